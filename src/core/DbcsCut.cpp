@@ -1,0 +1,52 @@
+#include "core/DbcsCut.h"
+
+namespace ts {
+
+namespace {
+
+unsigned char ByteAt(std::string_view s, std::int64_t pos) {
+  return static_cast<unsigned char>(s[static_cast<std::size_t>(pos - 1)]);
+}
+
+}  // namespace
+
+ByteType GetByteType(std::string_view s, std::int64_t pos, const CodePage& cp) {
+  const auto n = static_cast<std::int64_t>(s.size());
+  if (pos < 1 || pos > n) return ByteType::kSingle;
+  unsigned char b = ByteAt(s, pos);
+  if (b == 0) return ByteType::kSingle;
+  std::int64_t run = 0;
+  for (std::int64_t q = pos - 1; q >= 1 && cp.IsLead(ByteAt(s, q)); --q) ++run;
+  if (run % 2 == 1) return ByteType::kTrail;
+  return cp.IsLead(b) ? ByteType::kLead : ByteType::kSingle;
+}
+
+std::string_view TrimAnsi(std::string_view s) {
+  std::size_t begin = 0;
+  while (begin < s.size() && static_cast<unsigned char>(s[begin]) <= 0x20) ++begin;
+  if (begin == s.size()) return {};
+  std::size_t end = s.size();
+  while (static_cast<unsigned char>(s[end - 1]) <= 0x20) --end;
+  return s.substr(begin, end - begin);
+}
+
+AnsiString DbcsLeftStr(std::string_view source, std::int64_t count, const CodePage& cp) {
+  const auto n = static_cast<std::int64_t>(source.size());
+  std::int64_t k = count;
+  if (count >= 1 && count <= n && GetByteType(source, count, cp) == ByteType::kLead) k = count - 1;
+  if (k <= 0) return {};
+  if (k > n) k = n;
+  return AnsiString(TrimAnsi(source.substr(0, static_cast<std::size_t>(k))));
+}
+
+AnsiString DbcsRightStr(std::string_view source, std::int64_t count, const CodePage& cp) {
+  const auto n = static_cast<std::int64_t>(source.size());
+  std::int64_t k = count;
+  const std::int64_t before = n - count;
+  if (before >= 1 && before <= n && GetByteType(source, before, cp) == ByteType::kLead) k = count - 1;
+  if (k <= 0) return {};
+  if (k > n) k = n;
+  return AnsiString(TrimAnsi(source.substr(static_cast<std::size_t>(n - k))));
+}
+
+}  // namespace ts

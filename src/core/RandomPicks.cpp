@@ -1,0 +1,137 @@
+#include "core/RandomPicks.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/RandomSource.h"
+
+namespace ts {
+
+namespace {
+
+// Membership in the exclusion list. Short lists are scanned as they are;
+// long ones are searched in sorted order (the no-cut list of a title is
+// ascending already, so it is used in place).
+class Exclusions {
+ public:
+  explicit Exclusions(const TIntegerArray& list) : list_(&list) {
+    if (list.size() > 16 && !std::is_sorted(list.begin(), list.end())) {
+      sorted_copy_ = list;
+      std::sort(sorted_copy_.begin(), sorted_copy_.end());
+      list_ = &sorted_copy_;
+    }
+    search_ = list_->size() > 16;
+  }
+  bool Contains(std::int32_t v) const {
+    if (search_) return std::binary_search(list_->begin(), list_->end(), v);
+    return IntInArray(v, *list_);
+  }
+
+ private:
+  const TIntegerArray* list_;
+  TIntegerArray sorted_copy_;
+  bool search_ = false;
+};
+
+// Membership in the list being filled. A short target is scanned; a long one
+// keeps a bitmap (or, for an enormous range, a hash set) beside the list.
+class Taken {
+ public:
+  Taken(const TIntegerArray& list, std::int64_t target, std::int64_t range) : list_(list) {
+    if (target <= 32) return;
+    if (range <= (std::int64_t{1} << 27)) {
+      bitmap_.assign(static_cast<std::size_t>(range) + 1, false);
+      use_bitmap_ = true;
+    } else {
+      use_set_ = true;
+    }
+    for (std::int32_t v : list) Add(v, range);
+  }
+  bool Contains(std::int32_t v) const {
+    if (use_bitmap_) return bitmap_[static_cast<std::size_t>(v)];
+    if (use_set_) return set_.count(v) != 0;
+    return IntInArray(v, list_);
+  }
+  void Add(std::int32_t v, std::int64_t range) {
+    if (v < 1 || v > range) return;
+    if (use_bitmap_) bitmap_[static_cast<std::size_t>(v)] = true;
+    if (use_set_) set_.insert(v);
+  }
+
+ private:
+  const TIntegerArray& list_;
+  bool use_bitmap_ = false;
+  bool use_set_ = false;
+  std::vector<bool> bitmap_;
+  std::unordered_set<std::int32_t> set_;
+};
+
+// How many values of 1..range are in neither list.
+std::int64_t FreeValues(const TIntegerArray& list, const TIntegerArray& exclusions,
+                        std::int64_t range) {
+  bool ascending_in_range = true;
+  for (std::size_t i = 0; i < exclusions.size() && ascending_in_range; ++i) {
+    ascending_in_range = exclusions[i] >= 1 && exclusions[i] <= range &&
+                         (i == 0 || exclusions[i - 1] < exclusions[i]);
+  }
+  if (list.empty() && ascending_in_range) {
+    return range - static_cast<std::int64_t>(exclusions.size());
+  }
+  TIntegerArray blocked;
+  for (const TIntegerArray* l : {&list, &exclusions}) {
+    for (std::int32_t v : *l) {
+      if (v >= 1 && v <= range) blocked.push_back(v);
+    }
+  }
+  std::sort(blocked.begin(), blocked.end());
+  blocked.erase(std::unique(blocked.begin(), blocked.end()), blocked.end());
+  return range - static_cast<std::int64_t>(blocked.size());
+}
+
+}  // namespace
+
+void AddIntItem(TIntegerArray& list, std::int32_t value) { list.push_back(value); }
+
+bool IntInArray(std::int32_t value, const TIntegerArray& list) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void RandomNoRepeat(TIntegerArray& list, std::int32_t count, bool first_value_rule,
+                    std::int32_t range, const TIntegerArray& exclusions) {
+  const auto excluded_count = static_cast<std::int64_t>(exclusions.size());
+  const std::int64_t r = range != 0 ? range : count;
+  std::int64_t target;
+  if (exclusions.empty()) {
+    target = count;
+  } else if (range == 0) {
+    target = count - excluded_count;
+  } else {
+    target = std::min<std::int64_t>(count, std::int64_t{range} - excluded_count);
+  }
+
+  if (target == 1 && first_value_rule && !IntInArray(1, exclusions)) {
+    AddIntItem(list, 1);
+    return;
+  }
+  if (static_cast<std::int64_t>(list.size()) >= target || r < 1) return;
+
+  const Exclusions excluded(exclusions);
+  Taken taken(list, target, r);
+  std::int64_t free_values = FreeValues(list, exclusions, r);
+  while (static_cast<std::int64_t>(list.size()) < target) {
+    const bool refuse_one = first_value_rule && list.empty() && count > 1;
+    std::int64_t acceptable = free_values;
+    if (refuse_one && !excluded.Contains(1) && !taken.Contains(1)) --acceptable;
+    if (acceptable <= 0) return;  // the caller asked for more than there is
+
+    auto v = static_cast<std::int32_t>(RandomBelow(static_cast<std::uint32_t>(r)) + 1);
+    if (refuse_one && v == 1) continue;
+    if (taken.Contains(v)) continue;
+    if (!exclusions.empty() && excluded.Contains(v)) continue;
+    AddIntItem(list, v);
+    taken.Add(v, r);
+    --free_values;
+  }
+}
+
+}  // namespace ts

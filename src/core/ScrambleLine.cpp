@@ -1,0 +1,26 @@
+#include "core/ScrambleLine.h"
+
+#include "core/TitleScrambler.h"
+
+namespace ts {
+
+std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, std::int32_t start,
+                                const CodePage& cp) {
+  return cp.ToText(TitleOutOrder(cp.ToAnsi(line), level, start, cp));
+}
+
+void AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
+                             std::string* out, const CodePage& cp) {
+  // A line that survives the trip to text and back unchanged is its own ANSI
+  // form; so is a result that does.
+  AnsiString result = cp.RoundTrips(line)
+                          ? TitleOutOrder(line, level, start, cp)
+                          : TitleOutOrder(cp.ToAnsi(cp.ToText(line)), level, start, cp);
+  if (cp.RoundTrips(result)) {
+    out->append(result);
+  } else {
+    cp.AppendAnsi(cp.ToText(result), out);
+  }
+}
+
+}  // namespace ts

@@ -1,0 +1,28 @@
+// One line of a batch run: a line of text goes to its ANSI form, through
+// TitleOutOrder with the level and the start, and back to text. The window
+// and the title-scramble command both scramble each line this way.
+#ifndef TS_CORE_SCRAMBLELINE_H_
+#define TS_CORE_SCRAMBLELINE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/CodePage.h"
+
+namespace ts {
+
+// The scrambled form of a line of text.
+std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, std::int32_t start,
+                                const CodePage& cp = AnsiCodePage());
+
+// The same for a line that is already in the ANSI code page: appends the
+// ANSI form of the scrambled text to *out. Gives the same bytes as decoding
+// the line, ScrambleTextLine and encoding the result, but skips conversions
+// that would change nothing.
+void AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
+                             std::string* out, const CodePage& cp = AnsiCodePage());
+
+}  // namespace ts
+
+#endif  // TS_CORE_SCRAMBLELINE_H_

@@ -1,0 +1,140 @@
+#include "core/TitleFile.h"
+
+#include "core/Unicode.h"
+
+namespace ts {
+
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+TitleEncoding DetectTitleEncoding(std::string_view head, std::size_t* mark_length,
+                                  TitleEncoding unmarked) {
+  if (StartsWith(head, "\xEF\xBB\xBF")) {
+    *mark_length = 3;
+    return TitleEncoding::kUtf8;
+  }
+  if (StartsWith(head, "\xFF\xFE")) {
+    *mark_length = 2;
+    return TitleEncoding::kUtf16LE;
+  }
+  if (StartsWith(head, "\xFE\xFF")) {
+    *mark_length = 2;
+    return TitleEncoding::kUtf16BE;
+  }
+  *mark_length = 0;
+  return unmarked;
+}
+
+void TitleLineSplitter::Feed(std::string_view bytes) {
+  if (pos_ > 0 && pos_ >= buffer_.size() / 2) {
+    buffer_.erase(0, pos_);  // drop the lines already taken
+    pos_ = 0;
+  }
+  buffer_.append(bytes);
+}
+
+void TitleLineSplitter::Finish() { finished_ = true; }
+
+bool TitleLineSplitter::FindBreak(std::size_t* line_end, std::size_t* next_start) const {
+  const bool wide = encoding_ == TitleEncoding::kUtf16LE || encoding_ == TitleEncoding::kUtf16BE;
+  const std::size_t unit = wide ? 2 : 1;
+  const std::size_t n = buffer_.size();
+  // The code unit value at byte offset i.
+  auto at = [&](std::size_t i) -> unsigned {
+    auto a = static_cast<unsigned char>(buffer_[i]);
+    if (!wide) return a;
+    auto b = static_cast<unsigned char>(buffer_[i + 1]);
+    return encoding_ == TitleEncoding::kUtf16BE ? (a << 8) | b : (b << 8) | a;
+  };
+  for (std::size_t i = pos_ + scanned_; i + unit <= n; i += unit) {
+    unsigned c = at(i);
+    if (c == '\n') {
+      *line_end = i;
+      *next_start = i + unit;
+      return true;
+    }
+    if (c == '\r') {
+      if (i + 2 * unit <= n) {
+        *line_end = i;
+        *next_start = at(i + unit) == '\n' ? i + 2 * unit : i + unit;
+        return true;
+      }
+      if (finished_) {
+        *line_end = i;
+        *next_start = i + unit;
+        return true;
+      }
+      return false;  // wait: an LF may follow in the next piece
+    }
+  }
+  return false;
+}
+
+bool TitleLineSplitter::Next(std::string* line) {
+  if (!mark_read_) {
+    if (buffer_.size() < 3 && !finished_) return false;
+    std::size_t mark = 0;
+    encoding_ = DetectTitleEncoding(buffer_, &mark, unmarked_);
+    pos_ = mark;
+    mark_read_ = true;
+  }
+  std::size_t line_end = 0, next_start = 0;
+  if (FindBreak(&line_end, &next_start)) {
+    line->assign(buffer_, pos_, line_end - pos_);
+    pos_ = next_start;
+    scanned_ = 0;
+    return true;
+  }
+  if (finished_ && pos_ < buffer_.size()) {
+    line->assign(buffer_, pos_, std::string::npos);  // the last line, without a break
+    pos_ = buffer_.size();
+    scanned_ = 0;
+    return true;
+  }
+  // Remember how far the search got, short of a CR that waits for its LF.
+  const std::size_t unit =
+      encoding_ == TitleEncoding::kUtf16LE || encoding_ == TitleEncoding::kUtf16BE ? 2 : 1;
+  std::size_t avail = (buffer_.size() - pos_) / unit * unit;
+  scanned_ = avail >= unit ? avail - unit : 0;
+  return false;
+}
+
+std::u16string DecodeTitleLine(std::string_view line, TitleEncoding encoding, const CodePage& cp) {
+  std::u16string text;
+  switch (encoding) {
+    case TitleEncoding::kAnsi:
+      cp.AppendText(line, &text);
+      break;
+    case TitleEncoding::kUtf8:
+      AppendUtf8Text(line, &text);
+      break;
+    case TitleEncoding::kUtf16LE:
+      AppendUtf16Text(line, false, &text);
+      break;
+    case TitleEncoding::kUtf16BE:
+      AppendUtf16Text(line, true, &text);
+      break;
+  }
+  return text;
+}
+
+std::vector<std::u16string> DecodeTitleFile(std::string_view bytes, const CodePage& cp) {
+  TitleLineSplitter splitter;
+  splitter.Feed(bytes);
+  splitter.Finish();
+  std::vector<std::u16string> lines;
+  std::string line;
+  while (splitter.Next(&line)) lines.push_back(DecodeTitleLine(line, splitter.encoding(), cp));
+  return lines;
+}
+
+std::string EncodeTitleFile(std::u16string_view text, const CodePage& cp) {
+  return cp.ToAnsi(text);
+}
+
+}  // namespace ts
