@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "cli/CliOptions.h"
+#include "cli/StreamScrambler.h"
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
-#include "core/ScrambleLine.h"
-#include "core/TitleFile.h"
-#include "core/Unicode.h"
 
 #ifndef TS_VERSION
 #define TS_VERSION "unknown"
@@ -69,43 +67,21 @@ struct Input {
 // Scrambles every line of one input into `out`. Returns false (after
 // saying why) when the input could not be read to its end.
 bool ScrambleInput(const Input& input, const CliOptions& options, Output* out) {
-  const CodePage& cp = AnsiCodePage();
-  TitleLineSplitter splitter(options.utf8 ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi);
-  const char* line_end = options.utf8 ? "\n" : "\r\n";
+  StreamScrambler scrambler(options.level, options.start, options.utf8);
   std::vector<char> chunk(1 << 16);
-  std::string line;
-  bool more = true;
-  while (more) {
+  for (;;) {
     ssize_t n = ::read(input.fd, chunk.data(), chunk.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       Complain(input.name == "-" ? "standard input" : input.name, errno);
       return false;
     }
-    if (n == 0) {
-      splitter.Finish();
-      more = false;
-    } else {
-      splitter.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
-    }
-    while (splitter.Next(&line)) {
-      const TitleEncoding encoding = splitter.encoding();
-      if (encoding == TitleEncoding::kAnsi && !options.utf8) {
-        AppendScrambledAnsiLine(line, options.level, options.start, out->buffer(), cp);
-      } else {
-        std::u16string text = DecodeTitleLine(line, encoding, cp);
-        std::u16string result = ScrambleTextLine(text, options.level, options.start, cp);
-        if (options.utf8) {
-          AppendUtf8(result, out->buffer());
-        } else {
-          cp.AppendAnsi(result, out->buffer());
-        }
-      }
-      out->buffer()->append(line_end);
-      out->MaybeFlush();
-      if (out->error() != 0) return true;  // reported by the caller
-    }
+    if (n == 0) break;
+    scrambler.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(n)), out->buffer());
+    out->MaybeFlush();
+    if (out->error() != 0) return true;  // reported by the caller
   }
+  scrambler.Finish(out->buffer());
   return true;
 }
 
