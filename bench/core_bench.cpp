@@ -1,0 +1,52 @@
+// Speed of the scrambler on typical titles: one title, and one line through
+// the same path the title-scramble command takes.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/CodePage.h"
+#include "core/RandomSource.h"
+#include "core/ScrambleLine.h"
+#include "core/TitleScrambler.h"
+
+namespace {
+
+std::string Title() {
+  return ts::AnsiCodePage().ToAnsi(u"2020新款 Nike运动鞋 男士春夏透气休闲跑步鞋 USB3.0");
+}
+
+void BM_TitleOutOrder(benchmark::State& state) {
+  ts::SeedRandomSource(1);
+  const std::string title = Title();
+  const auto level = static_cast<std::int32_t>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(ts::TitleOutOrder(title, level, 1));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TitleOutOrder)->Arg(1)->Arg(2)->Arg(10)->Arg(999);
+
+void BM_AnsiLine(benchmark::State& state) {
+  ts::SeedRandomSource(1);
+  const std::string title = Title();
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    ts::AppendScrambledAnsiLine(title, 2, 1, &out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AnsiLine);
+
+void BM_CodePageBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string error;
+    auto cp = ts::CodePage::FromIconv("CP936", {{0x81, 0xFE}}, ts::kBestFit936,
+                                      ts::kBestFit936Count, &error);
+    benchmark::DoNotOptimize(cp.get());
+  }
+}
+BENCHMARK(BM_CodePageBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
