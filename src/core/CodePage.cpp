@@ -138,10 +138,12 @@ std::unique_ptr<CodePage> CodePage::FromIconv(const char* iconv_name,
     cp->single_exact_[b] = single_mapped[b] && cp->encode_[cp->single_[b]] == b;
   }
   if (cp->has_lead_) {
-    cp->double_exact_.assign(0x10000, false);
+    cp->double_exact_.assign(0x10000, 0);
     for (int code = 0; code < 0x10000; ++code) {
-      if (double_mapped[code]) {
-        cp->double_exact_[code] = cp->encode_[cp->double_[code]] == code;
+      // A pair with a trail byte of 0x20 or below could be split by trimming;
+      // no such pair counts as exact.
+      if (double_mapped[code] && (code & 0xFF) > 0x20) {
+        cp->double_exact_[code] = cp->encode_[cp->double_[code]] == code ? 1 : 0;
       }
     }
   }

@@ -48,6 +48,11 @@ class CodePage {
                                              std::size_t best_fit_count,
                                              std::string* error);
 
+  // The character of a single byte, and of a lead byte and trail byte
+  // (lead << 8 | trail); "?" where the code page maps none.
+  char16_t SingleChar(std::uint8_t b) const { return single_[b]; }
+  char16_t PairChar(std::uint16_t code) const { return has_lead_ ? double_[code] : u'?'; }
+
   // True when `b` can begin a double-byte character.
   bool IsLead(std::uint8_t b) const { return lead_[b]; }
   bool HasLeadBytes() const { return has_lead_; }
@@ -84,7 +89,7 @@ class CodePage {
   std::vector<char16_t> double_;                 // (lead << 8 | trail) -> character
   std::vector<std::uint16_t> encode_;            // character -> code (byte or pair)
   std::array<bool, 256> single_exact_{};         // byte converts back to itself
-  std::vector<bool> double_exact_;               // pair converts back to itself
+  std::vector<std::uint8_t> double_exact_;       // pair converts back to itself
 };
 
 // The process's ANSI code page, 936. Built on first use; programs call it

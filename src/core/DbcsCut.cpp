@@ -30,23 +30,31 @@ std::string_view TrimAnsi(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
-AnsiString DbcsLeftStr(std::string_view source, std::int64_t count, const CodePage& cp) {
+std::string_view DbcsLeftView(std::string_view source, std::int64_t count, const CodePage& cp) {
   const auto n = static_cast<std::int64_t>(source.size());
   std::int64_t k = count;
   if (count >= 1 && count <= n && GetByteType(source, count, cp) == ByteType::kLead) k = count - 1;
   if (k <= 0) return {};
   if (k > n) k = n;
-  return AnsiString(TrimAnsi(source.substr(0, static_cast<std::size_t>(k))));
+  return TrimAnsi(source.substr(0, static_cast<std::size_t>(k)));
 }
 
-AnsiString DbcsRightStr(std::string_view source, std::int64_t count, const CodePage& cp) {
+std::string_view DbcsRightView(std::string_view source, std::int64_t count, const CodePage& cp) {
   const auto n = static_cast<std::int64_t>(source.size());
   std::int64_t k = count;
   const std::int64_t before = n - count;
   if (before >= 1 && before <= n && GetByteType(source, before, cp) == ByteType::kLead) k = count - 1;
   if (k <= 0) return {};
   if (k > n) k = n;
-  return AnsiString(TrimAnsi(source.substr(static_cast<std::size_t>(n - k))));
+  return TrimAnsi(source.substr(static_cast<std::size_t>(n - k)));
+}
+
+AnsiString DbcsLeftStr(std::string_view source, std::int64_t count, const CodePage& cp) {
+  return AnsiString(DbcsLeftView(source, count, cp));
+}
+
+AnsiString DbcsRightStr(std::string_view source, std::int64_t count, const CodePage& cp) {
+  return AnsiString(DbcsRightView(source, count, cp));
 }
 
 }  // namespace ts

@@ -39,6 +39,13 @@ AnsiString DbcsLeftStr(std::string_view source, std::int64_t count,
 AnsiString DbcsRightStr(std::string_view source, std::int64_t count,
                         const CodePage& cp = AnsiCodePage());
 
+// DbcsLeftStr and DbcsRightStr as views into `source`, for callers that
+// need no copy.
+std::string_view DbcsLeftView(std::string_view source, std::int64_t count,
+                              const CodePage& cp = AnsiCodePage());
+std::string_view DbcsRightView(std::string_view source, std::int64_t count,
+                               const CodePage& cp = AnsiCodePage());
+
 }  // namespace ts
 
 #endif  // TS_CORE_DBCSCUT_H_

@@ -88,6 +88,71 @@ std::int64_t FreeValues(const TIntegerArray& list, const TIntegerArray& exclusio
   return range - static_cast<std::int64_t>(blocked.size());
 }
 
+// For a small range (the gaps or pieces of an ordinary title): one bitmap
+// of the values that can no longer be accepted.
+class SmallBlocked {
+ public:
+  static constexpr std::int64_t kMaxRange = 511;
+
+  bool Contains(std::int64_t v) const { return (bits_[v >> 6] >> (v & 63)) & 1; }
+  // Marks v; returns true when it was not marked before.
+  bool Add(std::int64_t v) {
+    if (v < 1 || v > kMaxRange || Contains(v)) return false;
+    bits_[v >> 6] |= std::uint64_t{1} << (v & 63);
+    return true;
+  }
+
+ private:
+  std::uint64_t bits_[(kMaxRange >> 6) + 1] = {};
+};
+
+void DrawSmall(TIntegerArray& list, std::int32_t count, bool first_value_rule, std::int64_t target,
+               std::int64_t r, const TIntegerArray& exclusions) {
+  SmallBlocked taken;     // values in the list to fill
+  SmallBlocked excluded;  // values of the exclusion list
+  std::int64_t free_values = r;
+  for (std::int32_t v : list) {
+    if (v <= r && taken.Add(v)) --free_values;
+  }
+  for (std::int32_t v : exclusions) {
+    if (v <= r && excluded.Add(v) && !taken.Contains(v)) --free_values;
+  }
+  while (static_cast<std::int64_t>(list.size()) < target) {
+    const bool refuse_one = first_value_rule && list.empty() && count > 1;
+    std::int64_t acceptable = free_values;
+    if (refuse_one && !excluded.Contains(1) && !taken.Contains(1)) --acceptable;
+    if (acceptable <= 0) return;  // the caller asked for more than there is
+
+    const std::int64_t v = RandomBelow(static_cast<std::uint32_t>(r)) + 1;
+    if (refuse_one && v == 1) continue;
+    if (taken.Contains(v) || excluded.Contains(v)) continue;
+    AddIntItem(list, static_cast<std::int32_t>(v));
+    taken.Add(v);
+    --free_values;
+  }
+}
+
+void DrawLarge(TIntegerArray& list, std::int32_t count, bool first_value_rule, std::int64_t target,
+               std::int64_t r, const TIntegerArray& exclusions) {
+  const Exclusions excluded(exclusions);
+  Taken taken(list, target, r);
+  std::int64_t free_values = FreeValues(list, exclusions, r);
+  while (static_cast<std::int64_t>(list.size()) < target) {
+    const bool refuse_one = first_value_rule && list.empty() && count > 1;
+    std::int64_t acceptable = free_values;
+    if (refuse_one && !excluded.Contains(1) && !taken.Contains(1)) --acceptable;
+    if (acceptable <= 0) return;  // the caller asked for more than there is
+
+    auto v = static_cast<std::int32_t>(RandomBelow(static_cast<std::uint32_t>(r)) + 1);
+    if (refuse_one && v == 1) continue;
+    if (taken.Contains(v)) continue;
+    if (!exclusions.empty() && excluded.Contains(v)) continue;
+    AddIntItem(list, v);
+    taken.Add(v, r);
+    --free_values;
+  }
+}
+
 }  // namespace
 
 void AddIntItem(TIntegerArray& list, std::int32_t value) { list.push_back(value); }
@@ -115,22 +180,10 @@ void RandomNoRepeat(TIntegerArray& list, std::int32_t count, bool first_value_ru
   }
   if (static_cast<std::int64_t>(list.size()) >= target || r < 1) return;
 
-  const Exclusions excluded(exclusions);
-  Taken taken(list, target, r);
-  std::int64_t free_values = FreeValues(list, exclusions, r);
-  while (static_cast<std::int64_t>(list.size()) < target) {
-    const bool refuse_one = first_value_rule && list.empty() && count > 1;
-    std::int64_t acceptable = free_values;
-    if (refuse_one && !excluded.Contains(1) && !taken.Contains(1)) --acceptable;
-    if (acceptable <= 0) return;  // the caller asked for more than there is
-
-    auto v = static_cast<std::int32_t>(RandomBelow(static_cast<std::uint32_t>(r)) + 1);
-    if (refuse_one && v == 1) continue;
-    if (taken.Contains(v)) continue;
-    if (!exclusions.empty() && excluded.Contains(v)) continue;
-    AddIntItem(list, v);
-    taken.Add(v, r);
-    --free_values;
+  if (r <= SmallBlocked::kMaxRange) {
+    DrawSmall(list, count, first_value_rule, target, r, exclusions);
+  } else {
+    DrawLarge(list, count, first_value_rule, target, r, exclusions);
   }
 }
 

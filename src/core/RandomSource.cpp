@@ -15,10 +15,11 @@ std::uint64_t SplitMix64(std::uint64_t* x) {
 
 std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-Xoshiro256& Source() {
-  static Xoshiro256 source;
-  return source;
-}
+// The one source of the process. Only RandomNoRepeat draws from it, on the
+// program's one thread.
+Xoshiro256 g_source;
+
+Xoshiro256& Source() { return g_source; }
 
 }  // namespace
 

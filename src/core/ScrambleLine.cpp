@@ -12,15 +12,11 @@ std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, st
 void AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
                              std::string* out, const CodePage& cp) {
   // A line that survives the trip to text and back unchanged is its own ANSI
-  // form; so is a result that does.
-  AnsiString result = cp.RoundTrips(line)
-                          ? TitleOutOrder(line, level, start, cp)
-                          : TitleOutOrder(cp.ToAnsi(cp.ToText(line)), level, start, cp);
-  if (cp.RoundTrips(result)) {
-    out->append(result);
-  } else {
-    cp.AppendAnsi(cp.ToText(result), out);
-  }
+  // form, and its result, made of the same characters, survives the trip back
+  // as well.
+  if (AppendExactTitleOutOrder(line, level, start, out, cp)) return;
+  AnsiString result = TitleOutOrder(cp.ToAnsi(cp.ToText(line)), level, start, cp);
+  cp.AppendAnsi(cp.ToText(result), out);
 }
 
 }  // namespace ts

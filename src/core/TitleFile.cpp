@@ -44,15 +44,21 @@ bool TitleLineSplitter::FindBreak(std::size_t* line_end, std::size_t* next_start
   const bool wide = encoding_ == TitleEncoding::kUtf16LE || encoding_ == TitleEncoding::kUtf16BE;
   const std::size_t unit = wide ? 2 : 1;
   const std::size_t n = buffer_.size();
+  const auto* data = reinterpret_cast<const unsigned char*>(buffer_.data());
   // The code unit value at byte offset i.
   auto at = [&](std::size_t i) -> unsigned {
-    auto a = static_cast<unsigned char>(buffer_[i]);
-    if (!wide) return a;
-    auto b = static_cast<unsigned char>(buffer_[i + 1]);
-    return encoding_ == TitleEncoding::kUtf16BE ? (a << 8) | b : (b << 8) | a;
+    if (!wide) return data[i];
+    return encoding_ == TitleEncoding::kUtf16BE ? (data[i] << 8) | data[i + 1]
+                                                : (data[i + 1] << 8) | data[i];
   };
-  for (std::size_t i = pos_ + scanned_; i + unit <= n; i += unit) {
+  std::size_t i = pos_ + scanned_;
+  if (!wide) {
+    // Bytes above CR are never a break: skip them quickly.
+    while (i < n && data[i] > '\r') ++i;
+  }
+  for (; i + unit <= n; i += unit) {
     unsigned c = at(i);
+    if (c > '\r') continue;
     if (c == '\n') {
       *line_end = i;
       *next_start = i + unit;

@@ -27,6 +27,18 @@ namespace ts {
 AnsiString TitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
                          const CodePage& cp = AnsiCodePage());
 
+// TitleOutOrder appending its result to *out; the same draws and the same
+// bytes, without the intermediate strings (for callers that scramble many
+// titles in a row).
+void AppendTitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
+                         std::string* out, const CodePage& cp = AnsiCodePage());
+
+// AppendTitleOutOrder for a title that survives the trip to text and back
+// unchanged (CodePage::RoundTrips); its result then does too. Returns false,
+// drawing nothing and appending nothing, for any other title.
+bool AppendExactTitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
+                              std::string* out, const CodePage& cp = AnsiCodePage());
+
 // Every gap of `text` whose two neighbours are both word characters, in
 // ascending order.
 TIntegerArray GetNoCutPositions(std::u16string_view text);

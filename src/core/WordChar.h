@@ -14,7 +14,8 @@ inline constexpr char16_t WordCharPattern[] = u"[a-z0-9A-Z\\.\\+\\-\\*]";
 
 // True for a to z, A to Z, 0 to 9, '.', '+', '-' and '*'.
 inline bool IsWordChar(char16_t c) {
-  if (c >= u'a' && c <= u'z') return true;
+  if (c > u'z') return false;
+  if (c >= u'a') return true;
   if (c >= u'A' && c <= u'Z') return true;
   if (c >= u'0' && c <= u'9') return true;
   return c == u'.' || c == u'+' || c == u'-' || c == u'*';
