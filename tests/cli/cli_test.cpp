@@ -1,0 +1,305 @@
+// title-scramble end to end: the real binary on real files and pipes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/CodePage.h"
+
+namespace ts {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;  // exit status, or -1 when killed by a signal
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/title-scramble-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path File(const std::string& name, const std::string& bytes) {
+    fs::path p = dir_ / name;
+    WriteFile(p, bytes);
+    return p;
+  }
+
+  // Runs the command with `args`, standard input from `input` and standard
+  // output to `stdout_path` (a file in the test folder when empty).
+  RunResult Run(const std::vector<std::string>& args, const std::string& input = "",
+                const std::string& stdout_path = "") {
+    const fs::path in_path = File("stdin.bin", input);
+    const fs::path out_path = stdout_path.empty() ? dir_ / "stdout.bin" : fs::path(stdout_path);
+    const fs::path err_path = dir_ / "stderr.bin";
+    pid_t pid = fork();
+    if (pid == 0) {
+      int in = open(in_path.c_str(), O_RDONLY);
+      int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(err, 2);
+      std::vector<char*> argv;
+      std::string program = TS_CLI_PATH;
+      argv.push_back(program.data());
+      std::vector<std::string> copies = args;
+      for (std::string& a : copies) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    RunResult r;
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    if (stdout_path.empty()) r.out = ReadFile(out_path);
+    r.err = ReadFile(err_path);
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+std::string Gbk(const std::u16string& text) { return AnsiCodePage().ToAnsi(text); }
+
+std::vector<std::string> SplitCrLf(const std::string& s) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < s.size()) {
+    std::size_t at = s.find("\r\n", from);
+    EXPECT_NE(at, std::string::npos) << "a line without CR LF at the end of the output";
+    if (at == std::string::npos) break;
+    lines.push_back(s.substr(from, at - from));
+    from = at + 2;
+  }
+  return lines;
+}
+
+std::multiset<char16_t> Chars(const std::string& gbk) {
+  std::u16string t = AnsiCodePage().ToText(gbk);
+  return {t.begin(), t.end()};
+}
+
+TEST_F(CliTest, EveryLineGivesOneResultLineInCodePage936WithCrLf) {
+  const std::string input = Gbk(u"2020新款 Nike运动鞋\r\n春夏新款\n\r\n男士休闲鞋\r无线耳机 USB3.0");
+  RunResult r = Run({"--start", "0", File("titles.txt", input)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = SplitCrLf(r.out);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(Chars(lines[0]), Chars(Gbk(u"2020新款 Nike运动鞋")));
+  EXPECT_EQ(Chars(lines[1]), Chars(Gbk(u"春夏新款")));
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(Chars(lines[3]), Chars(Gbk(u"男士休闲鞋")));
+  EXPECT_EQ(Chars(lines[4]), Chars(Gbk(u"无线耳机 USB3.0")));
+  EXPECT_NE(lines[4].find("USB3.0"), std::string::npos) << "a word was cut";
+}
+
+TEST_F(CliTest, InputFormatsAndBreaks) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> args;
+    std::string expected;  // with --level 999 --start 999 every title comes back trimmed
+  };
+  const std::string utf8_bom = "\xEF\xBB\xBF";
+  const Case cases[] = {
+      {"empty file", "", {}, ""},
+      {"one line break", "\r\n", {}, "\r\n"},
+      {"final break adds no line", Gbk(u"新款\r\n"), {}, Gbk(u"新款\r\n")},
+      {"no final break", Gbk(u"新款"), {}, Gbk(u"新款\r\n")},
+      {"lone CR and LF", Gbk(u"a\rb\nc"), {}, "a\r\nb\r\nc\r\n"},
+      {"UTF-8 with mark", utf8_bom + "新款 A\r\n", {}, Gbk(u"新款 A\r\n")},
+      {"UTF-16LE with mark", std::string("\xFF\xFE\xB0\x65\x3E\x6B\x0A\x00", 8), {},
+       Gbk(u"新款\r\n")},
+      {"UTF-16BE with mark", std::string("\xFE\xFF\x65\xB0\x6B\x3E\x00\x0D\x00\x0A", 10), {},
+       Gbk(u"新款\r\n")},
+      {"UTF-8 without mark is read as 936", "\xE6\x96\xB0", {},
+       Gbk(AnsiCodePage().ToText("\xE6\x96\xB0")) + "\r\n"},
+      {"--utf8 reads and writes UTF-8", "新款\r\n春夏", {"--utf8"}, "新款\n春夏\n"},
+      {"--utf8 still honours a UTF-16 mark", std::string("\xFF\xFE\xB0\x65", 4), {"--utf8"},
+       "新\n"},
+      {"a character 936 lacks becomes its substitute", utf8_bom + "\xC3\xA2\xF0\x9F\x98\x80",
+       {}, "a?\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--level", "999", "--start", "999"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(File("in.txt", c.bytes));
+    RunResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, c.expected) << c.name;
+  }
+}
+
+TEST_F(CliTest, ReadsStandardInputAndFilesInOrder) {
+  const fs::path a = File("a.txt", "A1\r\n");
+  const fs::path b = File("b.txt", "B2");
+  RunResult r = Run({"--start", "999", a, "-", b}, "S3\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "A1\r\nS3\r\nB2\r\n");
+  RunResult piped = Run({"--start", "999"}, "X\nY\n");
+  EXPECT_EQ(piped.out, "X\r\nY\r\n");
+}
+
+TEST_F(CliTest, SameSeedGivesSameBytesAndSeedsDiffer) {
+  std::string input;
+  for (int i = 0; i < 200; ++i) input += Gbk(u"2020新款 Nike运动鞋 男士春夏透气休闲跑步鞋\r\n");
+  const fs::path in = File("many.txt", input);
+  RunResult first = Run({"--seed", "42", "--level", "5", in});
+  RunResult second = Run({"--seed", "42", "--level", "5", in});
+  RunResult other = Run({"--seed", "18446744073709551615", "--level", "5", in});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_NE(first.out, other.out);
+  // Within one run, equal titles are scrambled independently.
+  std::set<std::string> distinct;
+  for (const std::string& line : SplitCrLf(first.out)) distinct.insert(line);
+  EXPECT_GT(distinct.size(), 50u);
+}
+
+TEST_F(CliTest, LevelAndStartBehaveAsInTheWindow) {
+  // Level 999 from start 0: every order of the four characters with the
+  // first one not first (18 of them) turns up, and no other.
+  std::string input;
+  for (int i = 0; i < 2000; ++i) input += Gbk(u"春夏新款\r\n");
+  RunResult r = Run({"--seed", "3", "--level", "999", "--start", "0", File("c.txt", input)});
+  ASSERT_EQ(r.status, 0);
+  std::map<std::string, int> seen;
+  for (const std::string& line : SplitCrLf(r.out)) ++seen[line];
+  EXPECT_EQ(seen.size(), 18u);
+  for (const auto& [line, n] : seen) {
+    EXPECT_NE(line.substr(0, 2), Gbk(u"春"));
+    EXPECT_GT(n, 2000 / 18 / 2) << "far too rare an order";
+  }
+  // Start counts bytes: 4 keeps "新款" in front.
+  RunResult kept = Run({"--start", "4", "--level", "999", File("d.txt", Gbk(u"新款运动鞋\n"))});
+  EXPECT_EQ(kept.out.substr(0, 4), Gbk(u"新款"));
+}
+
+TEST_F(CliTest, BadCommandLinesAreRefusedWithTheOptionAndItsRange) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message_part;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--level"}, "--level: missing value (1 to 999)"},
+      {{"--level", "abc"}, "--level: 'abc' is not a whole number (1 to 999)"},
+      {{"--level", "0"}, "--level: 0 is out of range (1 to 999)"},
+      {{"--level", "1000"}, "out of range (1 to 999)"},
+      {{"--level", "2.5"}, "not a whole number (1 to 999)"},
+      {{"--start", "-1"}, "--start: -1 is out of range (0 to 999)"},
+      {{"--start=1000"}, "--start: 1000 is out of range (0 to 999)"},
+      {{"--seed", "18446744073709551616"}, "--seed: 18446744073709551616 is out of range"},
+      {{"--seed", "-1"}, "--seed: -1 is out of range"},
+      {{"--output"}, "--output: missing value"},
+      {{"--utf8=yes"}, "--utf8 takes no value"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, 2) << c.message_part;
+    EXPECT_NE(r.err.find(c.message_part), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(CliTest, UnreadableInputsNameTheFileAndTheReasonAndTouchNoOutput) {
+  const fs::path out = File("out.txt", "keep me");
+  RunResult missing = Run({"--output", out, File("ok.txt", "a"), (dir_ / "nope.txt").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("nope.txt: No such file or directory"), std::string::npos)
+      << missing.err;
+  EXPECT_EQ(ReadFile(out), "keep me");
+
+  RunResult folder = Run({dir_.string()});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.err.find("Is a directory"), std::string::npos) << folder.err;
+
+  const fs::path same = File("same.txt", "title\r\n");
+  RunResult onto_input = Run({"--output", same, same});
+  EXPECT_EQ(onto_input.status, 1);
+  EXPECT_EQ(ReadFile(same), "title\r\n");
+}
+
+TEST_F(CliTest, FailedWritesAreNeverSuccess) {
+  const fs::path in = File("in.txt", "a title\r\n");
+  RunResult to_full = Run({"--output", "/dev/full", in});
+  EXPECT_NE(to_full.status, 0);
+  EXPECT_NE(to_full.err.find("/dev/full"), std::string::npos) << to_full.err;
+
+  RunResult stdout_full = Run({in}, "", "/dev/full");
+  EXPECT_NE(stdout_full.status, 0);
+  EXPECT_NE(stdout_full.err.find("standard output"), std::string::npos) << stdout_full.err;
+
+  RunResult into_folder = Run({"--output", dir_.string(), in});
+  EXPECT_EQ(into_folder.status, 1);
+  EXPECT_NE(into_folder.err.find("Is a directory"), std::string::npos) << into_folder.err;
+}
+
+TEST_F(CliTest, OutputFileIsCreatedAnew) {
+  const fs::path out = File("out.txt", std::string(1000, 'x'));
+  RunResult r = Run({"--start", "999", "--output", out, File("in.txt", "ab\n")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFile(out), "ab\r\n");
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+  RunResult help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: title-scramble"), std::string::npos);
+  RunResult version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("title-scramble ", 0), 0u);
+}
+
+TEST_F(CliTest, MalformedBytesNeverCrashIt) {
+  std::mt19937 gen(5);
+  for (int round = 0; round < 20; ++round) {
+    std::string bytes(static_cast<std::size_t>(gen() % 5000), '\0');
+    for (char& c : bytes) c = static_cast<char>(gen() % 256);
+    if (round % 4 == 1) bytes = "\xFF\xFE" + bytes;  // UTF-16 with an odd byte count, maybe
+    if (round % 4 == 2) bytes = "\xEF\xBB\xBF" + bytes;
+    const fs::path in = File("junk.bin", bytes);
+    for (const char* utf8 : {"--start=0", "--utf8"}) {
+      RunResult r = Run({"--level", "999", utf8, in});
+      EXPECT_EQ(r.status, 0) << "round " << round << ": " << r.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ts
