@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what the project needs on Debian 12, as root (or through sudo).
+#   scripts/deps.sh         what building and running need
+#   scripts/deps.sh --all   also what every test, check and package step needs
+set -euo pipefail
+
+build_packages=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-translations-l10n fonts-wqy-zenhei
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libc-bin time
+)
+test_packages=(
+  xvfb x11-utils imagemagick
+  clang libclang-rt-14-dev clang-tidy
+  dpkg-dev file python3
+)
+
+packages=("${build_packages[@]}")
+if [[ "${1:-}" == "--all" ]]; then
+  packages+=("${test_packages[@]}")
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]} == 0)); then
+  echo "deps: everything is installed"
+  exit 0
+fi
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+echo "deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test and check.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh --all
+
+echo "== build and unit, command and window tests"
+BUILD_DIR=build scripts/build.sh
+ctest --test-dir build --output-on-failure -j2
+
+for step in sanitize.sh run_fuzzers.sh tidy.sh package.sh; do
+  if [[ -x scripts/$step ]]; then
+    echo "== $step"
+    "scripts/$step"
+  fi
+done
+
+echo "== speed of title-scramble against an iconv round trip (figures only)"
+bench/cli_vs_iconv.sh build 1000000 || echo "(benchmark did not run)"
