@@ -8,7 +8,7 @@ build_packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-translations-l10n fonts-wqy-zenhei
   libgtest-dev libgmock-dev libbenchmark-dev
-  libc-bin time
+  libc-bin time bc
 )
 test_packages=(
   xvfb x11-utils imagemagick

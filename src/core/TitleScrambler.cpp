@@ -26,7 +26,7 @@ struct Scratch {
   TIntegerArray cuts;
   TIntegerArray order;
   std::vector<std::size_t> piece_ends;
-  std::vector<std::size_t> char_starts;
+  std::vector<std::uint32_t> char_starts;
 };
 
 Scratch& GetScratch() {
@@ -68,7 +68,7 @@ void FillPieceEnds(std::size_t length, const TIntegerArray& cuts, std::vector<st
 void AppendExactTail(std::string_view prefix, std::string_view tail, std::int32_t level,
                      std::string* out, const CodePage& cp) {
   Scratch& scratch = GetScratch();
-  std::vector<std::size_t>& starts = scratch.char_starts;
+  std::vector<std::uint32_t>& starts = scratch.char_starts;
   TIntegerArray& no_cut = scratch.no_cut;
   no_cut.clear();
   const auto* bytes = reinterpret_cast<const unsigned char*>(tail.data());
@@ -77,7 +77,7 @@ void AppendExactTail(std::string_view prefix, std::string_view tail, std::int32_
   std::int64_t length = 0;  // characters of the tail
   bool previous_is_word = false;
   for (std::size_t i = 0; i < n; ++length) {
-    starts[static_cast<std::size_t>(length)] = i;
+    starts[static_cast<std::size_t>(length)] = static_cast<std::uint32_t>(i);
     char16_t c;
     if (cp.IsLead(bytes[i])) {
       c = cp.PairChar(static_cast<std::uint16_t>((bytes[i] << 8) | bytes[i + 1]));
@@ -90,7 +90,7 @@ void AppendExactTail(std::string_view prefix, std::string_view tail, std::int32_
     if (previous_is_word && is_word) AddIntItem(no_cut, ClampToInt32(length));
     previous_is_word = is_word;
   }
-  starts[static_cast<std::size_t>(length)] = n;
+  starts[static_cast<std::size_t>(length)] = static_cast<std::uint32_t>(n);
 
   out->append(prefix);
   const std::int64_t k0 = std::min<std::int64_t>(level, length - 1);
@@ -139,7 +139,8 @@ bool AppendExactTitleOutOrder(std::string_view title, std::int32_t level, std::i
   // In such a title every byte of value 0x20 or below is a character of its
   // own and the split falls between characters, so prefix and tail convert
   // exactly as well.
-  if (!cp.RoundTrips(title)) return false;
+  // (Byte offsets are kept in 32 bits; a longer title takes the general way.)
+  if (title.size() > UINT32_MAX || !cp.RoundTrips(title)) return false;
   std::string_view prefix;
   std::string_view tail;
   SplitTitle(title, start, cp, &prefix, &tail);
