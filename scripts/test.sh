@@ -8,12 +8,15 @@ echo "== build and unit, command and window tests"
 BUILD_DIR=build scripts/build.sh
 ctest --test-dir build --output-on-failure -j2
 
-for step in sanitize.sh run_fuzzers.sh tidy.sh package.sh; do
+for step in sanitize.sh run_fuzzers.sh tidy.sh; do
   if [[ -x scripts/$step ]]; then
     echo "== $step"
     "scripts/$step"
   fi
 done
+
+echo "== Debian package"
+scripts/package.sh --install
 
 echo "== speed of title-scramble against an iconv round trip (figures only)"
 bench/cli_vs_iconv.sh build 1000000 || echo "(benchmark did not run)"
