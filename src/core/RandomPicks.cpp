@@ -106,49 +106,72 @@ class SmallBlocked {
   std::uint64_t bits_[(kMaxRange >> 6) + 1] = {};
 };
 
-void DrawSmall(TIntegerArray& list, std::int32_t count, bool first_value_rule, std::int64_t target,
-               std::int64_t r, const TIntegerArray& exclusions) {
-  SmallBlocked taken;     // values in the list to fill
-  SmallBlocked excluded;  // values of the exclusion list
-  std::int64_t free_values = r;
-  for (std::int32_t v : list) {
-    if (v <= r && taken.Add(v)) --free_values;
+// The values of 1..r that can no longer be accepted, for a small range: one
+// bitmap for the list to fill and one for the exclusions.
+class SmallSets {
+ public:
+  SmallSets(const TIntegerArray& list, const TIntegerArray& exclusions, std::int64_t r)
+      : free_values_(r) {
+    for (std::int32_t v : list) {
+      if (v <= r && taken_.Add(v)) --free_values_;
+    }
+    for (std::int32_t v : exclusions) {
+      if (v <= r && excluded_.Add(v) && !taken_.Contains(v)) --free_values_;
+    }
   }
-  for (std::int32_t v : exclusions) {
-    if (v <= r && excluded.Add(v) && !taken.Contains(v)) --free_values;
+  bool IsTaken(std::int64_t v) const { return taken_.Contains(v); }
+  bool IsExcluded(std::int64_t v) const { return excluded_.Contains(v); }
+  void Take(std::int64_t v) { taken_.Add(v); }
+  std::int64_t free_values() const { return free_values_; }
+
+ private:
+  SmallBlocked taken_;
+  SmallBlocked excluded_;
+  std::int64_t free_values_;
+};
+
+// The same for any range.
+class LargeSets {
+ public:
+  LargeSets(const TIntegerArray& list, const TIntegerArray& exclusions, std::int64_t target,
+            std::int64_t r)
+      : excluded_(exclusions),
+        has_exclusions_(!exclusions.empty()),
+        taken_(list, target, r),
+        r_(r),
+        free_values_(FreeValues(list, exclusions, r)) {}
+  bool IsTaken(std::int64_t v) const { return taken_.Contains(static_cast<std::int32_t>(v)); }
+  bool IsExcluded(std::int64_t v) const {
+    return has_exclusions_ && excluded_.Contains(static_cast<std::int32_t>(v));
   }
+  void Take(std::int64_t v) { taken_.Add(static_cast<std::int32_t>(v), r_); }
+  std::int64_t free_values() const { return free_values_; }
+
+ private:
+  Exclusions excluded_;
+  bool has_exclusions_;
+  Taken taken_;
+  std::int64_t r_;
+  std::int64_t free_values_;
+};
+
+// The draw loop: one draw a pass, refused values drawn again, until the list
+// holds `target` values or no value is left that could be accepted.
+template <typename Sets>
+void Draw(TIntegerArray& list, std::int32_t count, bool first_value_rule, std::int64_t target,
+          std::int64_t r, Sets& sets) {
+  std::int64_t free_values = sets.free_values();
   while (static_cast<std::int64_t>(list.size()) < target) {
     const bool refuse_one = first_value_rule && list.empty() && count > 1;
     std::int64_t acceptable = free_values;
-    if (refuse_one && !excluded.Contains(1) && !taken.Contains(1)) --acceptable;
+    if (refuse_one && !sets.IsExcluded(1) && !sets.IsTaken(1)) --acceptable;
     if (acceptable <= 0) return;  // the caller asked for more than there is
 
     const std::int64_t v = RandomBelow(static_cast<std::uint32_t>(r)) + 1;
     if (refuse_one && v == 1) continue;
-    if (taken.Contains(v) || excluded.Contains(v)) continue;
+    if (sets.IsTaken(v) || sets.IsExcluded(v)) continue;
     AddIntItem(list, static_cast<std::int32_t>(v));
-    taken.Add(v);
-    --free_values;
-  }
-}
-
-void DrawLarge(TIntegerArray& list, std::int32_t count, bool first_value_rule, std::int64_t target,
-               std::int64_t r, const TIntegerArray& exclusions) {
-  const Exclusions excluded(exclusions);
-  Taken taken(list, target, r);
-  std::int64_t free_values = FreeValues(list, exclusions, r);
-  while (static_cast<std::int64_t>(list.size()) < target) {
-    const bool refuse_one = first_value_rule && list.empty() && count > 1;
-    std::int64_t acceptable = free_values;
-    if (refuse_one && !excluded.Contains(1) && !taken.Contains(1)) --acceptable;
-    if (acceptable <= 0) return;  // the caller asked for more than there is
-
-    auto v = static_cast<std::int32_t>(RandomBelow(static_cast<std::uint32_t>(r)) + 1);
-    if (refuse_one && v == 1) continue;
-    if (taken.Contains(v)) continue;
-    if (!exclusions.empty() && excluded.Contains(v)) continue;
-    AddIntItem(list, v);
-    taken.Add(v, r);
+    sets.Take(v);
     --free_values;
   }
 }
@@ -181,9 +204,11 @@ void RandomNoRepeat(TIntegerArray& list, std::int32_t count, bool first_value_ru
   if (static_cast<std::int64_t>(list.size()) >= target || r < 1) return;
 
   if (r <= SmallBlocked::kMaxRange) {
-    DrawSmall(list, count, first_value_rule, target, r, exclusions);
+    SmallSets sets(list, exclusions, r);
+    Draw(list, count, first_value_rule, target, r, sets);
   } else {
-    DrawLarge(list, count, first_value_rule, target, r, exclusions);
+    LargeSets sets(list, exclusions, target, r);
+    Draw(list, count, first_value_rule, target, r, sets);
   }
 }
 
