@@ -42,8 +42,12 @@ std::string_view DbcsLeftView(std::string_view source, std::int64_t count, const
 std::string_view DbcsRightView(std::string_view source, std::int64_t count, const CodePage& cp) {
   const auto n = static_cast<std::int64_t>(source.size());
   std::int64_t k = count;
-  const std::int64_t before = n - count;
-  if (before >= 1 && before <= n && GetByteType(source, before, cp) == ByteType::kLead) k = count - 1;
+  // Byte n - count lies just before the last `count` bytes; there is one only
+  // for a count of 0 to n - 1 (tested first: n - count overflows for a count
+  // near the lowest 64-bit value).
+  if (count >= 0 && count < n && GetByteType(source, n - count, cp) == ByteType::kLead) {
+    k = count - 1;
+  }
   if (k <= 0) return {};
   if (k > n) k = n;
   return TrimAnsi(source.substr(static_cast<std::size_t>(n - k)));
