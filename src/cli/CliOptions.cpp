@@ -6,6 +6,24 @@ namespace ts {
 
 namespace {
 
+// `text` as it goes into a message: control characters written as \xNN,
+// so that an argument cannot break the message's one line.
+std::string Shown(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out.push_back(kDigits[b >> 4]);
+      out.push_back(kDigits[b & 0xF]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 // Parses a whole number of at most 20 digits (an optional "+" in front).
 bool ParseWhole(std::string_view text, std::uint64_t max, std::uint64_t* value) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
@@ -28,11 +46,11 @@ bool ParseNumber(const std::string& option, std::string_view text, std::uint64_t
   if (!digits.empty() && (digits[0] == '+' || negative)) digits.remove_prefix(1);
   bool numeric = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
   if (!numeric) {
-    *error = option + ": '" + std::string(text) + "' is not a whole number (" + range + ")";
+    *error = option + ": '" + Shown(text) + "' is not a whole number (" + range + ")";
     return false;
   }
   if (negative || !ParseWhole(text, max, value) || *value < min) {
-    *error = option + ": " + std::string(text) + " is out of range (" + range + ")";
+    *error = option + ": " + Shown(text) + " is out of range (" + range + ")";
     return false;
   }
   return true;
@@ -62,7 +80,7 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
         name == "--level" || name == "--start" || name == "--seed" || name == "--output";
     if (!takes_value) {
       if (value) {
-        *error = name + " takes no value";
+        *error = Shown(name) + " takes no value";
         return false;
       }
       if (name == "--utf8") {
@@ -72,7 +90,7 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
       } else if (name == "--version") {
         options->version = true;
       } else {
-        *error = "unknown option '" + arg + "'";
+        *error = "unknown option '" + Shown(arg) + "'";
         return false;
       }
       continue;
