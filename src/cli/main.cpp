@@ -112,7 +112,7 @@ int Run(int argc, char** argv) {
 
   // Open every input first, so that a missing one stops the run before
   // the output is created or emptied.
-  if (options.inputs.empty()) options.inputs.push_back("-");
+  if (options.inputs.empty()) options.inputs.emplace_back("-");
   std::vector<Input> inputs;
   bool inputs_ok = true;
   for (const std::string& name : options.inputs) {

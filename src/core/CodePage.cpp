@@ -23,6 +23,8 @@ class Iconv {
   Iconv(const Iconv&) = delete;
   Iconv& operator=(const Iconv&) = delete;
 
+  // (iconv_t)-1 is how iconv_open reports a failure.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
   // Converts `in` completely; returns the number of output bytes, or -1 when
@@ -58,7 +60,7 @@ bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 }  // namespace
 
 std::unique_ptr<CodePage> CodePage::FromIconv(const char* iconv_name,
-                                              std::vector<LeadRange> lead_ranges,
+                                              const std::vector<LeadRange>& lead_ranges,
                                               const BestFitEntry* best_fit,
                                               std::size_t best_fit_count,
                                               std::string* error) {

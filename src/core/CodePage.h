@@ -43,7 +43,7 @@ class CodePage {
   // for characters iconv cannot encode. Returns nullptr (and sets *error)
   // when iconv does not know the name.
   static std::unique_ptr<CodePage> FromIconv(const char* iconv_name,
-                                             std::vector<LeadRange> lead_ranges,
+                                             const std::vector<LeadRange>& lead_ranges,
                                              const BestFitEntry* best_fit,
                                              std::size_t best_fit_count,
                                              std::string* error);
