@@ -1,0 +1,163 @@
+#include "app/Memo.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <vector>
+
+namespace ts {
+namespace {
+
+// The panes that hold lines not yet in their documents.
+std::vector<TMemo*>& PanesWaiting() {
+  static std::vector<TMemo*> panes;
+  return panes;
+}
+
+void Forget(TMemo* pane) {
+  std::vector<TMemo*>& panes = PanesWaiting();
+  panes.erase(std::remove(panes.begin(), panes.end(), pane), panes.end());
+}
+
+bool IsInputEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::Close:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Puts every waiting line into its pane before an input event is delivered,
+// so that what the user acts on is the pane as it would be without batching.
+class InputFlusher : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!PanesWaiting().empty() && IsInputEvent(event->type())) TMemo::FlushAll();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void InstallInputFlusher() {
+  static QPointer<InputFlusher> flusher;  // a child of the application object
+  QCoreApplication* app = QCoreApplication::instance();
+  if (flusher || app == nullptr) return;
+  flusher = new InputFlusher(app);
+  app->installEventFilter(flusher);
+}
+
+}  // namespace
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  // The Tab key moves the focus on; Enter starts a new line.
+  setTabChangesFocus(true);
+  flush_timer_.setSingleShot(true);
+  flush_timer_.setInterval(kFlushInterval);
+  connect(&flush_timer_, &QTimer::timeout, this, &TMemo::Flush);
+  InstallInputFlusher();
+}
+
+TMemo::~TMemo() { Forget(this); }
+
+int TMemo::LineCount() {
+  Flush();
+  const QTextDocument* doc = document();
+  int count = doc->blockCount();
+  if (doc->lastBlock().length() <= 1) --count;  // an empty last line does not count
+  return count;
+}
+
+QString TMemo::Line(int index) {
+  Flush();
+  if (index < 0) return QString();
+  const QTextBlock block = document()->findBlockByNumber(index);
+  if (!block.isValid()) return QString();
+  return block.text().left(kMaxLineLength);
+}
+
+void TMemo::AddLine(const QString& text) {
+  if (waiting_.isEmpty()) {
+    PanesWaiting().push_back(this);
+    flush_timer_.start();
+  }
+  waiting_ += text;
+  waiting_ += QLatin1Char('\n');
+}
+
+QString TMemo::Text() {
+  Flush();
+  QString text;
+  const QTextDocument* doc = document();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    if (block != doc->begin()) text += QStringLiteral("\r\n");
+    text += block.text();
+  }
+  return text;
+}
+
+void TMemo::Clear() {
+  // Dropping the waiting lines is what putting them in and clearing gives.
+  waiting_.clear();
+  flush_timer_.stop();
+  Forget(this);
+  clear();
+}
+
+void TMemo::Flush() {
+  if (waiting_.isEmpty()) return;
+  flush_timer_.stop();
+  Forget(this);
+  QString chunk;
+  chunk.swap(waiting_);
+  QTextDocument* doc = document();
+  if (doc->lastBlock().length() > 1) chunk.prepend(QLatin1Char('\n'));  // a line of its own
+
+  // Added lines are not the user's typing: like the lines of a run, they
+  // cannot be undone (and the undo stack does not grow with every batch).
+  const bool undo = doc->isUndoRedoEnabled();
+  doc->setUndoRedoEnabled(false);
+  QTextCursor end(doc);
+  end.movePosition(QTextCursor::End);
+  end.insertText(chunk);
+  doc->setUndoRedoEnabled(undo);
+
+  moveCursor(QTextCursor::End);
+  ensureCursorVisible();
+}
+
+void TMemo::FlushAll() {
+  const std::vector<TMemo*> panes = PanesWaiting();
+  for (TMemo* pane : panes) pane->Flush();
+}
+
+}  // namespace ts
