@@ -1,0 +1,46 @@
+#include "app/Application.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include <exception>
+
+namespace ts {
+
+bool InstallQtTranslation() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return false;
+  auto* translator = new QTranslator(app);
+  if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
+QString ApplicationTitle() { return QCoreApplication::applicationName(); }
+
+void ShowErrorBox(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.exec();
+}
+
+void HandleException() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      ShowErrorBox(QString::fromUtf8(e.what()));
+    } catch (...) {
+      ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+  } catch (...) {
+    // Nothing is left to report with; the window goes on.
+  }
+}
+
+}  // namespace ts

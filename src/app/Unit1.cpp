@@ -1,0 +1,296 @@
+#include "app/Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include <cstdint>
+#include <string>
+
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/Memo.h"
+#include "app/NumberEdit.h"
+#include "app/TitleFileIo.h"
+#include "core/AllType.h"
+#include "core/CodePage.h"
+#include "core/TitleScrambler.h"
+
+namespace ts {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// "宋体" at a pixel size. Where the system has no such face, a CJK face the
+// project installs stands in, so that every caption renders in one face.
+QFont SongtiFont(int pixel_size) {
+  QFont font;
+  font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Zen Hei")});
+  font.setPixelSize(pixel_size);
+  font.setWeight(QFont::Normal);
+  font.setItalic(false);
+  return font;
+}
+
+std::u16string ToText(const QString& s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
+                        static_cast<std::size_t>(s.size()));
+}
+
+QString ToQString(const std::u16string& s) {
+  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QFrame* MakePanel(const char* name, QWidget* parent) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(QLatin1String(name));
+  panel->setFrameShape(QFrame::NoFrame);
+  return panel;
+}
+
+QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent, QRect geometry) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setGeometry(geometry);
+  return label;
+}
+
+QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent,
+                        QRect geometry) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QLatin1String(name));
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  button->setGeometry(geometry);
+  return button;
+}
+
+TMemo* MakePane(const char* name, QWidget* parent) {
+  auto* pane = new TMemo(parent);
+  pane->setObjectName(QLatin1String(name));
+  pane->setFont(SongtiFont(16));
+  pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+  pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  return pane;
+}
+
+TNumberEdit* MakeNumberEdit(const char* name, QWidget* parent, QRect geometry, int minimum,
+                            int maximum, int value) {
+  auto* edit = new TNumberEdit(parent);
+  edit->setObjectName(QLatin1String(name));
+  edit->setFont(SongtiFont(15));
+  edit->setGeometry(geometry);
+  edit->SetRange(minimum, maximum);
+  edit->SetValue(value);
+  return edit;
+}
+
+// A run's hold on the scramble button: enables it again however the run
+// ends, and marks the window idle.
+class RunScope {
+ public:
+  RunScope(QWidget* button, bool* running) : button_(button), running_(running) {
+    if (button_) button_->setEnabled(false);
+    *running_ = true;
+  }
+  ~RunScope() {
+    if (button_) button_->setEnabled(true);
+    *running_ = false;
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  QPointer<QWidget> button_;
+  bool* running_;
+};
+
+}  // namespace
+
+// Holds back a close request while a run is going on; the run closes the
+// window when it is over.
+class TForm1::CloseDuringRun : public QObject {
+ public:
+  explicit CloseDuringRun(TForm1* form) : QObject(form), form_(form) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == form_ && event->type() == QEvent::Close && form_->running_) {
+      form_->close_requested_ = true;
+      event->ignore();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  TForm1* form_;
+};
+
+TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+  BuildLayout();
+  installEventFilter(new CloseDuringRun(this));
+
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
+  connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(Button4); });
+  connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(Button5); });
+
+  FormCreate(this);
+}
+
+void TForm1::BuildLayout() {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("打乱宝贝标题"));
+  setFont(SongtiFont(16));
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));  // button face
+  colours.setColor(QPalette::WindowText, Qt::black);
+  setPalette(colours);
+  setAutoFillBackground(true);
+
+  // Left container: header strip with its label, then the source pane.
+  Panel1 = MakePanel("Panel1", this);
+  Panel1->setFixedWidth(587);
+  Panel5 = MakePanel("Panel5", Panel1);
+  Panel5->setFixedHeight(32);
+  lbl1 = MakeLabel("lbl1", QStringLiteral("原始宝贝标题"), Panel5, QRect(8, 8, 96, 16));
+  mmo1 = MakePane("mmo1", Panel1);
+  auto* left = new QVBoxLayout(Panel1);
+  left->setContentsMargins(0, 0, 0, 0);
+  left->setSpacing(0);
+  left->addWidget(Panel5);
+  left->addWidget(mmo1, 1);
+
+  // Right container: the same for the scrambled titles.
+  Panel2 = MakePanel("Panel2", this);
+  Panel4 = MakePanel("Panel4", Panel2);
+  Panel4->setFixedHeight(33);
+  Label2 = MakeLabel("Label2", QStringLiteral("新宝贝标题"), Panel4, QRect(6, 8, 80, 16));
+  mmo2 = MakePane("mmo2", Panel2);
+  auto* right = new QVBoxLayout(Panel2);
+  right->setContentsMargins(0, 0, 0, 0);
+  right->setSpacing(0);
+  right->addWidget(Panel4);
+  right->addWidget(mmo2, 1);
+
+  // Bottom strip: settings and buttons at fixed places.
+  Panel3 = MakePanel("Panel3", this);
+  Panel3->setFixedHeight(41);
+  const QFont small = SongtiFont(15);
+  Button2 = MakeButton("Button2", QStringLiteral("导入"), Panel3, QRect(19, 7, 75, 25));
+  Button4 = MakeButton("Button4", QStringLiteral("清空"), Panel3, QRect(114, 7, 75, 25));
+  lblTitleOutOrder1 = MakeLabel("lblTitleOutOrder1", QStringLiteral("乱序级别"), Panel3,
+                                QRect(211, 12, 60, 15));
+  lblTitleOutOrder1->setFont(small);
+  edtTitleOutOrderLevel =
+      MakeNumberEdit("edtTitleOutOrderLevel", Panel3, QRect(278, 8, 49, 23), 1, 999, 2);
+  Label1 = MakeLabel("Label1", QStringLiteral("从"), Panel3, QRect(351, 12, 15, 15));
+  Label1->setFont(small);
+  edtTitleOutOrderStart =
+      MakeNumberEdit("edtTitleOutOrderStart", Panel3, QRect(371, 8, 49, 23), 0, 999, 1);
+  lblTitleOutOrder2 = MakeLabel("lblTitleOutOrder2", QStringLiteral("个字符开始乱序"), Panel3,
+                                QRect(425, 12, 105, 15));
+  lblTitleOutOrder2->setFont(small);
+  Button1 = MakeButton("Button1", QStringLiteral("打乱标题"), Panel3, QRect(584, 7, 147, 25));
+  Button3 = MakeButton("Button3", QStringLiteral("导出"), Panel3, QRect(750, 7, 75, 25));
+  Button5 = MakeButton("Button5", QStringLiteral("清空"), Panel3, QRect(845, 7, 75, 25));
+
+  auto* panes = new QHBoxLayout;
+  panes->setContentsMargins(0, 0, 0, 0);
+  panes->setSpacing(0);
+  panes->addWidget(Panel1);
+  panes->addWidget(Panel2, 1);
+  auto* form = new QVBoxLayout(this);
+  form->setContentsMargins(0, 0, 0, 0);
+  form->setSpacing(0);
+  form->addLayout(panes, 1);
+  form->addWidget(Panel3);
+
+  setTabOrder(mmo1, mmo2);
+  setTabOrder(mmo2, Button1);
+  setTabOrder(Button1, Button2);
+  setTabOrder(Button2, Button3);
+  setTabOrder(Button3, Button4);
+  setTabOrder(Button4, Button5);
+  setTabOrder(Button5, edtTitleOutOrderStart);
+  setTabOrder(edtTitleOutOrderStart, edtTitleOutOrderLevel);
+
+  resize(1184, 550);
+}
+
+void TForm1::Button1Click(QObject* Sender) {
+  try {
+    RunBatch(Sender);
+  } catch (...) {
+    HandleException();
+  }
+  if (close_requested_ && !running_) {
+    close_requested_ = false;
+    close();
+  }
+}
+
+void TForm1::RunBatch(QObject* Sender) {
+  if (mmo1->LineCount() == 0) return;
+  mmo2->Clear();
+  RunScope scope(qobject_cast<QWidget*>(Sender), &running_);
+  const int n = mmo1->LineCount();
+  const CodePage& cp = AnsiCodePage();
+  for (int i = 0; i < n; ++i) {
+    const std::int32_t start = edtTitleOutOrderStart->AsInteger();
+    const AnsiString line = cp.ToAnsi(ToText(mmo1->Line(i)));
+    const std::int32_t level = edtTitleOutOrderLevel->AsInteger();
+    const AnsiString result = TitleOutOrder(line, level, start, cp);
+    mmo2->AddLine(ToQString(cp.ToText(result)));
+    QCoreApplication::processEvents();
+  }
+  mmo2->Flush();
+}
+
+void TForm1::FormCreate(QObject* /*Sender*/) {}
+
+void TForm1::Button2Click(QObject* /*Sender*/) {
+  try {
+    ImportTextToMemo(mmo1, dialogs_);
+  } catch (...) {
+    HandleException();
+  }
+}
+
+void TForm1::Button3Click(QObject* /*Sender*/) {
+  try {
+    ExportMemoToText(mmo2, dialogs_);
+  } catch (...) {
+    HandleException();
+  }
+}
+
+void TForm1::Button4Click(QObject* /*Sender*/) {
+  try {
+    mmo1->Clear();
+  } catch (...) {
+    HandleException();
+  }
+}
+
+void TForm1::Button5Click(QObject* /*Sender*/) {
+  try {
+    mmo2->Clear();
+  } catch (...) {
+    HandleException();
+  }
+}
+
+}  // namespace ts

@@ -1,0 +1,99 @@
+// TForm1: the program's one window. A left pane for the source titles, a
+// right pane for the scrambled ones, and below them a strip with the two
+// scramble settings (level and start) and five buttons: import and clear
+// for the left pane, scramble, export and clear for the right pane.
+//
+// Every widget's objectName is its member name. The window is laid out at
+// 96 dpi with a client area of 1184 x 550: the left container keeps its
+// width of 587, the bottom strip its height of 41, the panes fill their
+// containers below their header strips, and the controls of the bottom
+// strip keep their places from the strip's top-left corner.
+//
+// Button1Click is the batch run: every line of mmo1, read when its turn
+// comes, is scrambled with TitleOutOrder into a new last line of mmo2, and
+// after each line every waiting event is processed, so the window stays
+// responsive. The scramble button is disabled for the length of a run and
+// enabled again on every way out. A close request during a run is held
+// back: the run goes on to its last line with the window on screen, and
+// then the window closes (which ends the program).
+//
+// Handlers never let an exception out: an error ends the action and shows
+// the application's default error box (Application.h).
+#ifndef TS_APP_UNIT1_H_
+#define TS_APP_UNIT1_H_
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace ts {
+
+class TDialogs;
+class TMemo;
+class TNumberEdit;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `dialogs` answers the file dialogs and message boxes of import and
+  // export; it must outlive the window.
+  explicit TForm1(TDialogs& dialogs, QWidget* parent = nullptr);
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  QFrame* Panel1 = nullptr;
+  TMemo* mmo1 = nullptr;
+  QFrame* Panel2 = nullptr;
+  TMemo* mmo2 = nullptr;
+  QFrame* Panel3 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QFrame* Panel4 = nullptr;
+  QLabel* Label2 = nullptr;
+  QFrame* Panel5 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* Button5 = nullptr;
+  QLabel* lbl1 = nullptr;
+  QLabel* lblTitleOutOrder2 = nullptr;
+  QLabel* lblTitleOutOrder1 = nullptr;
+  TNumberEdit* edtTitleOutOrderStart = nullptr;
+  TNumberEdit* edtTitleOutOrderLevel = nullptr;
+  QLabel* Label1 = nullptr;
+
+  // The scramble button ("打乱标题"): the batch run over mmo1 into mmo2.
+  void Button1Click(QObject* Sender);
+  // The window has been made: nothing to do.
+  void FormCreate(QObject* Sender);
+  // The import button ("导入"): a title file into mmo1.
+  void Button2Click(QObject* Sender);
+  // The export button ("导出"): mmo2 into a title file.
+  void Button3Click(QObject* Sender);
+  // The left clear button: empties mmo1 without a question.
+  void Button4Click(QObject* Sender);
+  // The right clear button: empties mmo2 without a question.
+  void Button5Click(QObject* Sender);
+
+  // True while a batch run is going on.
+  bool Running() const { return running_; }
+
+ private:
+  class CloseDuringRun;
+
+  void BuildLayout();
+  void RunBatch(QObject* Sender);
+
+  TDialogs& dialogs_;
+  bool running_ = false;
+  bool close_requested_ = false;  // a close request came during the run
+};
+
+// The program's main window, from its creation until the program ends.
+extern TForm1* Form1;
+
+}  // namespace ts
+
+#endif  // TS_APP_UNIT1_H_
