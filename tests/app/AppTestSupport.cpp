@@ -1,0 +1,59 @@
+#include "AppTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include "app/Application.h"
+#include "core/CodePage.h"
+#include "core/RandomSource.h"
+
+namespace ts {
+
+void PrepareWindowTestProcess() {
+  SeedRandomSource(20240601);
+  AnsiCodePage();
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+void PrepareWindowTestApplication() { InstallQtTranslation(); }
+
+BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer,
+                         std::function<void(QMessageBox*)> on_box)
+    : answer_(answer), on_box_(std::move(on_box)) {
+  timer_.setInterval(5);
+  connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::Poll);
+  timer_.start();
+}
+
+void BoxAnswerer::Poll() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (box == nullptr || !box->isVisible()) return;
+  SeenBox seen;
+  seen.text = box->text();
+  seen.title = box->windowTitle();
+  seen.icon = box->icon();
+  seen.buttons = box->standardButtons();
+  for (QAbstractButton* button : box->buttons()) seen.button_texts << button->text();
+  boxes_.push_back(seen);
+  if (on_box_) on_box_(box);
+  QAbstractButton* button = box->button(answer_);
+  if (button != nullptr) {
+    QTest::mouseClick(button, Qt::LeftButton);
+  } else {
+    box->reject();  // the answer is not offered: the test will see it in boxes()
+  }
+}
+
+EventHook::EventHook(std::function<bool()> step) : step_(std::move(step)) {
+  timer_.setInterval(0);
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    ++calls_;
+    if (step_()) {
+      done_ = true;
+      timer_.stop();
+    }
+  });
+  timer_.start();
+}
+
+}  // namespace ts

@@ -1,0 +1,81 @@
+// Helpers of the window tests: a test main that sets the application up as
+// the program does (with a fixed random seed and Qt's own dialogs), a
+// watcher that answers modal message boxes, and a hook that runs code from
+// inside the event processing of a batch run.
+#ifndef TS_TESTS_APP_APPTESTSUPPORT_H_
+#define TS_TESTS_APP_APPTESTSUPPORT_H_
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+namespace ts {
+
+// Start-up for a test executable: seeds the random source with a fixed
+// seed, builds the code page, asks for Qt's non-native dialogs. Call before
+// the application object is made.
+void PrepareWindowTestProcess();
+// After the application object is made: Qt's Chinese translation.
+void PrepareWindowTestApplication();
+
+// What a message box showed.
+struct SeenBox {
+  QString text;
+  QString title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  QStringList button_texts;  // as shown, in the box's order
+};
+
+// While alive, watches for modal message boxes and answers each with
+// `answer` (clicking the button), after recording what it showed and
+// calling `on_box` (for looking at the rest of the window at that moment).
+class BoxAnswerer : public QObject {
+ public:
+  explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok,
+                       std::function<void(QMessageBox*)> on_box = {});
+  const std::vector<SeenBox>& boxes() const { return boxes_; }
+
+ private:
+  void Poll();
+
+  QMessageBox::StandardButton answer_;
+  std::function<void(QMessageBox*)> on_box_;
+  std::vector<SeenBox> boxes_;
+  QTimer timer_;
+};
+
+// Calls `step` at every pass of event processing (a zero-interval timer)
+// until it returns true. Inside a batch run that is once after each line.
+class EventHook : public QObject {
+ public:
+  explicit EventHook(std::function<bool()> step);
+  bool done() const { return done_; }
+  int calls() const { return calls_; }
+
+ private:
+  std::function<bool()> step_;
+  QTimer timer_;
+  bool done_ = false;
+  int calls_ = 0;
+};
+
+}  // namespace ts
+
+#define TS_WINDOW_TEST_MAIN(TestObject)            \
+  int main(int argc, char** argv) {                \
+    ts::PrepareWindowTestProcess();                \
+    QApplication app(argc, argv);                  \
+    ts::PrepareWindowTestApplication();            \
+    TestObject test;                               \
+    QTEST_SET_MAIN_SOURCE_PATH                     \
+    return QTest::qExec(&test, argc, argv);        \
+  }
+
+#endif  // TS_TESTS_APP_APPTESTSUPPORT_H_

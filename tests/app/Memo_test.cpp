@@ -1,0 +1,192 @@
+// The pane's line operations, and that batching added lines cannot be seen.
+#include <QApplication>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "AppTestSupport.h"
+#include "app/Memo.h"
+
+using ts::TMemo;
+
+class MemoTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void LineCountIgnoresAnEmptyLastLine_data();
+  void LineCountIgnoresAnEmptyLastLine();
+  void LineReadsAsThePaneHoldsIt();
+  void LineIsCutAfter4096Characters();
+  void AddLinePutsItOnALineOfItsOwn_data();
+  void AddLinePutsItOnALineOfItsOwn();
+  void TextJoinsLinesWithCrLf();
+  void WaitingLinesGoInWithoutBeingAskedFor();
+  void WaitingLinesAreInBeforeAKeyArrives();
+  void WaitingLinesAreInBeforeAMouseClickArrives();
+  void ClearDropsWaitingLines();
+  void ViewFollowsTheEnd();
+};
+
+void MemoTest::LineCountIgnoresAnEmptyLastLine_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("count");
+  QTest::newRow("empty") << "" << 0;
+  QTest::newRow("one line, no break") << "a" << 1;
+  QTest::newRow("one line and a break") << "a\n" << 1;
+  QTest::newRow("only a break") << "\n" << 1;
+  QTest::newRow("two breaks") << "\n\n" << 2;
+  QTest::newRow("empty line between") << "a\n\nb" << 3;
+  QTest::newRow("empty line at the end, then a break") << "a\n\n" << 2;
+  QTest::newRow("CR LF breaks") << "a\r\nb\r\n" << 2;
+  QTest::newRow("lone CR") << "a\rb" << 2;
+  QTest::newRow("spaces are a line") << "a\n  " << 2;
+}
+
+void MemoTest::LineCountIgnoresAnEmptyLastLine() {
+  QFETCH(QString, text);
+  QFETCH(int, count);
+  TMemo pane;
+  pane.setPlainText(text);
+  QCOMPARE(pane.LineCount(), count);
+}
+
+void MemoTest::LineReadsAsThePaneHoldsIt() {
+  TMemo pane;
+  QCOMPARE(pane.Line(0), QString());
+  pane.setPlainText(QStringLiteral("甲 乙\n\n b \nlast"));
+  QCOMPARE(pane.Line(0), QStringLiteral("甲 乙"));
+  QCOMPARE(pane.Line(1), QString());
+  QCOMPARE(pane.Line(2), QStringLiteral(" b "));  // nothing trimmed
+  QCOMPARE(pane.Line(3), QStringLiteral("last"));
+  QCOMPARE(pane.Line(4), QString());  // past the end
+  QCOMPARE(pane.Line(1000), QString());
+  QCOMPARE(pane.Line(-1), QString());
+  // A no-break space stays what it is (the document's plain text would make
+  // it a space).
+  pane.setPlainText(QStringLiteral("a") + QChar(0x00A0) + QStringLiteral("b"));
+  QCOMPARE(pane.Line(0), QStringLiteral("a") + QChar(0x00A0) + QStringLiteral("b"));
+}
+
+void MemoTest::LineIsCutAfter4096Characters() {
+  TMemo pane;
+  const QString exact(4096, QLatin1Char('x'));
+  const QString longer = QString(4096, QLatin1Char('y')) + QStringLiteral("TAIL");
+  pane.setPlainText(exact + QLatin1Char('\n') + longer + QLatin1Char('\n') + QStringLiteral("z"));
+  QCOMPARE(pane.Line(0), exact);
+  QCOMPARE(pane.Line(1), QString(4096, QLatin1Char('y')));
+  QCOMPARE(pane.Line(2), QStringLiteral("z"));
+  QCOMPARE(pane.LineCount(), 3);
+}
+
+void MemoTest::AddLinePutsItOnALineOfItsOwn_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QStringList>("added");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("into an empty pane") << "" << QStringList{"x"} << "x\n";
+  QTest::newRow("an empty line into an empty pane") << "" << QStringList{""} << "\n";
+  QTest::newRow("leading empty lines stay") << "" << QStringList{"", "", "y"} << "\n\ny\n";
+  QTest::newRow("after a final break") << "a\n" << QStringList{"x", "y"} << "a\nx\ny\n";
+  QTest::newRow("after a line without a break") << "a" << QStringList{"x"} << "a\nx\n";
+  QTest::newRow("after an empty line") << "a\n\n" << QStringList{"x"} << "a\n\nx\n";
+  QTest::newRow("a text of several lines") << "a\n" << QStringList{"p\r\nq"} << "a\np\nq\n";
+}
+
+void MemoTest::AddLinePutsItOnALineOfItsOwn() {
+  QFETCH(QString, before);
+  QFETCH(QStringList, added);
+  QFETCH(QString, after);
+  TMemo pane;
+  pane.setPlainText(before);
+  for (const QString& line : added) pane.AddLine(line);
+  QString expected = after;
+  expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  QCOMPARE(pane.Text(), expected);
+  QCOMPARE(pane.document()->toPlainText(), after);
+}
+
+void MemoTest::TextJoinsLinesWithCrLf() {
+  TMemo pane;
+  QCOMPARE(pane.Text(), QString());
+  pane.setPlainText(QStringLiteral("a\n\nb\n"));
+  QCOMPARE(pane.Text(), QStringLiteral("a\r\n\r\nb\r\n"));
+}
+
+void MemoTest::WaitingLinesGoInWithoutBeingAskedFor() {
+  TMemo pane;
+  pane.AddLine(QStringLiteral("x"));
+  pane.AddLine(QStringLiteral("y"));
+  // Nothing reads the pane: the lines still show up within moments.
+  QTRY_COMPARE_WITH_TIMEOUT(pane.document()->toPlainText(), QStringLiteral("x\ny\n"), 2000);
+  QVERIFY(!pane.HasWaitingLines());
+}
+
+void MemoTest::WaitingLinesAreInBeforeAKeyArrives() {
+  TMemo pane;
+  pane.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&pane));
+  pane.setFocus();
+  pane.AddLine(QStringLiteral("x"));
+  // Typed at once: the key must land after the added line, where the caret
+  // went when the line was put in.
+  QTest::keyClick(&pane, Qt::Key_Y);
+  QCOMPARE(pane.document()->toPlainText(), QStringLiteral("x\ny"));
+}
+
+void MemoTest::WaitingLinesAreInBeforeAMouseClickArrives() {
+  TMemo pane;
+  pane.resize(300, 200);
+  pane.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&pane));
+  QString seen_at_press;
+  class Spy : public QObject {
+   public:
+    Spy(TMemo* pane, QString* seen) : pane_(pane), seen_(seen) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::MouseButtonPress) *seen_ = pane_->document()->toPlainText();
+      return false;
+    }
+    TMemo* pane_;
+    QString* seen_;
+  } spy(&pane, &seen_at_press);
+  pane.viewport()->installEventFilter(&spy);
+  pane.AddLine(QStringLiteral("clicked"));
+  QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+  QCOMPARE(seen_at_press, QStringLiteral("clicked\n"));
+}
+
+void MemoTest::ClearDropsWaitingLines() {
+  TMemo pane;
+  pane.setPlainText(QStringLiteral("old"));
+  pane.AddLine(QStringLiteral("x"));
+  pane.Clear();
+  QTest::qWait(3 * TMemo::kFlushInterval);
+  QCOMPARE(pane.document()->toPlainText(), QString());
+  QCOMPARE(pane.LineCount(), 0);
+  pane.AddLine(QStringLiteral("after"));
+  QCOMPARE(pane.Text(), QStringLiteral("after\r\n"));
+}
+
+void MemoTest::ViewFollowsTheEnd() {
+  TMemo pane;
+  pane.setLineWrapMode(QPlainTextEdit::NoWrap);
+  pane.resize(300, 200);
+  pane.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&pane));
+  for (int i = 0; i < 1000; ++i) pane.AddLine(QString::number(i));
+  QCOMPARE(pane.LineCount(), 1000);
+  // The caret is at the end, and the end is in view.
+  const int end = pane.document()->characterCount() - 1;
+  QCOMPARE(pane.textCursor().position(), end);
+  QVERIFY(pane.verticalScrollBar()->value() > 0);
+  QVERIFY(pane.viewport()->rect().contains(pane.cursorRect()));
+  // Scrolled back to the top by the user, the view follows new lines again.
+  pane.verticalScrollBar()->setValue(0);
+  QVERIFY(!pane.viewport()->rect().contains(pane.cursorRect()));
+  pane.AddLine(QStringLiteral("more"));
+  QCOMPARE(pane.Line(1000), QStringLiteral("more"));
+  QCOMPARE(pane.textCursor().position(), pane.document()->characterCount() - 1);
+  QVERIFY(pane.viewport()->rect().contains(pane.cursorRect()));
+}
+
+TS_WINDOW_TEST_MAIN(MemoTest)
+#include "Memo_test.moc"
