@@ -1,0 +1,126 @@
+// Times the window's batch run over many titles with the real widgets on
+// Qt's offscreen platform, against its floor: the same per-line loop that
+// only reads each line of the left pane and processes events, writing
+// nothing. Also reports the longest pause between two event-processing
+// calls (the window's worst unresponsive moment) for both.
+//
+//   batch_run_bench [titles]      (default 100000)
+//
+// The titles are built from a fixed seed, so every run sees the same text.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/Memo.h"
+#include "app/NumberEdit.h"
+#include "app/Unit1.h"
+#include "core/CodePage.h"
+#include "core/RandomSource.h"
+
+namespace {
+
+// Shop-title-like lines of about 10 to 40 characters.
+QString MakeTitles(int count) {
+  static const char* const kParts[] = {
+      "新款", "2024", "官方正品", "男士", "女款", "休闲", "韩版", "宽松", "纯棉", "加厚",
+      "运动鞋", "T恤", "连衣裙", "羽绒服", "蓝牙耳机", "iPhone15", "Nike", "小米", "华为",
+      "XL", "包邮", "特价", "限量版", "真皮", "防水", "透气", "黑色", "白色", "大码", "L-XXL",
+  };
+  constexpr int kPartCount = static_cast<int>(sizeof(kParts) / sizeof(kParts[0]));
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> part(0, kPartCount - 1);
+  std::uniform_int_distribution<int> parts(3, 9);
+  std::uniform_int_distribution<int> space(0, 3);
+  QString text;
+  for (int i = 0; i < count; ++i) {
+    const int n = parts(random);
+    for (int k = 0; k < n; ++k) {
+      if (k > 0 && space(random) == 0) text += QLatin1Char(' ');
+      text += QString::fromUtf8(kParts[part(random)]);
+    }
+    text += QLatin1Char('\n');
+  }
+  return text;
+}
+
+// The longest time between two event-processing calls, from the event
+// dispatcher's wake-ups.
+class PauseMeter {
+ public:
+  PauseMeter() {
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                     [this] { Tick(); });
+  }
+  void Reset() {
+    longest_ = 0;
+    clock_.start();
+  }
+  double LongestMs() const { return static_cast<double>(longest_) / 1e6; }
+
+ private:
+  void Tick() {
+    longest_ = std::max(longest_, clock_.nsecsElapsed());
+    clock_.start();
+  }
+  QElapsedTimer clock_;
+  qint64 longest_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+
+  ts::SeedRandomSourceFromClock();
+  ts::AnsiCodePage();
+  QApplication app(argc, argv);
+  ts::InstallQtTranslation();
+
+  ts::TForm1 form(ts::PlatformDialogs());
+  ts::Form1 = &form;
+  form.show();
+  form.mmo1->setPlainText(MakeTitles(count));
+  QCoreApplication::processEvents();
+  PauseMeter pauses;
+
+  // The floor: the run's loop, reading and processing events only.
+  QElapsedTimer clock;
+  pauses.Reset();
+  clock.start();
+  {
+    const int n = form.mmo1->LineCount();
+    qsizetype seen = 0;
+    for (int i = 0; i < n; ++i) {
+      seen += form.mmo1->Line(i).size();
+      QCoreApplication::processEvents();
+    }
+    if (seen < 0) std::puts("");  // keeps the reads
+  }
+  const double floor_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  const double floor_pause = pauses.LongestMs();
+
+  // The batch run, as a click on the scramble button gives it.
+  pauses.Reset();
+  clock.start();
+  form.Button1Click(form.Button1);
+  const double run_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  const double run_pause = pauses.LongestMs();
+
+  const int results = form.mmo2->LineCount();
+  std::printf("titles:                %d (results: %d)\n", count, results);
+  std::printf("floor (read + events): %.3f s, longest pause %.1f ms\n", floor_s, floor_pause);
+  std::printf("batch run:             %.3f s, longest pause %.1f ms\n", run_s, run_pause);
+  std::printf("batch run / floor:     %.2f\n", run_s / floor_s);
+  ts::Form1 = nullptr;
+  return results == count ? 0 : 1;
+}
