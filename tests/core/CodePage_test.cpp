@@ -1,0 +1,214 @@
+#include "core/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "TestSupport.h"
+#include "core/BestFit936.h"
+
+namespace ts {
+namespace {
+
+using test::A;
+using test::Cp1252;
+using test::T;
+
+std::string Bytes(std::uint16_t code) {
+  if (code < 0x100) return std::string(1, static_cast<char>(code));
+  return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+}
+
+TEST(CodePageTest, LeadBytesAreExactly81ToFE) {
+  const CodePage& cp = AnsiCodePage();
+  EXPECT_TRUE(cp.HasLeadBytes());
+  for (int b = 0; b < 256; ++b) {
+    EXPECT_EQ(cp.IsLead(static_cast<std::uint8_t>(b)), b >= 0x81 && b <= 0xFE) << b;
+  }
+}
+
+// Every single byte and every lead and trail pair either is a character of
+// the code page, which converts to text and back to the same bytes, or is
+// unmapped and becomes one "?".
+TEST(CodePageTest, EveryCharacterTheCodePageHoldsRoundTrips) {
+  const CodePage& cp = AnsiCodePage();
+  int singles = 0;
+  for (int b = 0; b < 256; ++b) {
+    if (cp.IsLead(static_cast<std::uint8_t>(b))) continue;
+    const std::string s = Bytes(static_cast<std::uint16_t>(b));
+    const std::u16string text = cp.ToText(s);
+    ASSERT_EQ(text.size(), 1u) << b;
+    if (b < 0x80) {
+      EXPECT_EQ(text[0], b);
+    }
+    if (text == u"?" && b != '?') {
+      EXPECT_FALSE(cp.RoundTrips(s)) << b;
+      continue;
+    }
+    ++singles;
+    EXPECT_EQ(cp.ToAnsi(text), s) << b;
+    EXPECT_TRUE(cp.RoundTrips(s)) << b;
+  }
+  EXPECT_EQ(singles, 0x81);  // ASCII and 0x80, the euro sign
+
+  int pairs = 0;
+  std::u16string all_text;
+  std::string all_bytes;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 1; trail < 256; ++trail) {
+      const std::string s = Bytes(static_cast<std::uint16_t>(lead << 8 | trail));
+      const std::u16string text = cp.ToText(s);
+      ASSERT_EQ(text.size(), 1u) << std::hex << lead << " " << trail;
+      if (text == u"?") {
+        EXPECT_FALSE(cp.RoundTrips(s)) << std::hex << lead << " " << trail;
+        continue;
+      }
+      ++pairs;
+      ASSERT_EQ(cp.ToAnsi(text), s) << std::hex << lead << " " << trail;
+      EXPECT_TRUE(cp.RoundTrips(s));
+      all_text += text;
+      all_bytes += s;
+    }
+  }
+  EXPECT_EQ(pairs, 21791);
+  // The same in one piece.
+  EXPECT_EQ(cp.ToText(all_bytes), all_text);
+  EXPECT_EQ(cp.ToAnsi(all_text), all_bytes);
+  EXPECT_TRUE(cp.RoundTrips(all_bytes));
+}
+
+TEST(CodePageTest, BytesToText) {
+  struct Case {
+    std::string bytes;
+    std::u16string want;
+  } cases[] = {
+      {"", u""},
+      {"Nike 2020", u"Nike 2020"},
+      {"\xD0\xC2\xBF\xEE", u"新款"},
+      {"\x80", u"€"},
+      {"\xA1\xA1", u"\u3000"},
+      {"\xFF", u"?"},              // unmapped single byte
+      {"a\xD0", u"a?"},            // lead byte with nothing after it
+      {std::string("\xD0\0b", 3), std::u16string(u"?\0b", 3)},  // lead byte before NUL
+      {"\xA2\xA0", u"?"},          // unmapped pair: one "?"
+      {"\xD0\xC2\xD0", u"新?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(T(c.bytes), c.want) << c.bytes;
+
+  std::u16string out = u"x";
+  AnsiCodePage().AppendText("\xD0\xC2", &out);
+  EXPECT_EQ(out, u"x新");
+}
+
+TEST(CodePageTest, TextToBytes) {
+  struct Case {
+    std::u16string text;
+    std::string want;
+  } cases[] = {
+      {u"", ""},
+      {u"Nike 2020\r\n", "Nike 2020\r\n"},
+      {u"新款", "\xD0\xC2\xBF\xEE"},
+      {u"€", "\x80"},
+      {u"\u00E2", "a"},                 // close substitute
+      {u"\u00AA", "a"},
+      {u"\u2603", "?"},                 // no substitute
+      {u"\u0080", "?"},
+      {u"\uFFFF", "?"},
+      {u"\U0001F600", "?"},             // a surrogate pair is one character
+      {u"a\U0001F600b", "a?b"},
+      {std::u16string(1, 0xD800), "?"},  // lone surrogates
+      {std::u16string(1, 0xDC00), "?"},
+      {std::u16string({u'a', 0xDBFF, u'b'}), "a?b"},
+      {std::u16string({0xD83D, 0xD83D, 0xDE00}), "??"},
+      {std::u16string({0xDE00, 0xD83D}), "??"},
+      {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(A(c.text), c.want) << test::Describe(c.text);
+
+  std::string out = "x";
+  AnsiCodePage().AppendAnsi(u"新", &out);
+  EXPECT_EQ(out, "x\xD0\xC2");
+}
+
+TEST(CodePageTest, BestFitTableIsUsedForCharactersIconvLacks) {
+  ASSERT_GT(kBestFit936Count, 100u);
+  ASSERT_LT(kBestFit936Count, 1000u);
+  const CodePage& cp = AnsiCodePage();
+  int used = 0;
+  for (std::size_t i = 0; i < kBestFit936Count; ++i) {
+    const BestFitEntry& e = kBestFit936[i];
+    if (i > 0) {
+      EXPECT_LT(kBestFit936[i - 1].character, e.character) << "not sorted at " << i;
+    }
+    EXPECT_FALSE(e.character >= 0xD800 && e.character <= 0xDFFF);
+    const std::u16string c(1, e.character);
+    const std::string bytes = cp.ToAnsi(c);
+    if (cp.ToText(bytes) == c) continue;  // the code page holds it after all
+    EXPECT_EQ(bytes, Bytes(e.code)) << "U+" << std::hex << static_cast<unsigned>(e.character);
+    ++used;
+  }
+  EXPECT_GT(used, 100);
+}
+
+TEST(CodePageTest, RoundTripsTellsWhetherTheTripChangesNothing) {
+  const CodePage& cp = AnsiCodePage();
+  EXPECT_TRUE(cp.RoundTrips(""));
+  EXPECT_TRUE(cp.RoundTrips("abc?"));
+  EXPECT_TRUE(cp.RoundTrips("\xD0\xC2\xBF\xEE"));
+  EXPECT_FALSE(cp.RoundTrips("\xD0"));
+  EXPECT_FALSE(cp.RoundTrips("ab\xD0"));
+  EXPECT_FALSE(cp.RoundTrips(std::string("\xD0\0", 2)));
+  EXPECT_FALSE(cp.RoundTrips("\xFF"));
+  EXPECT_FALSE(cp.RoundTrips("\xA2\xA0"));
+
+  std::mt19937 pick(3);
+  int exact = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string s(pick() % 8, '\0');
+    for (char& b : s) b = static_cast<char>(pick() % 3 == 0 ? pick() % 0x80 : pick() % 256);
+    const bool trips = cp.ToAnsi(cp.ToText(s)) == s;
+    ASSERT_EQ(cp.RoundTrips(s), trips) << testing::PrintToString(s);
+    exact += trips;
+  }
+  EXPECT_GT(exact, 1000);  // both answers were tried
+  EXPECT_LT(exact, 19000);
+}
+
+TEST(CodePageTest, SingleByteCodePage) {
+  const CodePage& cp = Cp1252();
+  EXPECT_FALSE(cp.HasLeadBytes());
+  int mapped = 0;
+  for (int b = 0; b < 256; ++b) {
+    const std::string s = Bytes(static_cast<std::uint16_t>(b));
+    const std::u16string text = cp.ToText(s);
+    ASSERT_EQ(text.size(), 1u);
+    if (text == u"?" && b != '?') {
+      EXPECT_FALSE(cp.RoundTrips(s));
+      continue;
+    }
+    ++mapped;
+    EXPECT_EQ(cp.ToAnsi(text), s) << b;
+    EXPECT_TRUE(cp.RoundTrips(s));
+  }
+  EXPECT_GE(mapped, 251);
+  EXPECT_EQ(cp.ToText("\x80\xE2\xC0"), u"€âÀ");
+  EXPECT_EQ(cp.ToText("\xD0\xC2"), u"ÐÂ");  // never a pair
+  EXPECT_EQ(cp.ToAnsi(u"âÀ"), "\xE2\xC0");
+  EXPECT_EQ(cp.ToAnsi(u"新"), "?");  // no best-fit entries given
+  EXPECT_EQ(cp.ToAnsi(u"\U0001F600"), "?");
+}
+
+TEST(CodePageTest, FromIconvRefusesUnknownAndNonAsciiCodePages) {
+  std::string error;
+  EXPECT_EQ(CodePage::FromIconv("NO-SUCH-CODE-PAGE", {}, nullptr, 0, &error), nullptr);
+  EXPECT_NE(error.find("NO-SUCH-CODE-PAGE"), std::string::npos) << error;
+  error.clear();
+  EXPECT_EQ(CodePage::FromIconv("UTF-16LE", {}, nullptr, 0, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,270 @@
+#include "core/RandomPicks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/RandomSource.h"
+
+namespace ts {
+namespace {
+
+using test::Describe;
+using test::ExpectSourceAfterDraws;
+using List = TIntegerArray;
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+List Range(std::int32_t first, std::int32_t last) {
+  List values;
+  for (std::int32_t v = first; v <= last; ++v) values.push_back(v);
+  return values;
+}
+
+TEST(RandomPicksTest, AddIntItemAppendsAtTheEnd) {
+  List list;
+  AddIntItem(list, 5);
+  EXPECT_EQ(list, List({5}));
+  AddIntItem(list, -3);
+  AddIntItem(list, 5);
+  EXPECT_EQ(list, List({5, -3, 5}));
+}
+
+TEST(RandomPicksTest, IntInArray) {
+  EXPECT_FALSE(IntInArray(0, {}));
+  EXPECT_FALSE(IntInArray(1, {}));
+  EXPECT_TRUE(IntInArray(3, {1, 2, 3}));
+  EXPECT_TRUE(IntInArray(1, {1, 2, 3}));
+  EXPECT_FALSE(IntInArray(4, {1, 2, 3}));
+  EXPECT_TRUE(IntInArray(kMin, {0, kMin}));
+  EXPECT_TRUE(IntInArray(-1, {-1}));
+}
+
+// Cases whose result is fixed and which must not draw from the source.
+TEST(RandomNoRepeatTest, FixedResultsWithoutADraw) {
+  struct Case {
+    const char* what;
+    List list;
+    std::int32_t count;
+    bool first_value_rule;
+    std::int32_t range;
+    List exclusions;
+    List want;
+  } cases[] = {
+      {"count 0", {}, 0, false, 0, {}, {}},
+      {"count below 0", {}, -3, false, 0, {}, {}},
+      {"count below 0, rule on, range", {}, -3, true, 5, {}, {}},
+      {"lowest count", {}, kMin, false, 10, {}, {}},
+      {"target -1", {}, 3, false, 0, {1, 2, 3, 4}, {}},
+      {"target 0 with a range", {}, 4, false, 4, {1, 2, 3, 4}, {}},
+      {"range far below the exclusions", {}, 3, false, kMin, {1}, {}},
+      {"shortcut: count 1, range 0", {}, 1, true, 0, {}, {1}},
+      {"shortcut: count 1, range 10", {}, 1, true, 10, {}, {1}},
+      {"shortcut: target 1 after exclusions", {}, 5, true, 0, {2, 3, 4, 5}, {1}},
+      {"shortcut: target 1 from the range", {}, 5, true, 9, {2, 3, 4, 5, 6, 7, 8, 9}, {1}},
+      {"list already at the target", {4, 2}, 2, false, 5, {}, {4, 2}},
+      {"list beyond the target", {4, 2, 3}, 2, true, 0, {}, {4, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t seed = 1000 + static_cast<std::uint64_t>(&c - cases);
+    SeedRandomSource(seed);
+    List list = c.list;
+    RandomNoRepeat(list, c.count, c.first_value_rule, c.range, c.exclusions);
+    EXPECT_EQ(list, c.want);
+    ExpectSourceAfterDraws(seed, 0, 1);
+  }
+}
+
+TEST(RandomNoRepeatTest, CountOneWithoutTheRuleTakesOneDraw) {
+  SeedRandomSource(77);
+  List list;
+  RandomNoRepeat(list, 1, false, 0, {});
+  EXPECT_EQ(list, List({1}));
+  ExpectSourceAfterDraws(77, 1, 1);
+}
+
+TEST(RandomNoRepeatTest, TwoWithTheRuleAreAlwaysTwoThenOne) {
+  SeedRandomSource(5);
+  for (int i = 0; i < 1000; ++i) {
+    List list;
+    RandomNoRepeat(list, 2, true, 0, {});
+    ASSERT_EQ(list, List({2, 1}));
+  }
+}
+
+// Every ordered result of a call, each as likely as the others.
+struct DrawCase {
+  const char* what;
+  List list;
+  std::int32_t count;
+  bool first_value_rule;
+  std::int32_t range;
+  List exclusions;
+  std::set<List> outcomes;
+};
+
+// All orders of `k` distinct values taken from `values`, after `head`.
+std::set<List> Arrangements(const List& head, const List& values, std::size_t k,
+                            bool first_not_one = false) {
+  std::set<List> out;
+  List picked = head;
+  std::vector<bool> used(values.size(), false);
+  auto rec = [&](auto&& self) -> void {
+    if (picked.size() == head.size() + k) {
+      out.insert(picked);
+      return;
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (used[i]) continue;
+      if (first_not_one && picked.size() == head.size() && values[i] == 1) continue;
+      used[i] = true;
+      picked.push_back(values[i]);
+      self(self);
+      picked.pop_back();
+      used[i] = false;
+    }
+  };
+  rec(rec);
+  return out;
+}
+
+TEST(RandomNoRepeatTest, ResultsAreUniformOverEveryAllowedOrder) {
+  const DrawCase cases[] = {
+      {"permutation of 3 under the rule", {}, 3, true, 0, {},
+       {{2, 1, 3}, {2, 3, 1}, {3, 1, 2}, {3, 2, 1}}},
+      {"permutation of 4 under the rule", {}, 4, true, 0, {}, Arrangements({}, Range(1, 4), 4, true)},
+      {"permutation of 5 under the rule", {}, 5, true, 0, {}, Arrangements({}, Range(1, 5), 5, true)},
+      {"three of 1..10 without 4 and 5", {}, 3, false, 10, {4, 5},
+       Arrangements({}, {1, 2, 3, 6, 7, 8, 9, 10}, 3)},
+      {"target 2 of 1..10 without 1..8", {}, 4, false, 10, Range(1, 8), {{9, 10}, {10, 9}}},
+      {"an excluded value outside the range still counts", {}, 5, false, 5, {7},
+       Arrangements({}, Range(1, 5), 4)},
+      {"repeated exclusions count twice", {}, 5, false, 5, {2, 2}, Arrangements({}, {1, 3, 4, 5}, 3)},
+      {"values on entry stay and count", {7}, 3, false, 0, {}, Arrangements({7}, Range(1, 3), 2)},
+      {"rule on with a wider range", {}, 3, true, 5, {}, Arrangements({}, Range(1, 5), 3, true)},
+      {"target 1 with 1 excluded draws", {}, 1, true, 10, {1}, Arrangements({}, Range(2, 10), 1)},
+      {"count 1 without the rule", {}, 1, false, 6, {}, Arrangements({}, Range(1, 6), 1)},
+      {"cut draw of a title", {}, 2, false, 6, {1, 2, 3}, Arrangements({}, {4, 5, 6}, 2)},
+  };
+  for (const DrawCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SeedRandomSource(31337);
+    const int draws = 300 * static_cast<int>(c.outcomes.size());
+    std::map<List, int> tally;
+    for (int i = 0; i < draws; ++i) {
+      List list = c.list;
+      RandomNoRepeat(list, c.count, c.first_value_rule, c.range, c.exclusions);
+      ++tally[list];
+    }
+    test::ExpectUniform(tally, c.outcomes, draws);
+  }
+}
+
+// Long lists and wide ranges: the result is still a uniform set of distinct
+// allowed values.
+TEST(RandomNoRepeatTest, WideRangesAndLongExclusionLists) {
+  List exclusions = Range(1, 300);
+  std::reverse(exclusions.begin(), exclusions.end());  // not ascending
+  SeedRandomSource(8);
+  const int draws = 30000;
+  std::map<std::int64_t, int> firsts;
+  std::map<std::int64_t, int> members;
+  for (int i = 0; i < draws; ++i) {
+    List list;
+    RandomNoRepeat(list, 40, false, 600, exclusions);
+    ASSERT_EQ(list.size(), 40u);
+    std::set<std::int32_t> distinct(list.begin(), list.end());
+    ASSERT_EQ(distinct.size(), 40u);
+    ASSERT_GE(*distinct.begin(), 301);
+    ASSERT_LE(*distinct.rbegin(), 600);
+    ++firsts[list[0]];
+    for (std::int32_t v : list) ++members[v];
+  }
+  std::set<std::int64_t> allowed;
+  std::map<std::int64_t, double> membership_odds;
+  for (std::int64_t v = 301; v <= 600; ++v) {
+    allowed.insert(v);
+    membership_odds[v] = 40.0 / 300.0;
+  }
+  test::ExpectUniform(firsts, allowed, draws);
+  test::ExpectOdds(members, membership_odds, draws);
+
+  // A range beyond any bitmap.
+  List list;
+  RandomNoRepeat(list, 50, true, kMax, {5, 6, 7});
+  std::set<std::int32_t> distinct(list.begin(), list.end());
+  EXPECT_EQ(distinct.size(), 50u);
+  EXPECT_NE(list[0], 1);
+  EXPECT_EQ(distinct.count(5) + distinct.count(6) + distinct.count(7), 0u);
+  EXPECT_GE(*distinct.begin(), 1);
+}
+
+// Runs RandomNoRepeat on a thread of its own and waits for it; a call that
+// does not return within half a minute ends the test program with a failure
+// instead of hanging it.
+List CallThatMustReturn(List list, std::int32_t count, bool first_value_rule, std::int32_t range,
+                        const List& exclusions) {
+  auto done = std::make_shared<std::promise<List>>();
+  std::future<List> result = done->get_future();
+  std::thread([=] {
+    List filled = list;
+    RandomNoRepeat(filled, count, first_value_rule, range, exclusions);
+    done->set_value(filled);
+  }).detach();
+  if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    std::fprintf(stderr, "RandomNoRepeat(count %d, range %d) did not return\n", count, range);
+    std::_Exit(1);
+  }
+  return result.get();
+}
+
+// A caller that asks for more values than can be accepted gets those that
+// can be, and the call returns.
+TEST(RandomNoRepeatTest, CallerBreakingTheLimitStillReturns) {
+  struct Case {
+    const char* what;
+    List list;
+    std::int32_t count;
+    bool first_value_rule;
+    std::int32_t range;
+    List exclusions;
+    std::set<std::int32_t> want;  // the values appended, in any order
+  } cases[] = {
+      {"range below the count", {}, 5, false, 2, {}, {1, 2}},
+      {"the rule blocks the only value", {}, 2, true, 1, {}, {}},
+      {"every value already in the list", {1, 2, 3}, 5, false, 3, {}, {}},
+      {"negative range", {}, 3, false, -4, {}, {}},
+      {"huge count, tiny range", {}, kMax, false, 3, {}, {1, 2, 3}},
+      {"wide range, count beyond it", {}, 700, false, 600, {}, {}},
+      {"values on entry outside the range", {0, 9}, 6, false, 3, {}, {1, 2, 3}},
+  };
+  cases[5].want.clear();
+  for (std::int32_t v = 1; v <= 600; ++v) cases[5].want.insert(v);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SeedRandomSource(3);
+    const List list = CallThatMustReturn(c.list, c.count, c.first_value_rule, c.range, c.exclusions);
+    ASSERT_GE(list.size(), c.list.size());
+    EXPECT_TRUE(std::equal(c.list.begin(), c.list.end(), list.begin()));
+    List appended(list.begin() + static_cast<std::ptrdiff_t>(c.list.size()), list.end());
+    EXPECT_EQ(std::set<std::int32_t>(appended.begin(), appended.end()), c.want);
+    EXPECT_EQ(appended.size(), c.want.size()) << "a value appended twice";
+  }
+}
+
+}  // namespace
+}  // namespace ts
