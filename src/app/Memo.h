@@ -18,7 +18,8 @@
 // and so does an application-wide event filter before any input event (key,
 // mouse, wheel, touch, drag, context menu, close) reaches any widget. After
 // each insertion the caret moves to the end and the view follows it. This
-// keeps a long batch run from re-laying out the pane for every line.
+// keeps a long batch run from re-laying out the pane for every line. Added
+// lines cannot be undone, and adding them empties the pane's undo history.
 #ifndef TS_APP_MEMO_H_
 #define TS_APP_MEMO_H_
 
