@@ -2,10 +2,13 @@
 // on it.
 //
 // TRegExpr compiles an ECMAScript-style expression and searches a text for
-// it. A fresh matcher matches case-insensitively (a character matches a class
-// member when it or its ASCII case partner equals it), the only setting the
-// word-character test depends on. Text is handed over code unit by code unit,
-// so nothing is lost.
+// it. A fresh matcher matches case-insensitively: a character matches a
+// class member when it or its case partner equals it. The partner of a
+// character below U+20AC is its upper-case form where upper-casing changes
+// it, else its lower-case form; from U+20AC on a character is its own
+// partner, and no character outside ASCII has an ASCII partner. That is the
+// only setting the word-character test depends on. Text is handed over code
+// unit by code unit, so nothing is lost.
 //
 // A bad expression throws std::regex_error from SetExpression (and so from
 // IsRegMatch, after the matcher is gone).

@@ -73,3 +73,31 @@ TEST(RegMatchTest, WordCharTableAgreesWithThePatternForEveryCodeUnit) {
 
 }  // namespace
 }  // namespace ts
+
+namespace ts {
+namespace {
+
+// Case-insensitive matching pairs the letters of other scripts that code
+// page 936 holds, but never a character from U+20AC on, and never a
+// non-ASCII character with an ASCII letter.
+TEST(RegMatchTest, CasePartnersBeyondAscii) {
+  struct Case {
+    const char16_t* input;
+    const char16_t* pattern;
+    bool match;
+  };
+  const Case cases[] = {
+      {u"α", u"Α", true},          {u"Α", u"α", true},         {u"я", u"Я", true},
+      {u"Ё", u"[а-я]", false},     {u"ё", u"[Ё]", true},       {u"é", u"É", true},
+      {u"Ａ", u"ａ", false},        // full-width forms lie above U+20AC
+      {u"\u212A", u"k", false},    // the Kelvin sign is not the letter k
+      {u"\u0131", u"[a-z]", false}, {u"\u017F", u"s", false}, {u"\u0130", u"i", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsRegMatch(c.input, c.pattern), c.match)
+        << "case #" << (&c - cases);
+  }
+}
+
+}  // namespace
+}  // namespace ts
