@@ -11,7 +11,7 @@ build_packages=(
   libc-bin time bc
 )
 test_packages=(
-  xvfb x11-utils imagemagick
+  xvfb x11-utils imagemagick qt6-qpa-plugins
   clang libclang-rt-14-dev clang-tidy
   dpkg-dev file python3
 )
