@@ -103,51 +103,59 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(args.size());
-  std::string detail = "arguments";
-  for (const std::string& arg : args) detail += " " + Hex(arg);
+  // What a failure message says; built only on a failure.
+  const auto arguments = [&] {
+    std::string text = "arguments";
+    for (const std::string& arg : args) text += " " + Hex(arg);
+    return text;
+  };
 
   ts::CliOptions options;
   std::string error;
   const bool parsed = ts::ParseCliOptions(argc, argv.data(), &options, &error);
   ts::CliOptions again;
   std::string again_error;
-  TS_FUZZ_CHECK(ts::ParseCliOptions(argc, argv.data(), &again, &again_error) == parsed, detail);
-  TS_FUZZ_CHECK(error == again_error, detail);
+  TS_FUZZ_CHECK(ts::ParseCliOptions(argc, argv.data(), &again, &again_error) == parsed,
+                arguments());
+  TS_FUZZ_CHECK(error == again_error, arguments());
   if (parsed) {
-    TS_FUZZ_CHECK(SameOptions(options, again), detail);
-    TS_FUZZ_CHECK(options.level >= 1 && options.level <= 999, detail);
-    TS_FUZZ_CHECK(options.start >= 0 && options.start <= 999, detail);
-    TS_FUZZ_CHECK(options.inputs.size() < args.size(), detail);
-    TS_FUZZ_CHECK(!options.output || !options.output->empty(), detail);
+    TS_FUZZ_CHECK(SameOptions(options, again), arguments());
+    TS_FUZZ_CHECK(options.level >= 1 && options.level <= 999, arguments());
+    TS_FUZZ_CHECK(options.start >= 0 && options.start <= 999, arguments());
+    TS_FUZZ_CHECK(options.inputs.size() < args.size(), arguments());
+    TS_FUZZ_CHECK(!options.output || !options.output->empty(), arguments());
   } else {
-    TS_FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos, detail + "\n" + error);
+    TS_FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos,
+                  arguments() + "\n" + error);
     options = ts::CliOptions();
     options.utf8 = (flags & 8) != 0;
   }
 
   const std::uint64_t seed = options.seed.value_or(ts::fuzz::HashBytes(whole));
-  detail += "\nlevel " + std::to_string(options.level) + " start " +
-            std::to_string(options.start) + (options.utf8 ? " --utf8" : "") + "\nstream " +
-            Hex(stream);
+  const auto run = [&] {
+    return arguments() + "\nlevel " + std::to_string(options.level) + " start " +
+           std::to_string(options.start) + (options.utf8 ? " --utf8" : "") + "\nstream " +
+           Hex(stream);
+  };
   const std::string at_once = ScrambleStream(options, seed, stream, nullptr);
   ts::Xoshiro256 pieces(ts::fuzz::HashBytes(whole) ^ 0x5EED);
   const std::string in_pieces = ScrambleStream(options, seed, stream, &pieces);
   TS_FUZZ_CHECK(at_once == in_pieces,
-                detail + "\nat once " + Hex(at_once) + "\nin pieces " + Hex(in_pieces));
-  detail += "\noutput " + Hex(at_once);
+                run() + "\nat once " + Hex(at_once) + "\nin pieces " + Hex(in_pieces));
+  const auto detail = [&] { return run() + "\noutput " + Hex(at_once); };
 
   const std::size_t lines = ts::DecodeTitleFile(stream).size();
   const auto lfs = static_cast<std::size_t>(std::count(at_once.begin(), at_once.end(), '\n'));
   const auto crs = static_cast<std::size_t>(std::count(at_once.begin(), at_once.end(), '\r'));
-  TS_FUZZ_CHECK(lfs == lines, detail + "\nlines " + std::to_string(lines));
-  TS_FUZZ_CHECK(at_once.empty() || at_once.back() == '\n', detail);
+  TS_FUZZ_CHECK(lfs == lines, detail() + "\nlines " + std::to_string(lines));
+  TS_FUZZ_CHECK(at_once.empty() || at_once.back() == '\n', detail());
   if (options.utf8) {
-    TS_FUZZ_CHECK(crs == 0, detail);
-    TS_FUZZ_CHECK(IsUtf8(at_once), detail);
+    TS_FUZZ_CHECK(crs == 0, detail());
+    TS_FUZZ_CHECK(IsUtf8(at_once), detail());
   } else {
-    TS_FUZZ_CHECK(crs == lines, detail);
+    TS_FUZZ_CHECK(crs == lines, detail());
     for (std::size_t i = 0; i < at_once.size(); ++i) {
-      if (at_once[i] == '\n') TS_FUZZ_CHECK(i > 0 && at_once[i - 1] == '\r', detail);
+      if (at_once[i] == '\n') TS_FUZZ_CHECK(i > 0 && at_once[i - 1] == '\r', detail());
     }
   }
   return 0;

@@ -59,9 +59,10 @@ bool EndsWhole(std::string_view s, std::size_t end, const ts::CodePage& cp) {
 void CheckLeft(std::string_view s, std::int64_t count, const ts::CodePage& cp) {
   const std::string r = ts::DbcsLeftStr(s, count, cp);
   const auto n = static_cast<std::int64_t>(s.size());
-  const std::string detail =
-      "DbcsLeftStr(" + Hex(s) + ", " + std::to_string(count) + ") = " + Hex(r);
-  TS_FUZZ_CHECK(ts::TrimAnsi(r) == r, detail);
+  const auto detail = [&] {
+    return "DbcsLeftStr(" + Hex(s) + ", " + std::to_string(count) + ") = " + Hex(r);
+  };
+  TS_FUZZ_CHECK(ts::TrimAnsi(r) == r, detail());
 
   const auto m = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, n));
   // The lead byte at the cut, which the cut leaves out.
@@ -70,28 +71,29 @@ void CheckLeft(std::string_view s, std::int64_t count, const ts::CodePage& cp) {
   const std::size_t begin = FirstNonBlank(s);
   const std::size_t end = r.empty() ? 0 : begin + r.size();
   if (!r.empty()) {
-    TS_FUZZ_CHECK(end <= m && s.substr(begin, r.size()) == r, detail);
+    TS_FUZZ_CHECK(end <= m && s.substr(begin, r.size()) == r, detail());
     TS_FUZZ_CHECK(ts::GetByteType(s, static_cast<std::int64_t>(begin) + 1, cp) != ByteType::kTrail,
-                  detail);
-    TS_FUZZ_CHECK(EndsWhole(s, end, cp), detail);
+                  detail());
+    TS_FUZZ_CHECK(EndsWhole(s, end, cp), detail());
     if (end == s.size() && ts::GetByteType(s, n, cp) == ByteType::kLead) {
-      TS_FUZZ_CHECK(count > n, detail);  // a lone lead byte at the end goes only with all
+      TS_FUZZ_CHECK(count > n, detail());  // a lone lead byte at the end goes only with all
     }
   }
   const std::size_t kept_to = drops_lead ? m - 1 : m;
-  TS_FUZZ_CHECK(end <= kept_to, detail);
-  TS_FUZZ_CHECK(AllBlank(s.substr(end, kept_to - end)), detail);
+  TS_FUZZ_CHECK(end <= kept_to, detail());
+  TS_FUZZ_CHECK(AllBlank(s.substr(end, kept_to - end)), detail());
   if (!cp.HasLeadBytes()) {
-    TS_FUZZ_CHECK(r == ts::TrimAnsi(s.substr(0, m)), detail);
+    TS_FUZZ_CHECK(r == ts::TrimAnsi(s.substr(0, m)), detail());
   }
 }
 
 void CheckRight(std::string_view s, std::int64_t count, const ts::CodePage& cp) {
   const std::string r = ts::DbcsRightStr(s, count, cp);
   const auto n = static_cast<std::int64_t>(s.size());
-  const std::string detail =
-      "DbcsRightStr(" + Hex(s) + ", " + std::to_string(count) + ") = " + Hex(r);
-  TS_FUZZ_CHECK(ts::TrimAnsi(r) == r, detail);
+  const auto detail = [&] {
+    return "DbcsRightStr(" + Hex(s) + ", " + std::to_string(count) + ") = " + Hex(r);
+  };
+  TS_FUZZ_CHECK(ts::TrimAnsi(r) == r, detail());
 
   const auto m = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, n));
   const std::size_t region = s.size() - m;  // index of the region's first byte
@@ -102,16 +104,16 @@ void CheckRight(std::string_view s, std::int64_t count, const ts::CodePage& cp) 
   const std::size_t end = EndNonBlank(s);
   const std::size_t begin = r.empty() ? s.size() : end - std::min(end, r.size());
   if (!r.empty()) {
-    TS_FUZZ_CHECK(r.size() <= end && begin >= region && s.substr(begin, r.size()) == r, detail);
+    TS_FUZZ_CHECK(r.size() <= end && begin >= region && s.substr(begin, r.size()) == r, detail());
     TS_FUZZ_CHECK(ts::GetByteType(s, static_cast<std::int64_t>(begin) + 1, cp) != ByteType::kTrail,
-                  detail);
-    TS_FUZZ_CHECK(EndsWhole(s, end, cp), detail);
+                  detail());
+    TS_FUZZ_CHECK(EndsWhole(s, end, cp), detail());
   }
   const std::size_t kept_from = std::min(drops_trail ? region + 1 : region, s.size());
-  TS_FUZZ_CHECK(begin >= kept_from, detail);
-  TS_FUZZ_CHECK(AllBlank(s.substr(kept_from, begin - std::min(begin, kept_from))), detail);
+  TS_FUZZ_CHECK(begin >= kept_from, detail());
+  TS_FUZZ_CHECK(AllBlank(s.substr(kept_from, begin - std::min(begin, kept_from))), detail());
   if (!cp.HasLeadBytes()) {
-    TS_FUZZ_CHECK(r == ts::TrimAnsi(s.substr(region)), detail);
+    TS_FUZZ_CHECK(r == ts::TrimAnsi(s.substr(region)), detail());
   }
 }
 
@@ -127,25 +129,27 @@ void CheckSplit(std::string_view s, std::int64_t start, const ts::CodePage& cp) 
     prefix = ts::DbcsLeftStr(s, start, cp);
     tail = ts::DbcsRightStr(s, n - start, cp);
   }
-  const std::string detail = "split of " + Hex(s) + " at " + std::to_string(start) +
-                             ": prefix " + Hex(prefix) + " tail " + Hex(tail);
+  const auto detail = [&] {
+    return "split of " + Hex(s) + " at " + std::to_string(start) + ": prefix " + Hex(prefix) +
+           " tail " + Hex(tail);
+  };
   const std::size_t prefix_end = prefix.empty() ? 0 : FirstNonBlank(s) + prefix.size();
   const std::size_t tail_begin = tail.empty() ? s.size() : EndNonBlank(s) - tail.size();
-  TS_FUZZ_CHECK(prefix_end <= tail_begin, detail);
+  TS_FUZZ_CHECK(prefix_end <= tail_begin, detail());
   TS_FUZZ_CHECK(static_cast<std::int64_t>(prefix_end) <= std::max<std::int64_t>(start, 0),
-                detail);
-  TS_FUZZ_CHECK(AllBlank(s.substr(prefix_end, tail_begin - prefix_end)), detail);
-  TS_FUZZ_CHECK(EndsWhole(s, prefix_end, cp), detail);
+                detail());
+  TS_FUZZ_CHECK(AllBlank(s.substr(prefix_end, tail_begin - prefix_end)), detail());
+  TS_FUZZ_CHECK(EndsWhole(s, prefix_end, cp), detail());
 }
 
 void CheckTrim(std::string_view s) {
   const std::string_view t = ts::TrimAnsi(s);
-  const std::string detail = "TrimAnsi(" + Hex(s) + ") = " + Hex(t);
-  TS_FUZZ_CHECK(ts::TrimAnsi(t) == t, detail);
-  TS_FUZZ_CHECK(t.empty() == AllBlank(s), detail);
+  const auto detail = [&] { return "TrimAnsi(" + Hex(s) + ") = " + Hex(t); };
+  TS_FUZZ_CHECK(ts::TrimAnsi(t) == t, detail());
+  TS_FUZZ_CHECK(t.empty() == AllBlank(s), detail());
   const std::size_t begin = FirstNonBlank(s);
   TS_FUZZ_CHECK(t.empty() || (s.substr(begin, t.size()) == t && EndNonBlank(s) == begin + t.size()),
-                detail);
+                detail());
 }
 
 }  // namespace

@@ -126,34 +126,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   const ts::CodePage& cp = ts::AnsiCodePage();
   ts::Xoshiro256 sizes(ts::fuzz::HashBytes(file));
-  const std::string detail = "file " + Hex(file);
+  const auto detail = [&] { return "file " + Hex(file); };
 
   for (TitleEncoding unmarked : {TitleEncoding::kAnsi, TitleEncoding::kUtf8}) {
     const PlainReading plain = ReadPlainly(file, unmarked);
     TitleEncoding encoding = unmarked;
     const std::vector<std::string> lines = SplitInPieces(file, unmarked, &sizes, &encoding);
-    TS_FUZZ_CHECK(encoding == plain.encoding, detail);
+    TS_FUZZ_CHECK(encoding == plain.encoding, detail());
     TS_FUZZ_CHECK(lines == plain.lines,
-                  detail + "\nsplitter:" + Describe(lines) + "\nplain:" + Describe(plain.lines));
+                  detail() + "\nsplitter:" + Describe(lines) + "\nplain:" + Describe(plain.lines));
     std::size_t mark = 0;
-    TS_FUZZ_CHECK(ts::DetectTitleEncoding(file, &mark, unmarked) == encoding, detail);
+    TS_FUZZ_CHECK(ts::DetectTitleEncoding(file, &mark, unmarked) == encoding, detail());
 
     if (unmarked != TitleEncoding::kAnsi) continue;
     const std::vector<std::u16string> decoded = ts::DecodeTitleFile(file, cp);
-    TS_FUZZ_CHECK(decoded.size() == lines.size(), detail);
+    TS_FUZZ_CHECK(decoded.size() == lines.size(), detail());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::u16string text = ts::DecodeTitleLine(lines[i], encoding, cp);
-      const std::string line_detail = detail + "\nline " + Hex(lines[i]);
-      TS_FUZZ_CHECK(decoded[i] == text, line_detail);
-      TS_FUZZ_CHECK(text.find_first_of(u"\r\n") == std::u16string::npos, line_detail);
+      const auto line_detail = [&] { return detail() + "\nline " + Hex(lines[i]); };
+      TS_FUZZ_CHECK(decoded[i] == text, line_detail());
+      TS_FUZZ_CHECK(text.find_first_of(u"\r\n") == std::u16string::npos, line_detail());
       if (encoding == TitleEncoding::kAnsi && cp.RoundTrips(lines[i])) {
-        TS_FUZZ_CHECK(ts::EncodeTitleFile(text, cp) == lines[i], line_detail);
+        TS_FUZZ_CHECK(ts::EncodeTitleFile(text, cp) == lines[i], line_detail());
       }
     }
     // A file of one title that the code page holds comes back unchanged.
     if (mark == 0 && cp.RoundTrips(file) && file.find_first_of("\r\n") == std::string::npos) {
-      TS_FUZZ_CHECK(decoded.size() == (file.empty() ? 0U : 1U), detail);
-      if (!file.empty()) TS_FUZZ_CHECK(ts::EncodeTitleFile(decoded[0], cp) == file, detail);
+      TS_FUZZ_CHECK(decoded.size() == (file.empty() ? 0U : 1U), detail());
+      if (!file.empty()) TS_FUZZ_CHECK(ts::EncodeTitleFile(decoded[0], cp) == file, detail());
     }
   }
   return 0;

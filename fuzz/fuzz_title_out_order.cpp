@@ -102,42 +102,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ts::SeedRandomSource(seed);
   const std::string result = ts::TitleOutOrder(title, level, start, cp);
   const std::u16string result_text = cp.ToText(result);
-  const std::string detail = "title " + Hex(title) + " level " + std::to_string(level) +
-                             " start " + std::to_string(start) + "\nprefix " +
-                             Hex(prefix_text) + "\ntail " + Hex(tail_text) + "\nresult " +
-                             Hex(result_text);
+  // What a failure message says; built only on a failure.
+  const auto detail = [&] {
+    return "title " + Hex(title) + " level " + std::to_string(level) + " start " +
+           std::to_string(start) + "\nprefix " + Hex(prefix_text) + "\ntail " +
+           Hex(tail_text) + "\nresult " + Hex(result_text);
+  };
 
   // The same characters, the prefix in front.
   std::u16string expected_chars = prefix_text + tail_text;
   std::u16string result_chars = result_text;
   std::sort(expected_chars.begin(), expected_chars.end());
   std::sort(result_chars.begin(), result_chars.end());
-  TS_FUZZ_CHECK(result_chars == expected_chars, detail);
+  TS_FUZZ_CHECK(result_chars == expected_chars, detail());
   TS_FUZZ_CHECK(std::u16string_view(result_text).substr(0, prefix_text.size()) == prefix_text,
-                detail);
+                detail());
 
   // Word runs stay whole.
   const std::u16string_view rest = std::u16string_view(result_text).substr(prefix_text.size());
   for (std::u16string_view run : WordRuns(tail_text)) {
     TS_FUZZ_CHECK(rest.find(run) != std::u16string_view::npos,
-                  detail + "\nbroken run " + Hex(run));
+                  detail() + "\nbroken run " + Hex(run));
   }
   const auto tail_pairs = WordPairs(tail_text);
   const auto rest_pairs = WordPairs(rest);
   for (const auto& [pair, count] : tail_pairs) {
     auto it = rest_pairs.find(pair);
-    TS_FUZZ_CHECK(it != rest_pairs.end() && it->second >= count, detail);
+    TS_FUZZ_CHECK(it != rest_pairs.end() && it->second >= count, detail());
   }
 
   // Nothing to cut: nothing moves.
   if (level <= 0 || !HasAllowedGap(tail_text)) {
-    TS_FUZZ_CHECK(result == cp.ToAnsi(prefix_text + tail_text), detail);
+    TS_FUZZ_CHECK(result == cp.ToAnsi(prefix_text + tail_text), detail());
   }
 
   // The same seed, the same result, whatever ran before.
   (void)ts::TitleOutOrder("2020\xD0\xC2\xBF\xEE Nike", 3, 0, cp);
   ts::SeedRandomSource(seed);
-  TS_FUZZ_CHECK(ts::TitleOutOrder(title, level, start, cp) == result, detail);
+  TS_FUZZ_CHECK(ts::TitleOutOrder(title, level, start, cp) == result, detail());
 
   // The short route for ANSI lines gives the bytes of the text route.
   ts::SeedRandomSource(seed);
@@ -146,10 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ts::SeedRandomSource(seed);
   const std::string slow =
       "x" + cp.ToAnsi(ts::ScrambleTextLine(cp.ToText(title), level, start, cp));
-  TS_FUZZ_CHECK(fast == slow, detail + "\nfast " + Hex(fast) + "\nslow " + Hex(slow));
+  TS_FUZZ_CHECK(fast == slow, detail() + "\nfast " + Hex(fast) + "\nslow " + Hex(slow));
   if (cp.RoundTrips(title)) {
-    TS_FUZZ_CHECK(cp.RoundTrips(result), detail);
-    TS_FUZZ_CHECK(fast == "x" + result, detail);
+    TS_FUZZ_CHECK(cp.RoundTrips(result), detail());
+    TS_FUZZ_CHECK(fast == "x" + result, detail());
   }
   return 0;
 }
