@@ -1,35 +1,50 @@
 #include "app/Dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace ts {
-namespace {
 
-// Qt's name filters for a '|'-separated filter. Qt takes a filter's patterns
-// from the parentheses at its end and, with HideNameFilterDetails, shows
-// what comes before them; so each entry becomes "description (patterns)".
-QStringList NameFilters(const QString& filter) {
+std::vector<TFileFilterEntry> ParseFileFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
-  QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
-  }
-  return filters;
+  std::vector<TFileFilterEntry> entries;
+  if (filter.isEmpty()) return entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) entries.push_back({parts[i], parts[i + 1]});
+  return entries;
 }
+
+void SetUpFileDialog(QFileDialog* dialog, QFileDialog::AcceptMode mode, const QString& filter) {
+  dialog->setAcceptMode(mode);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog->setDefaultSuffix(QString());
+  // Qt takes a name filter's patterns from the parentheses at its end and,
+  // with HideNameFilterDetails, shows what comes before them; so each entry
+  // becomes "description (patterns)" and shows as its description.
+  dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+  QStringList name_filters;
+  for (const TFileFilterEntry& entry : ParseFileFilter(filter)) {
+    QStringList patterns = entry.pattern.split(QLatin1Char(';'));
+    for (QString& pattern : patterns) {
+      // "*.*" is every file, also one without a dot; Qt would want a dot.
+      if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
+    }
+    name_filters << entry.description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                        QLatin1Char(')');
+  }
+  dialog->setNameFilters(name_filters);
+  if (!name_filters.isEmpty()) dialog->selectNameFilter(name_filters.front());
+}
+
+namespace {
 
 QString RunFileDialog(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-  dialog.setNameFilters(NameFilters(filter));
+  SetUpFileDialog(&dialog, mode, filter);
   if (dialog.exec() != QDialog::Accepted) return QString();
   const QStringList chosen = dialog.selectedFiles();
-  return chosen.isEmpty() ? QString() : chosen.front();
+  return chosen.isEmpty() ? QString() : QFileInfo(chosen.front()).absoluteFilePath();
 }
 
 class QtDialogs : public TDialogs {

@@ -9,8 +9,11 @@
 #ifndef TS_APP_DIALOGS_H_
 #define TS_APP_DIALOGS_H_
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
+
+#include <vector>
 
 class QWidget;
 
@@ -37,6 +40,26 @@ class TDialogs {
                                                  QMessageBox::StandardButtons buttons,
                                                  QMessageBox::Icon icon) = 0;
 };
+
+// One entry of a file dialog's filter: what the list shows and the names it
+// lets through ("*.txt"; several patterns are separated by ';').
+struct TFileFilterEntry {
+  QString description;
+  QString pattern;
+};
+
+// The entries of a '|'-separated filter, in order, each description and
+// pattern exactly as written (blanks kept). A description without a pattern
+// at the end is dropped.
+std::vector<TFileFilterEntry> ParseFileFilter(const QString& filter);
+
+// Sets up one of Qt's file dialogs as OpenFileName and SaveFileName run it:
+// `mode`, one file at a time, a typed name accepted whether it exists or
+// not, no overwrite question, no default suffix, no folder or name of its
+// own, and `filter`'s entries shown by their descriptions, the first one
+// selected. Qt tidies the blanks of the filter texts it shows (a trailing
+// blank of a description is not shown).
+void SetUpFileDialog(QFileDialog* dialog, QFileDialog::AcceptMode mode, const QString& filter);
 
 // The platform's dialogs. Qt's own (non-native) ones are used when the
 // application sets Qt::AA_DontUseNativeDialogs, as the tests do.

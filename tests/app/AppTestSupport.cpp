@@ -56,4 +56,28 @@ EventHook::EventHook(std::function<bool()> step) : step_(std::move(step)) {
   timer_.start();
 }
 
+QString ScriptedDialogs::NextName(bool save, const QString& filter) {
+  file_dialogs.push_back({save, filter});
+  return names.isEmpty() ? QString() : names.takeFirst();
+}
+
+QString ScriptedDialogs::OpenFileName(QWidget* /*parent*/, const QString& filter) {
+  return NextName(false, filter);
+}
+
+QString ScriptedDialogs::SaveFileName(QWidget* /*parent*/, const QString& filter) {
+  return NextName(true, filter);
+}
+
+QMessageBox::StandardButton ScriptedDialogs::MessageBox(QWidget* /*parent*/, const QString& text,
+                                                        const QString& caption,
+                                                        QMessageBox::StandardButtons buttons,
+                                                        QMessageBox::Icon icon) {
+  boxes.push_back({text, caption, buttons, icon});
+  if (answers.empty()) return QMessageBox::Ok;
+  const QMessageBox::StandardButton answer = answers.front();
+  answers.erase(answers.begin());
+  return answer;
+}
+
 }  // namespace ts

@@ -1,7 +1,8 @@
 // Helpers of the window tests: a test main that sets the application up as
 // the program does (with a fixed random seed and Qt's own dialogs), a
-// watcher that answers modal message boxes, and a hook that runs code from
-// inside the event processing of a batch run.
+// watcher that answers modal message boxes, a hook that runs code from
+// inside the event processing of a batch run, and scripted dialogs that
+// answer the window's file dialogs and boxes without showing them.
 #ifndef TS_TESTS_APP_APPTESTSUPPORT_H_
 #define TS_TESTS_APP_APPTESTSUPPORT_H_
 
@@ -14,6 +15,8 @@
 
 #include <functional>
 #include <vector>
+
+#include "app/Dialogs.h"
 
 namespace ts {
 
@@ -64,6 +67,39 @@ class EventHook : public QObject {
   QTimer timer_;
   bool done_ = false;
   int calls_ = 0;
+};
+
+// The window's dialogs, answered from a script. Each file dialog takes the
+// next name of `names` (an empty name, or none left, is a cancel); each box
+// takes the next button of `answers` (OK when none is left). Every call is
+// recorded.
+class ScriptedDialogs : public TDialogs {
+ public:
+  struct FileDialogCall {
+    bool save = false;
+    QString filter;
+  };
+  struct Box {
+    QString text;
+    QString caption;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+  };
+
+  QString OpenFileName(QWidget* parent, const QString& filter) override;
+  QString SaveFileName(QWidget* parent, const QString& filter) override;
+  QMessageBox::StandardButton MessageBox(QWidget* parent, const QString& text,
+                                         const QString& caption,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::Icon icon) override;
+
+  QStringList names;
+  std::vector<QMessageBox::StandardButton> answers;
+  std::vector<FileDialogCall> file_dialogs;
+  std::vector<Box> boxes;
+
+ private:
+  QString NextName(bool save, const QString& filter);
 };
 
 }  // namespace ts

@@ -1,0 +1,557 @@
+// Import and export through the window's real buttons, on real files in a
+// temporary folder, with the file dialogs and boxes answered by a script
+// (the application's default error box is a real one, answered on screen).
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "app/Memo.h"
+#include "app/TitleFileIo.h"
+#include "app/Unit1.h"
+#include "core/CodePage.h"
+
+using ts::BoxAnswerer;
+using ts::ScriptedDialogs;
+using ts::TForm1;
+using ts::TMemo;
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+const QString kMissing = QStringLiteral("文件不存在，请重新选择！");
+const QString kOverwrite = QStringLiteral("文件已存在，是否覆盖?");
+const QString kExported = QStringLiteral("导出成功！");
+const QString kImportFilterText = QStringLiteral("文本文档(*.txt)|*.txt|所有文件 |*.*");
+const QString kExportFilterText = QStringLiteral("文本文档 (*.txt)|*.txt|所有文件(*.*) |*.*");
+
+QStringList Lines(TMemo* pane) {
+  QStringList lines;
+  const int n = pane->LineCount();
+  for (int i = 0; i < n; ++i) lines << pane->Line(i);
+  return lines;
+}
+
+QByteArray Gbk(const QString& text) {
+  const std::u16string u(reinterpret_cast<const char16_t*>(text.utf16()),
+                         static_cast<std::size_t>(text.size()));
+  const std::string bytes = ts::AnsiCodePage().ToAnsi(u);
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString FromGbk(const QByteArray& bytes) {
+  const std::u16string u = ts::AnsiCodePage().ToText(
+      std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
+}
+
+QByteArray Utf16(const QString& text, bool big_endian) {
+  QByteArray bytes;
+  for (QChar c : text) {
+    const char hi = static_cast<char>(c.unicode() >> 8);
+    const char lo = static_cast<char>(c.unicode() & 0xFF);
+    bytes += big_endian ? QByteArray{&hi, 1} + QByteArray{&lo, 1}
+                        : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+  }
+  return bytes;
+}
+
+bool SameBox(const ScriptedDialogs::Box& box, const QString& text,
+             QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
+  return box.text == text && box.caption == kCaption && box.buttons == buttons && box.icon == icon;
+}
+
+}  // namespace
+
+class TitleFileIoTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void DelLastLineBreakDropsOneFinalCrLf();
+  void ImportAppendsInOneAdditionAfterExistingLines();
+  void ImportLineBreaks_data();
+  void ImportLineBreaks();
+  void ImportEncodings_data();
+  void ImportEncodings();
+  void ImportCancelDoesNothing();
+  void ImportNameThatIsNotAFile_data();
+  void ImportNameThatIsNotAFile();
+  void ImportReadFailureGoesToTheErrorBox_data();
+  void ImportReadFailureGoesToTheErrorBox();
+
+  void ExportNames_data();
+  void ExportNames();
+  void ExportCancelDoesNothing();
+  void OverwriteQuestionConcernsTheFinalName_data();
+  void OverwriteQuestionConcernsTheFinalName();
+  void NoQuestionForTheNameWithoutTheExtension();
+  void ExportMakesMissingFolders();
+  void ExportWritesThePaneInCodePage936();
+  void ExportAfterABatchRunGivesOneTitlePerLine();
+  void ExportFailureShowsTheFailureBox_data();
+  void ExportFailureShowsTheFailureBox();
+
+ private:
+  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  QString Path(const QString& name) const { return dir_->filePath(name); }
+  QString Write(const QString& name, const QByteArray& bytes);
+  QByteArray Read(const QString& name) const;
+  QStringList Entries() const;
+  // Import of `path` into mmo1.
+  void Import(const QString& path) {
+    dialogs_.names << path;
+    Click(form_->Button2);
+  }
+  // Export of mmo2 to the chosen name (in the temporary folder unless it is
+  // absolute), answering the boxes with `answers`.
+  void Export(const QString& chosen, std::vector<QMessageBox::StandardButton> answers = {}) {
+    dialogs_.names << (QDir::isAbsolutePath(chosen) ? chosen : Path(chosen));
+    dialogs_.answers = std::move(answers);
+    Click(form_->Button3);
+  }
+
+  ScriptedDialogs dialogs_;
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<TForm1> form_;
+};
+
+void TitleFileIoTest::init() {
+  dialogs_ = ScriptedDialogs();
+  dir_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(dir_->isValid());
+  form_ = std::make_unique<TForm1>(dialogs_);
+  ts::Form1 = form_.get();
+  form_->show();
+  QApplication::setActiveWindow(form_.get());
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TitleFileIoTest::cleanup() {
+  ts::Form1 = nullptr;
+  form_.reset();
+  dir_.reset();
+}
+
+QString TitleFileIoTest::Write(const QString& name, const QByteArray& bytes) {
+  const QString path = Path(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
+  return path;
+}
+
+QByteArray TitleFileIoTest::Read(const QString& name) const {
+  QFile file(QDir::isAbsolutePath(name) ? name : Path(name));
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+  return file.readAll();
+}
+
+QStringList TitleFileIoTest::Entries() const {
+  return QDir(dir_->path())
+      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+}
+
+void TitleFileIoTest::DelLastLineBreakDropsOneFinalCrLf() {
+  QCOMPARE(ts::DelLastLineBreak(QString()), QString());
+  QCOMPARE(ts::DelLastLineBreak(QStringLiteral("\r\n")), QString());
+  QCOMPARE(ts::DelLastLineBreak(QStringLiteral("a\r\nb\r\n")), QStringLiteral("a\r\nb"));
+  QCOMPARE(ts::DelLastLineBreak(QStringLiteral("a\r\n\r\n")), QStringLiteral("a\r\n"));
+  QCOMPARE(ts::DelLastLineBreak(QStringLiteral("a")), QStringLiteral("a"));
+  QCOMPARE(ts::DelLastLineBreak(QStringLiteral("a\n")), QStringLiteral("a\n"));
+}
+
+void TitleFileIoTest::ImportAppendsInOneAdditionAfterExistingLines() {
+  const QString path = Write(QStringLiteral("titles.txt"), Gbk(QStringLiteral("新一\r\n新二\r\n")));
+  form_->mmo1->setPlainText(QStringLiteral("旧一\n旧二"));  // no break after the last line
+  QSignalSpy changes(form_->mmo1->document(), &QTextDocument::contentsChange);
+  BoxAnswerer answerer;
+  Import(path);
+
+  QCOMPARE(Lines(form_->mmo1), (QStringList{QStringLiteral("旧一"), QStringLiteral("旧二"),
+                                            QStringLiteral("新一"), QStringLiteral("新二")}));
+  QCOMPARE(form_->mmo1->Text(), QStringLiteral("旧一\r\n旧二\r\n新一\r\n新二\r\n"));
+  QCOMPARE(changes.size(), 1);  // one addition, not one per line
+  QCOMPARE(dialogs_.file_dialogs.size(), std::size_t{1});
+  QVERIFY(!dialogs_.file_dialogs[0].save);
+  QCOMPARE(dialogs_.file_dialogs[0].filter, kImportFilterText);
+  QVERIFY(dialogs_.boxes.empty());
+  QVERIFY(answerer.boxes().empty());
+  QVERIFY(form_->mmo2->Text().isEmpty());
+
+  // The same file again, and an empty one: each adds after what is there.
+  Import(path);
+  Import(Write(QStringLiteral("empty.txt"), QByteArray()));
+  QCOMPARE(Lines(form_->mmo1).mid(2),
+           (QStringList{QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新一"),
+                        QStringLiteral("新二"), QString()}));
+}
+
+void TitleFileIoTest::ImportLineBreaks_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("CR LF") << QByteArray("a\r\nb\r\nc") << QStringList{"a", "b", "c"};
+  QTest::newRow("lone CR") << QByteArray("a\rb\rc") << QStringList{"a", "b", "c"};
+  QTest::newRow("lone LF") << QByteArray("a\nb\nc") << QStringList{"a", "b", "c"};
+  QTest::newRow("mixed, with empty lines")
+      << QByteArray("a\r\n\rb\n\nc") << QStringList{"a", "", "b", "", "c"};
+  QTest::newRow("final break") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+  QTest::newRow("no final break") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+  QTest::newRow("final lone CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+  QTest::newRow("empty line between titles")
+      << Gbk(QStringLiteral("甲\r\n\r\n乙\r\n"))
+      << QStringList{QStringLiteral("甲"), QString(), QStringLiteral("乙")};
+  QTest::newRow("empty file") << QByteArray() << QStringList{""};
+  QTest::newRow("only CR LF") << QByteArray("\r\n") << QStringList{""};
+  QTest::newRow("only LF") << QByteArray("\n") << QStringList{""};
+  QTest::newRow("two breaks") << QByteArray("\n\r\n") << QStringList{"", ""};
+  QTest::newRow("blanks are kept") << QByteArray(" a \r\n\t") << QStringList{" a ", "\t"};
+}
+
+void TitleFileIoTest::ImportLineBreaks() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QStringList, lines);
+  Import(Write(QStringLiteral("t.txt"), bytes));
+  QCOMPARE(Lines(form_->mmo1), lines);
+  QCOMPARE(form_->mmo1->Text(), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+  QVERIFY(dialogs_.boxes.empty());
+}
+
+void TitleFileIoTest::ImportEncodings_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QStringList>("lines");
+  const QString first = QStringLiteral("新款 é€😀");
+  const QString second = QStringLiteral("第二");
+  const QString text = first + QStringLiteral("\r\n") + second + QStringLiteral("\n");
+  const QStringList both{first, second};
+  QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << both;
+  QTest::newRow("UTF-16LE with mark") << QByteArray("\xFF\xFE") + Utf16(text, false) << both;
+  QTest::newRow("UTF-16BE with mark") << QByteArray("\xFE\xFF") + Utf16(text, true) << both;
+  QTest::newRow("only a UTF-8 mark") << QByteArray("\xEF\xBB\xBF") << QStringList{""};
+  QTest::newRow("code page 936") << QByteArray("\xD0\xC2\xBF\xEE\r\nT\xD0\xF4")
+                                 << QStringList{QStringLiteral("新款"), QStringLiteral("T恤")};
+  // Without a mark, UTF-8 bytes are read as code page 936.
+  const QByteArray utf8 = QStringLiteral("新款").toUtf8();
+  QTest::newRow("UTF-8 without mark") << utf8 << QStringList{FromGbk(utf8)};
+}
+
+void TitleFileIoTest::ImportEncodings() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QStringList, lines);
+  Import(Write(QStringLiteral("t.txt"), bytes));
+  QCOMPARE(Lines(form_->mmo1), lines);
+  QVERIFY(!form_->mmo1->Text().contains(QChar(0xFEFF)));
+  if (QTest::currentDataTag() == QByteArray("UTF-8 without mark")) {
+    QVERIFY(form_->mmo1->Line(0) != QStringLiteral("新款"));
+  }
+}
+
+void TitleFileIoTest::ImportCancelDoesNothing() {
+  form_->mmo1->setPlainText(QStringLiteral("kept"));
+  BoxAnswerer answerer;
+  Import(QString());  // an empty name is the dialog's cancel
+  QCOMPARE(form_->mmo1->Text(), QStringLiteral("kept"));
+  QCOMPARE(dialogs_.file_dialogs.size(), std::size_t{1});
+  QVERIFY(dialogs_.boxes.empty());
+  QVERIFY(answerer.boxes().empty());
+}
+
+void TitleFileIoTest::ImportNameThatIsNotAFile_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("missing file") << "missing.txt";
+  QTest::newRow("folder") << "folder";
+  QTest::newRow("folder named like a title file") << "folder.txt";
+}
+
+void TitleFileIoTest::ImportNameThatIsNotAFile() {
+  QFETCH(QString, name);
+  QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
+  QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.txt")));
+  form_->mmo1->setPlainText(QStringLiteral("kept\n"));
+  BoxAnswerer answerer;
+  Import(Path(name));
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+  QVERIFY(SameBox(dialogs_.boxes[0], kMissing, QMessageBox::Ok, QMessageBox::Information));
+  QCOMPARE(dialogs_.file_dialogs.size(), std::size_t{1});  // no second dialog
+  QCOMPARE(form_->mmo1->Text(), QStringLiteral("kept\r\n"));
+  QVERIFY(answerer.boxes().empty());
+}
+
+// Files that exist but cannot be read, even by root: a sysctl file that is
+// write-only (open fails) and the process's own memory at offset 0 (open
+// works, the read fails).
+void TitleFileIoTest::ImportReadFailureGoesToTheErrorBox_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("what");
+  QTest::newRow("cannot open") << "/proc/sys/vm/drop_caches"
+                               << "Cannot open";
+  QTest::newRow("cannot read") << "/proc/self/mem"
+                               << "Cannot read";
+}
+
+void TitleFileIoTest::ImportReadFailureGoesToTheErrorBox() {
+  QFETCH(QString, path);
+  QFETCH(QString, what);
+  {
+    QFile probe(path);
+    const bool opens = QFileInfo(path).isFile() && probe.open(QIODevice::ReadOnly);
+    if (what == QLatin1String("Cannot open") && opens) QSKIP("the file opens here");
+    if (what == QLatin1String("Cannot read") && (!opens || probe.read(16).size() > 0)) {
+      QSKIP("the file reads here");
+    }
+  }
+  // A link in the folder, as a user would pick it.
+  const QString link = Path(QStringLiteral("link.txt"));
+  QVERIFY(QFile::link(path, link));
+  form_->mmo1->setPlainText(QStringLiteral("kept\n"));
+  BoxAnswerer answerer;
+  Import(link);
+  QCOMPARE(answerer.boxes().size(), std::size_t{1});
+  const ts::SeenBox& box = answerer.boxes()[0];
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QCOMPARE(box.title, QCoreApplication::applicationName());
+  const QString head = what + QStringLiteral(" file \"") + link + QStringLiteral("\": ");
+  QVERIFY2(box.text.startsWith(head) && box.text.size() > head.size(), qPrintable(box.text));
+  QCOMPARE(form_->mmo1->Text(), QStringLiteral("kept\r\n"));
+  QVERIFY(dialogs_.boxes.empty());
+
+  // The window goes on.
+  Import(Write(QStringLiteral("good.txt"), "next"));
+  QCOMPARE(Lines(form_->mmo1), (QStringList{"kept", "next"}));
+}
+
+void TitleFileIoTest::ExportNames_data() {
+  QTest::addColumn<QString>("chosen");
+  QTest::addColumn<QString>("final");
+  QTest::newRow("no extension") << "out"
+                                << "out.txt";
+  QTest::newRow(".txt") << "out.txt"
+                        << "out.txt";
+  QTest::newRow(".TXT") << "out.TXT"
+                        << "out.TXT";
+  QTest::newRow(".Txt") << "out.Txt"
+                        << "out.Txt";
+  QTest::newRow(".tXt") << "out.tXt"
+                        << "out.tXt";
+  QTest::newRow(".csv") << "data.csv"
+                        << "data.csv.txt";
+  QTest::newRow("txt without a dot") << "mytxt"
+                                     << "mytxt";
+  QTest::newRow("TXT without a dot") << "NOTTXT"
+                                     << "NOTTXT";
+  QTest::newRow("txt in the middle") << "a.txt.bak"
+                                     << "a.txt.bak.txt";
+  QTest::newRow("shorter than three") << "tx"
+                                      << "tx.txt";
+  QTest::newRow("Chinese name") << "名单"
+                                << "名单.txt";
+  QTest::newRow("full-width txt") << "名单ｔｘｔ"
+                                  << "名单ｔｘｔ.txt";
+  QTest::newRow("trailing blank") << "out.txt "
+                                  << "out.txt .txt";
+}
+
+void TitleFileIoTest::ExportNames() {
+  QFETCH(QString, chosen);
+  QFETCH(QString, final);
+  form_->mmo2->setPlainText(QStringLiteral("甲\n"));
+  Export(chosen);
+  QCOMPARE(Entries(), QStringList{final});
+  QCOMPARE(Read(final), Gbk(QStringLiteral("甲\r\n")));
+  QCOMPARE(dialogs_.file_dialogs.size(), std::size_t{1});
+  QVERIFY(dialogs_.file_dialogs[0].save);
+  QCOMPARE(dialogs_.file_dialogs[0].filter, kExportFilterText);
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+  QVERIFY(SameBox(dialogs_.boxes[0], kExported, QMessageBox::Ok, QMessageBox::Information));
+}
+
+void TitleFileIoTest::ExportCancelDoesNothing() {
+  form_->mmo2->setPlainText(QStringLiteral("甲\n"));
+  BoxAnswerer answerer;
+  dialogs_.names << QString();
+  Click(form_->Button3);
+  QCOMPARE(dialogs_.file_dialogs.size(), std::size_t{1});
+  QVERIFY(Entries().isEmpty());
+  QVERIFY(dialogs_.boxes.empty());
+  QVERIFY(answerer.boxes().empty());
+}
+
+void TitleFileIoTest::OverwriteQuestionConcernsTheFinalName_data() {
+  QTest::addColumn<QString>("chosen");
+  QTest::addColumn<int>("answer");
+  QTest::newRow("no extension, No") << "out" << int(QMessageBox::No);
+  QTest::newRow("no extension, Yes") << "out" << int(QMessageBox::Yes);
+  QTest::newRow("full name, No") << "out.txt" << int(QMessageBox::No);
+  QTest::newRow("full name, Yes") << "out.txt" << int(QMessageBox::Yes);
+  // Closing the box some other way is not No.
+  QTest::newRow("no extension, Cancel") << "out" << int(QMessageBox::Cancel);
+}
+
+void TitleFileIoTest::OverwriteQuestionConcernsTheFinalName() {
+  QFETCH(QString, chosen);
+  QFETCH(int, answer);
+  const QByteArray old("old contents that are longer than the new ones\r\n");
+  Write(QStringLiteral("out.txt"), old);
+  form_->mmo2->setPlainText(QStringLiteral("新\n"));
+  Export(chosen, {static_cast<QMessageBox::StandardButton>(answer)});
+  QVERIFY(dialogs_.boxes.size() >= 1);
+  QVERIFY(SameBox(dialogs_.boxes[0], kOverwrite, QMessageBox::Yes | QMessageBox::No,
+                  QMessageBox::Question));
+  if (answer == QMessageBox::No) {
+    QCOMPARE(dialogs_.boxes.size(), std::size_t{1});  // nothing more
+    QCOMPARE(Read(QStringLiteral("out.txt")), old);
+  } else {
+    QCOMPARE(dialogs_.boxes.size(), std::size_t{2});
+    QVERIFY(SameBox(dialogs_.boxes[1], kExported, QMessageBox::Ok, QMessageBox::Information));
+    QCOMPARE(Read(QStringLiteral("out.txt")), Gbk(QStringLiteral("新\r\n")));  // replaced
+  }
+  QCOMPARE(Entries(), QStringList{"out.txt"});
+}
+
+void TitleFileIoTest::NoQuestionForTheNameWithoutTheExtension() {
+  Write(QStringLiteral("plain"), "untouched");
+  form_->mmo2->setPlainText(QStringLiteral("x"));
+  Export(QStringLiteral("plain"));
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+  QVERIFY(SameBox(dialogs_.boxes[0], kExported, QMessageBox::Ok, QMessageBox::Information));
+  QCOMPARE(Read(QStringLiteral("plain")), QByteArray("untouched"));
+  QCOMPARE(Read(QStringLiteral("plain.txt")), QByteArray("x"));
+}
+
+void TitleFileIoTest::ExportMakesMissingFolders() {
+  form_->mmo2->setPlainText(QStringLiteral("a\nb\n"));
+  Export(QStringLiteral("new/folders/上新/out"));
+  QCOMPARE(Read(QStringLiteral("new/folders/上新/out.txt")), QByteArray("a\r\nb\r\n"));
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+  QVERIFY(SameBox(dialogs_.boxes[0], kExported, QMessageBox::Ok, QMessageBox::Information));
+}
+
+void TitleFileIoTest::ExportWritesThePaneInCodePage936() {
+  struct Case {
+    const char* what;
+    QString pane;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"empty pane", QString(), QByteArray()},
+      {"no final break", QStringLiteral("新款 T恤\n第二行"),
+       QByteArray("\xD0\xC2\xBF\xEE T\xD0\xF4\r\n\xB5\xDA\xB6\xFE\xD0\xD0")},
+      {"final break and empty lines", QStringLiteral("a\n\nb\n\n"),
+       QByteArray("a\r\n\r\nb\r\n\r\n")},
+      // Close substitutes where the code page has one, "?" where it has none
+      // (one for a character outside the BMP).
+      {"characters the code page lacks", QStringLiteral("â²ก😀!"),
+       QByteArray("a2?"
+                  "?!")},
+  };
+  for (const Case& c : cases) {
+    dialogs_ = ScriptedDialogs();
+    form_->mmo2->setPlainText(c.pane);
+    // Over an existing file with more in it: the file is made anew.
+    Write(QStringLiteral("out.txt"), QByteArray(100, 'z'));
+    Export(QStringLiteral("out.txt"), {QMessageBox::Yes});
+    QVERIFY2(Read(QStringLiteral("out.txt")) == c.bytes, c.what);
+    QVERIFY2(dialogs_.boxes.size() == 2 && dialogs_.boxes[1].text == kExported, c.what);
+  }
+  // The empty pane also onto a new file: a file of 0 bytes.
+  dialogs_ = ScriptedDialogs();
+  form_->mmo2->clear();
+  Export(QStringLiteral("fresh"));
+  QVERIFY(QFileInfo::exists(Path(QStringLiteral("fresh.txt"))));
+  QCOMPARE(QFileInfo(Path(QStringLiteral("fresh.txt"))).size(), qint64{0});
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+  QCOMPARE(dialogs_.boxes[0].text, kExported);
+}
+
+void TitleFileIoTest::ExportAfterABatchRunGivesOneTitlePerLine() {
+  const QStringList titles{QStringLiteral("新款 男士 休闲 T恤 XL"), QStringLiteral("蓝牙耳机 包邮"),
+                           QString(), QStringLiteral("iPhone15 官方正品 特价")};
+  form_->mmo1->setPlainText(titles.join(QLatin1Char('\n')));
+  Click(form_->Button1);
+  QCOMPARE(form_->mmo2->LineCount(), titles.size());
+  Export(QStringLiteral("result"));
+
+  const QByteArray bytes = Read(QStringLiteral("result.txt"));
+  QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+  QVERIFY(bytes.endsWith("\r\n"));
+  QList<QByteArray> lines = bytes.split('\n');
+  QCOMPARE(lines.takeLast(), QByteArray());  // after the last CR LF
+  QCOMPARE(lines.size(), titles.size());
+  for (int i = 0; i < lines.size(); ++i) {
+    QVERIFY(lines[i].endsWith('\r'));
+    lines[i].chop(1);
+    QVERIFY(!lines[i].contains('\r'));
+    QCOMPARE(FromGbk(lines[i]), form_->mmo2->Line(i));
+  }
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+  QCOMPARE(dialogs_.boxes[0].text, kExported);
+}
+
+// Failures made in ways that hold for root.
+void TitleFileIoTest::ExportFailureShowsTheFailureBox_data() {
+  QTest::addColumn<QString>("setup");
+  QTest::addColumn<QString>("chosen");
+  QTest::addColumn<QString>("final");
+  QTest::newRow("folder at the final name") << "folder"
+                                            << "out"
+                                            << "out.txt";
+  QTest::newRow("full disk") << "full"
+                             << "full.txt"
+                             << "full.txt";
+  QTest::newRow("folder that cannot be made") << "blocker"
+                                              << "blocker/sub/out"
+                                              << "blocker/sub/out.txt";
+}
+
+void TitleFileIoTest::ExportFailureShowsTheFailureBox() {
+  QFETCH(QString, setup);
+  QFETCH(QString, chosen);
+  QFETCH(QString, final);
+  if (setup == QLatin1String("folder")) {
+    QVERIFY(QDir(dir_->path()).mkdir(final));
+  } else if (setup == QLatin1String("full")) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) QSKIP("no /dev/full");
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), Path(final)));
+  } else {
+    QVERIFY(!Write(QStringLiteral("blocker"), "a file, not a folder").isEmpty());
+  }
+  form_->mmo2->setPlainText(QStringLiteral("新款\n"));
+  BoxAnswerer answerer;
+  Export(chosen);
+
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});  // no question, no success box
+  const ScriptedDialogs::Box& box = dialogs_.boxes[0];
+  QCOMPARE(box.caption, kCaption);
+  QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  QCOMPARE(box.icon, QMessageBox::Information);
+  // "导出失败！原因：" + the message naming the file and the reason, then on a
+  // line of its own the advice.
+  const QRegularExpression layout(
+      QStringLiteral("^导出失败！原因：Cannot (create|write) file \"%1\": ([^\r\n]+)\r\n"
+                     "请重试，仍有问题请联系软件开发商！$")
+          .arg(QRegularExpression::escape(QDir::toNativeSeparators(Path(final)))));
+  QVERIFY2(layout.match(box.text).hasMatch(), qPrintable(box.text));
+  QVERIFY(answerer.boxes().empty());  // not the default error box
+  if (setup == QLatin1String("folder")) QVERIFY(QFileInfo(Path(final)).isDir());
+
+  // The window goes on: the next export works.
+  dialogs_ = ScriptedDialogs();
+  Export(QStringLiteral("fine"));
+  QCOMPARE(Read(QStringLiteral("fine.txt")), Gbk(QStringLiteral("新款\r\n")));
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+  QCOMPARE(dialogs_.boxes[0].text, kExported);
+}
+
+TS_WINDOW_TEST_MAIN(TitleFileIoTest)
+#include "TitleFileIo_test.moc"
