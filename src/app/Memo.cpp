@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -153,6 +154,22 @@ void TMemo::Flush() {
 
   moveCursor(QTextCursor::End);
   ensureCursorVisible();
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers line_modifiers = Qt::ShiftModifier | Qt::ControlModifier;
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & line_modifiers) && !isReadOnly()) {
+    // Handled as the plain key, which starts a new line.
+    QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~line_modifiers,
+                    event->nativeScanCode(), event->nativeVirtualKey(),
+                    event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                    event->count());
+    QPlainTextEdit::keyPressEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
 }
 
 void TMemo::FlushAll() {

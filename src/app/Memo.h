@@ -20,6 +20,9 @@
 // each insertion the caret moves to the end and the view follows it. This
 // keeps a long batch run from re-laying out the pane for every line. Added
 // lines cannot be undone, and adding them empties the pane's undo history.
+//
+// Enter starts a new line, also with Shift or Ctrl held (Qt's own edit would
+// put an in-line separator, U+2028, for Shift+Enter).
 #ifndef TS_APP_MEMO_H_
 #define TS_APP_MEMO_H_
 
@@ -51,6 +54,9 @@ class TMemo : public QPlainTextEdit {
 
   // Puts the waiting lines of every pane into their documents.
   static void FlushAll();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QString waiting_;  // the lines not yet in the document, each followed by '\n'

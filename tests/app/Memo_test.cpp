@@ -25,6 +25,8 @@ class MemoTest : public QObject {
   void WaitingLinesAreInBeforeAMouseClickArrives();
   void ClearDropsWaitingLines();
   void ViewFollowsTheEnd();
+  void EnterStartsANewLineWithAnyModifier_data();
+  void EnterStartsANewLineWithAnyModifier();
 };
 
 void MemoTest::LineCountIgnoresAnEmptyLastLine_data() {
@@ -186,6 +188,37 @@ void MemoTest::ViewFollowsTheEnd() {
   QCOMPARE(pane.Line(1000), QStringLiteral("more"));
   QCOMPARE(pane.textCursor().position(), pane.document()->characterCount() - 1);
   QVERIFY(pane.viewport()->rect().contains(pane.cursorRect()));
+}
+
+void MemoTest::EnterStartsANewLineWithAnyModifier_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+  QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+  QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+  QTest::newRow("Ctrl+Shift+Enter")
+      << int(Qt::Key_Return) << int(Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::newRow("Shift+keypad Enter")
+      << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier);
+}
+
+void MemoTest::EnterStartsANewLineWithAnyModifier() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  TMemo pane;
+  pane.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&pane));
+  pane.setFocus();
+  QTest::keyClicks(&pane, QStringLiteral("ab"));
+  QTest::keyClick(&pane, Qt::Key_Left);
+  QTest::keyClick(&pane, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+  QTest::keyClick(&pane, Qt::Key_X);
+  // A real line break between "a" and "xb", not an in-line separator.
+  QCOMPARE(pane.document()->blockCount(), 2);
+  QCOMPARE(pane.LineCount(), 2);
+  QCOMPARE(pane.Line(0), QStringLiteral("a"));
+  QCOMPARE(pane.Line(1), QStringLiteral("xb"));
+  QVERIFY(!pane.Text().contains(QChar(QChar::LineSeparator)));
 }
 
 TS_WINDOW_TEST_MAIN(MemoTest)
