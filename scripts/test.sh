@@ -18,5 +18,8 @@ done
 echo "== Debian package"
 scripts/package.sh --install
 
+echo "== title-scramble on large and hostile inputs (a crash or a hang fails)"
+bench/large_inputs.sh build 1
+
 echo "== speed of title-scramble against an iconv round trip (figures only)"
 bench/cli_vs_iconv.sh build 1000000 || echo "(benchmark did not run)"
