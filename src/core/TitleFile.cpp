@@ -1,5 +1,7 @@
 #include "core/TitleFile.h"
 
+#include <cstring>
+
 #include "core/Unicode.h"
 
 namespace ts {
@@ -52,9 +54,12 @@ bool TitleLineSplitter::FindBreak(std::size_t* line_end, std::size_t* next_start
                                                 : (data[i + 1] << 8) | data[i];
   };
   std::size_t i = pos_ + scanned_;
-  if (!wide) {
-    // Bytes above CR are never a break: skip them quickly.
-    while (i < n && data[i] > '\r') ++i;
+  if (!wide && i < n) {
+    // Jump to the first CR or LF with the library's fast byte search.
+    const void* lf = std::memchr(data + i, '\n', n - i);
+    const std::size_t lf_at = lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - data) : n;
+    const void* cr = std::memchr(data + i, '\r', lf_at - i);
+    i = cr ? static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - data) : lf_at;
   }
   for (; i + unit <= n; i += unit) {
     unsigned c = at(i);
