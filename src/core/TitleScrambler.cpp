@@ -62,6 +62,24 @@ void FillPieceEnds(std::size_t length, const TIntegerArray& cuts, std::vector<st
   ends->push_back(length);
 }
 
+// Steps 5 to 9 for a tail of `length` characters whose no-cut list is in
+// scratch.no_cut: draws the cuts, then the new order of the pieces. Returns
+// false when the tail stays as it is (nothing to cut, or no cut drawn);
+// otherwise scratch.piece_ends holds where each piece ends and
+// scratch.order the pieces' numbers in their new order.
+bool DrawNewOrder(std::int64_t length, std::int32_t level, Scratch& scratch) {
+  const std::int64_t k0 = std::min<std::int64_t>(level, length - 1);
+  if (k0 <= 0) return false;
+  scratch.cuts.clear();
+  RandomNoRepeat(scratch.cuts, ClampToInt32(k0), false, ClampToInt32(length - 1), scratch.no_cut);
+  if (k0 > 1) SortIntArray(scratch.cuts);
+  FillPieceEnds(static_cast<std::size_t>(length), scratch.cuts, &scratch.piece_ends);
+  if (scratch.piece_ends.size() < 2) return false;
+  scratch.order.clear();
+  RandomNoRepeat(scratch.order, static_cast<std::int32_t>(scratch.piece_ends.size()), true, 0, {});
+  return true;
+}
+
 // Steps 3 to 10 for a title whose every character converts to text and back
 // exactly: the same draws and the same bytes as going through text, but the
 // pieces are cut from the tail's bytes directly.
@@ -93,22 +111,11 @@ void AppendExactTail(std::string_view prefix, std::string_view tail, std::int32_
   starts[static_cast<std::size_t>(length)] = static_cast<std::uint32_t>(n);
 
   out->append(prefix);
-  const std::int64_t k0 = std::min<std::int64_t>(level, length - 1);
-  if (k0 <= 0) {
+  if (!DrawNewOrder(length, level, scratch)) {
     out->append(tail);
     return;
   }
-  scratch.cuts.clear();
-  RandomNoRepeat(scratch.cuts, ClampToInt32(k0), false, ClampToInt32(length - 1), no_cut);
-  if (k0 > 1) SortIntArray(scratch.cuts);
-  std::vector<std::size_t>& ends = scratch.piece_ends;
-  FillPieceEnds(static_cast<std::size_t>(length), scratch.cuts, &ends);
-  if (ends.size() < 2) {
-    out->append(tail);
-    return;
-  }
-  scratch.order.clear();
-  RandomNoRepeat(scratch.order, static_cast<std::int32_t>(ends.size()), true, 0, {});
+  const std::vector<std::size_t>& ends = scratch.piece_ends;
   for (std::int32_t number : scratch.order) {
     const auto piece = static_cast<std::size_t>(number - 1);
     const std::size_t from = starts[piece == 0 ? 0 : ends[piece - 1]];
@@ -166,30 +173,16 @@ void AppendTitleOutOrder(std::string_view title, std::int32_t level, std::int32_
   const std::u16string_view tail_text = std::u16string_view(text).substr(prefix_length);
   const auto length = static_cast<std::int64_t>(tail_text.size());
 
-  // 4-5. Nothing to cut: the tail goes on unchanged.
-  const std::int64_t k0 = std::min<std::int64_t>(level, length - 1);
-  if (k0 <= 0) {
-    cp.AppendAnsi(text, out);
-    return;
-  }
+  // 4-9. The no-cut list, the cuts and the new order; with nothing to cut
+  // the tail goes on unchanged.
   FillNoCutPositions(tail_text, &scratch.no_cut);
-
-  // 6-7. Distinct allowed gaps, ascending.
-  scratch.cuts.clear();
-  RandomNoRepeat(scratch.cuts, ClampToInt32(k0), false, ClampToInt32(length - 1), scratch.no_cut);
-  if (k0 > 1) SortIntArray(scratch.cuts);
-
-  // 8. The pieces, as the ends of their ranges in T.
-  std::vector<std::size_t>& ends = scratch.piece_ends;
-  FillPieceEnds(tail_text.size(), scratch.cuts, &ends);
-  if (ends.size() < 2) {
+  if (!DrawNewOrder(length, level, scratch)) {
     cp.AppendAnsi(text, out);
     return;
   }
 
-  // 9. The pieces in a new order, joined behind the prefix.
-  scratch.order.clear();
-  RandomNoRepeat(scratch.order, static_cast<std::int32_t>(ends.size()), true, 0, {});
+  // The pieces in their new order, joined behind the prefix.
+  const std::vector<std::size_t>& ends = scratch.piece_ends;
   std::u16string& joined = scratch.joined;
   joined.assign(text, 0, prefix_length);
   for (std::int32_t number : scratch.order) {
