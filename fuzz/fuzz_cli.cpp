@@ -25,6 +25,7 @@
 #include "cli/CliOptions.h"
 #include "cli/StreamScrambler.h"
 #include "core/RandomSource.h"
+#include "core/ScrambleSettings.h"
 #include "core/TitleFile.h"
 
 namespace {
@@ -32,7 +33,8 @@ namespace {
 using ts::fuzz::Hex;
 
 bool SameOptions(const ts::CliOptions& a, const ts::CliOptions& b) {
-  return a.level == b.level && a.start == b.start && a.seed == b.seed && a.utf8 == b.utf8 &&
+  return a.scramble.level == b.scramble.level && a.scramble.start == b.scramble.start &&
+         a.seed == b.seed && a.utf8 == b.utf8 &&
          a.output == b.output && a.inputs == b.inputs && a.help == b.help &&
          a.version == b.version;
 }
@@ -75,7 +77,7 @@ bool IsUtf8(std::string_view s) {
 std::string ScrambleStream(const ts::CliOptions& options, std::uint64_t seed,
                            std::string_view stream, ts::Xoshiro256* pieces) {
   ts::SeedRandomSource(seed);
-  ts::StreamScrambler scrambler(options.level, options.start, options.utf8);
+  ts::StreamScrambler scrambler(options.scramble, options.utf8);
   std::string out;
   std::size_t pos = 0;
   while (pos < stream.size()) {
@@ -120,8 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TS_FUZZ_CHECK(error == again_error, arguments());
   if (parsed) {
     TS_FUZZ_CHECK(SameOptions(options, again), arguments());
-    TS_FUZZ_CHECK(options.level >= 1 && options.level <= 999, arguments());
-    TS_FUZZ_CHECK(options.start >= 0 && options.start <= 999, arguments());
+    TS_FUZZ_CHECK(options.scramble.level >= ts::kMinLevel && options.scramble.level <= ts::kMaxLevel,
+                  arguments());
+    TS_FUZZ_CHECK(options.scramble.start >= ts::kMinStart && options.scramble.start <= ts::kMaxStart,
+                  arguments());
     TS_FUZZ_CHECK(options.inputs.size() < args.size(), arguments());
     TS_FUZZ_CHECK(!options.output || !options.output->empty(), arguments());
   } else {
@@ -133,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::uint64_t seed = options.seed.value_or(ts::fuzz::HashBytes(whole));
   const auto run = [&] {
-    return arguments() + "\nlevel " + std::to_string(options.level) + " start " +
-           std::to_string(options.start) + (options.utf8 ? " --utf8" : "") + "\nstream " +
+    return arguments() + "\nlevel " + std::to_string(options.scramble.level) + " start " +
+           std::to_string(options.scramble.start) + (options.utf8 ? " --utf8" : "") + "\nstream " +
            Hex(stream);
   };
   const std::string at_once = ScrambleStream(options, seed, stream, nullptr);

@@ -11,6 +11,7 @@
 
 #include "app/Dialogs.h"
 #include "app/Memo.h"
+#include "app/QtText.h"
 #include "core/TitleFile.h"
 
 namespace ts {
@@ -45,8 +46,7 @@ QString ReadTitleFileText(const QString& name) {
   auto take_lines = [&] {
     while (splitter.Next(&line)) {
       const std::u16string decoded = DecodeTitleLine(line, splitter.encoding());
-      text.append(reinterpret_cast<const QChar*>(decoded.data()),
-                  static_cast<qsizetype>(decoded.size()));
+      AppendText(decoded, &text);
       text.append(QLatin1String("\r\n"));
     }
   };
@@ -95,8 +95,7 @@ void WriteWholeFile(const QString& name, std::string_view bytes) {
 // The pane's whole text in code page 936.
 std::string EncodedPaneText(TMemo* pane) {
   const QString text = pane->Text();
-  return EncodeTitleFile(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                             static_cast<std::size_t>(text.size())));
+  return EncodeTitleFile(TextView(text));
 }
 
 void ShowExportFailure(QWidget* parent, TDialogs& dialogs, const QString& message) {

@@ -12,17 +12,14 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include <cstdint>
-#include <string>
-
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/Memo.h"
 #include "app/NumberEdit.h"
+#include "app/QtText.h"
 #include "app/TitleFileIo.h"
-#include "core/AllType.h"
-#include "core/CodePage.h"
-#include "core/TitleScrambler.h"
+#include "core/ScrambleLine.h"
+#include "core/ScrambleSettings.h"
 
 namespace ts {
 
@@ -39,15 +36,6 @@ QFont SongtiFont(int pixel_size) {
   font.setWeight(QFont::Normal);
   font.setItalic(false);
   return font;
-}
-
-std::u16string ToText(const QString& s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
-                        static_cast<std::size_t>(s.size()));
-}
-
-QString ToQString(const std::u16string& s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 QFrame* MakePanel(const char* name, QWidget* parent) {
@@ -195,11 +183,13 @@ void TForm1::BuildLayout() {
                                 QRect(211, 12, 60, 15));
   lblTitleOutOrder1->setFont(small);
   edtTitleOutOrderLevel =
-      MakeNumberEdit("edtTitleOutOrderLevel", Panel3, QRect(278, 8, 49, 23), 1, 999, 2);
+      MakeNumberEdit("edtTitleOutOrderLevel", Panel3, QRect(278, 8, 49, 23), kMinLevel, kMaxLevel,
+                     kDefaultLevel);
   Label1 = MakeLabel("Label1", QStringLiteral("从"), Panel3, QRect(351, 12, 15, 15));
   Label1->setFont(small);
   edtTitleOutOrderStart =
-      MakeNumberEdit("edtTitleOutOrderStart", Panel3, QRect(371, 8, 49, 23), 0, 999, 1);
+      MakeNumberEdit("edtTitleOutOrderStart", Panel3, QRect(371, 8, 49, 23), kMinStart, kMaxStart,
+                     kDefaultStart);
   lblTitleOutOrder2 = MakeLabel("lblTitleOutOrder2", QStringLiteral("个字符开始乱序"), Panel3,
                                 QRect(425, 12, 105, 15));
   lblTitleOutOrder2->setFont(small);
@@ -247,13 +237,12 @@ void TForm1::RunBatch(QObject* Sender) {
   mmo2->Clear();
   RunScope scope(qobject_cast<QWidget*>(Sender), &running_);
   const int n = mmo1->LineCount();
-  const CodePage& cp = AnsiCodePage();
   for (int i = 0; i < n; ++i) {
-    const std::int32_t start = edtTitleOutOrderStart->AsInteger();
-    const AnsiString line = cp.ToAnsi(ToText(mmo1->Line(i)));
-    const std::int32_t level = edtTitleOutOrderLevel->AsInteger();
-    const AnsiString result = TitleOutOrder(line, level, start, cp);
-    mmo2->AddLine(ToQString(cp.ToText(result)));
+    ScrambleSettings settings;
+    settings.start = edtTitleOutOrderStart->AsInteger();
+    const QString line = mmo1->Line(i);
+    settings.level = edtTitleOutOrderLevel->AsInteger();
+    mmo2->AddLine(ToQString(ScrambleTextLine(TextView(line), settings)));
     QCoreApplication::processEvents();
   }
   mmo2->Flush();

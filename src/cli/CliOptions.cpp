@@ -1,28 +1,10 @@
 #include "cli/CliOptions.h"
 
-#include <string_view>
+#include <algorithm>
 
 namespace ts {
 
 namespace {
-
-// `text` as it goes into a message: control characters written as \xNN,
-// so that an argument cannot break the message's one line.
-std::string Shown(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
-      out += "\\x";
-      out.push_back(kDigits[b >> 4]);
-      out.push_back(kDigits[b & 0xF]);
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
 
 // Parses a whole number of at most 20 digits (an optional "+" in front).
 bool ParseWhole(std::string_view text, std::uint64_t max, std::uint64_t* value) {
@@ -39,29 +21,143 @@ bool ParseWhole(std::string_view text, std::uint64_t max, std::uint64_t* value) 
   return true;
 }
 
-bool ParseNumber(const std::string& option, std::string_view text, std::uint64_t min,
-                 std::uint64_t max, const char* range, std::uint64_t* value, std::string* error) {
+// A whole number from `min` to `max`; `range` says so in messages.
+bool ParseNumber(std::string_view text, std::uint64_t min, std::uint64_t max,
+                 const std::string& range, std::uint64_t* value, std::string* error) {
   std::string_view digits = text;
   const bool negative = !digits.empty() && digits[0] == '-';
   if (!digits.empty() && (digits[0] == '+' || negative)) digits.remove_prefix(1);
   bool numeric = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
   if (!numeric) {
-    *error = option + ": '" + Shown(text) + "' is not a whole number (" + range + ")";
+    *error = "'" + Shown(text) + "' is not a whole number (" + range + ")";
     return false;
   }
   if (negative || !ParseWhole(text, max, value) || *value < min) {
-    *error = option + ": " + Shown(text) + " is out of range (" + range + ")";
+    *error = Shown(text) + " is out of range (" + range + ")";
     return false;
   }
   return true;
 }
 
+std::string Range(std::int32_t min, std::int32_t max) {
+  return std::to_string(min) + " to " + std::to_string(max);
+}
+
+bool SetLevel(const CliOption& option, std::string_view value, CliOptions* options,
+              std::string* error) {
+  std::uint64_t n = 0;
+  if (!ParseNumber(value, kMinLevel, kMaxLevel, option.accepts, &n, error)) return false;
+  options->scramble.level = static_cast<std::int32_t>(n);
+  return true;
+}
+
+bool SetStart(const CliOption& option, std::string_view value, CliOptions* options,
+              std::string* error) {
+  std::uint64_t n = 0;
+  if (!ParseNumber(value, kMinStart, kMaxStart, option.accepts, &n, error)) return false;
+  options->scramble.start = static_cast<std::int32_t>(n);
+  return true;
+}
+
+bool SetSeed(const CliOption& option, std::string_view value, CliOptions* options,
+             std::string* error) {
+  std::uint64_t n = 0;
+  if (!ParseNumber(value, 0, UINT64_MAX, option.accepts, &n, error)) return false;
+  options->seed = n;
+  return true;
+}
+
+bool SetOutput(const CliOption& /*option*/, std::string_view value, CliOptions* options,
+               std::string* error) {
+  if (value.empty()) {
+    *error = "empty file name";
+    return false;
+  }
+  options->output = std::string(value);
+  return true;
+}
+
+bool SetUtf8(const CliOption&, std::string_view, CliOptions* options, std::string*) {
+  options->utf8 = true;
+  return true;
+}
+
+bool SetHelp(const CliOption&, std::string_view, CliOptions* options, std::string*) {
+  options->help = true;
+  return true;
+}
+
+bool SetVersion(const CliOption&, std::string_view, CliOptions* options, std::string*) {
+  options->version = true;
+  return true;
+}
+
+std::vector<CliOption> MakeTable() {
+  const std::string level = Range(kMinLevel, kMaxLevel);
+  const std::string start = Range(kMinStart, kMaxStart);
+  return {
+      {"--level", 0, "N", level, "--level N",
+       "number of cuts asked for, " + level + " (default " + std::to_string(kDefaultLevel) + ")",
+       SetLevel},
+      {"--start", 0, "N", start, "--start N",
+       "bytes kept in front, " + start + " (default " + std::to_string(kDefaultStart) + ")",
+       SetStart},
+      {"--seed", 0, "N", "0 to 18446744073709551615", "--seed N",
+       "seed the random choices (0 to 2^64-1): the same input,\n"
+       "options and seed give the same output",
+       SetSeed},
+      {"--utf8", 0, "", "", "--utf8",
+       "read files without a mark as UTF-8 and write UTF-8 with\n"
+       "LF line ends (default: code page 936 with CR LF)",
+       SetUtf8},
+      {"--output", 0, "FILE", "a file name", "--output FILE",
+       "write to FILE, created anew, instead of standard output", SetOutput},
+      {"--help", 'h', "", "", "--help", "show this help and exit", SetHelp},
+      {"--version", 0, "", "", "--version", "show the version and exit", SetVersion},
+  };
+}
+
+const CliOption* FindLong(std::string_view name) {
+  for (const CliOption& option : CliOptionTable()) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+const CliOption* FindShort(char name) {
+  for (const CliOption& option : CliOptionTable()) {
+    if (option.short_name != 0 && option.short_name == name) return &option;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+const std::vector<CliOption>& CliOptionTable() {
+  static const std::vector<CliOption> table = MakeTable();
+  return table;
+}
+
+std::string Shown(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out.push_back(kDigits[b >> 4]);
+      out.push_back(kDigits[b & 0xF]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
 
 bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std::string* error) {
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
+    const std::string arg = argv[i];
     if (options_done || arg == "-" || arg.size() < 2 || arg[0] != '-') {
       options->inputs.push_back(arg);
       continue;
@@ -70,66 +166,73 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
       options_done = true;
       continue;
     }
+
+    // The option, the name it was given by, and a value given with it.
+    const CliOption* option = nullptr;
     std::string name = arg;
     std::optional<std::string> value;
-    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
+    if (arg[1] == '-') {
+      const std::size_t eq = arg.find('=');
+      if (eq != std::string::npos) {
+        name = arg.substr(0, eq);
+        value = arg.substr(eq + 1);
+      }
+      option = FindLong(name);
+    } else {
+      option = FindShort(arg[1]);
+      name = arg.substr(0, 2);
+      if (option != nullptr && arg.size() > 2) {
+        if (option->value_name.empty()) {
+          option = nullptr;  // no bundling of short flags
+        } else {
+          value = arg.substr(2);
+        }
+      }
     }
-    const bool takes_value =
-        name == "--level" || name == "--start" || name == "--seed" || name == "--output";
-    if (!takes_value) {
+    if (option == nullptr) {
+      *error = "unknown option '" + Shown(arg) + "'";
+      return false;
+    }
+
+    if (option->value_name.empty()) {
       if (value) {
         *error = Shown(name) + " takes no value";
         return false;
       }
-      if (name == "--utf8") {
-        options->utf8 = true;
-      } else if (name == "--help" || name == "-h") {
-        options->help = true;
-      } else if (name == "--version") {
-        options->version = true;
-      } else {
-        *error = "unknown option '" + Shown(arg) + "'";
-        return false;
-      }
-      continue;
-    }
-    if (!value) {
+    } else if (!value) {
       if (i + 1 >= argc) {
-        *error = name + ": missing value";
-        if (name == "--level") *error += " (1 to 999)";
-        if (name == "--start") *error += " (0 to 999)";
-        if (name == "--seed") *error += " (0 to 18446744073709551615)";
-        if (name == "--output") *error += " (a file name)";
+        *error = name + ": missing value (" + option->accepts + ")";
         return false;
       }
       value = argv[++i];
     }
-    std::uint64_t n = 0;
-    if (name == "--level") {
-      if (!ParseNumber(name, *value, 1, 999, "1 to 999", &n, error)) return false;
-      options->level = static_cast<std::int32_t>(n);
-    } else if (name == "--start") {
-      if (!ParseNumber(name, *value, 0, 999, "0 to 999", &n, error)) return false;
-      options->start = static_cast<std::int32_t>(n);
-    } else if (name == "--seed") {
-      if (!ParseNumber(name, *value, 0, UINT64_MAX, "0 to 18446744073709551615", &n, error)) {
-        return false;
-      }
-      options->seed = n;
-    } else {
-      if (value->empty()) {
-        *error = "--output: empty file name";
-        return false;
-      }
-      options->output = *value;
+    std::string why;
+    if (!option->handler(*option, value.value_or(std::string()), options, &why)) {
+      *error = name + ": " + why;
+      return false;
     }
   }
   return true;
 }
 
 std::string CliUsage() {
+  std::size_t width = 13;
+  for (const CliOption& option : CliOptionTable()) width = std::max(width, option.usage.size());
+  std::string options;
+  for (const CliOption& option : CliOptionTable()) {
+    std::string left = "  " + option.usage;
+    left.resize(width + 4, ' ');
+    std::string_view help = option.help;
+    for (;;) {
+      const std::size_t end = help.find('\n');
+      options += left;
+      options += help.substr(0, end);
+      options += '\n';
+      if (end == std::string_view::npos) break;
+      help.remove_prefix(end + 1);
+      left.assign(width + 4, ' ');
+    }
+  }
   return "Usage: title-scramble [OPTION]... [FILE]...\n"
          "Scramble the order of item titles, one title per line.\n"
          "\n"
@@ -139,16 +242,8 @@ std::string CliUsage() {
          "first START bytes (never half a character) and has the rest cut at up to\n"
          "LEVEL random places, never inside a run of ASCII letters, digits and\n"
          "'.+-*', and put back together in a new order.\n"
-         "\n"
-         "  --level N      number of cuts asked for, 1 to 999 (default 2)\n"
-         "  --start N      bytes kept in front, 0 to 999 (default 1)\n"
-         "  --seed N       seed the random choices (0 to 2^64-1): the same input,\n"
-         "                 options and seed give the same output\n"
-         "  --utf8         read files without a mark as UTF-8 and write UTF-8 with\n"
-         "                 LF line ends (default: code page 936 with CR LF)\n"
-         "  --output FILE  write to FILE, created anew, instead of standard output\n"
-         "  --help         show this help and exit\n"
-         "  --version      show the version and exit\n"
+         "\n" +
+         options +
          "\n"
          "Exit status: 0 on success, 1 when an input or the output failed,\n"
          "2 on a bad command line.\n";

@@ -3,28 +3,58 @@
 //   title-scramble [--level N] [--start N] [--seed N] [--utf8]
 //                  [--output FILE] [FILE ...]
 //
-// Values may follow their option as the next argument or after "=". "--"
-// ends the options; "-" names standard input.
+// Values may follow their option as the next argument or after "=" (long
+// names only); a short name takes its value as the next argument or right
+// after it ("-l5"). "--" ends the options; "-" names standard input.
+//
+// Every option is one row of CliOptionTable(): its names, its value, its
+// line of --help and the handler that stores it in CliOptions. Adding an
+// option is adding a row (and, where it needs one, a field).
 #ifndef TS_CLI_CLIOPTIONS_H_
 #define TS_CLI_CLIOPTIONS_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/ScrambleSettings.h"
 
 namespace ts {
 
 struct CliOptions {
-  std::int32_t level = 2;                // 1 to 999
-  std::int32_t start = 1;                // 0 to 999
-  std::optional<std::uint64_t> seed;     // none: seed from the clock
+  ScrambleSettings scramble;
+  std::optional<std::uint64_t> seed;  // none: seed from the clock
   bool utf8 = false;
-  std::optional<std::string> output;     // none: standard output
-  std::vector<std::string> inputs;       // empty: standard input
+  std::optional<std::string> output;  // none: standard output
+  std::vector<std::string> inputs;    // empty: standard input
   bool help = false;
   bool version = false;
 };
+
+struct CliOption {
+  // Takes the option's value (empty for an option without one) into
+  // *options. On a bad value returns false and sets *error to the message
+  // without the option's name in front.
+  using Handler = bool (*)(const CliOption& option, std::string_view value, CliOptions* options,
+                           std::string* error);
+
+  std::string name;        // "--level"
+  char short_name = 0;     // 'h' for "-h"; 0: none
+  std::string value_name;  // "N" in "--level N"; empty: the option takes no value
+  std::string accepts;     // what the value may be ("1 to 999"), for messages
+  std::string usage;       // its left column in --help ("--level N")
+  std::string help;        // its right column; "\n" starts a further line
+  Handler handler = nullptr;
+};
+
+// Every option, in the order --help shows them.
+const std::vector<CliOption>& CliOptionTable();
+
+// `text` as it goes into a one-line message: control characters written as
+// \xNN, so that an argument or a file name cannot break the line.
+std::string Shown(std::string_view text);
 
 // Parses argv[1..argc-1]. On a bad command line returns false and sets
 // *error to a one-line message naming the option and what it accepts.

@@ -5,10 +5,8 @@
 
 namespace ts {
 
-StreamScrambler::StreamScrambler(std::int32_t level, std::int32_t start, bool utf8,
-                                 const CodePage& cp)
-    : level_(level),
-      start_(start),
+StreamScrambler::StreamScrambler(const ScrambleSettings& settings, bool utf8, const CodePage& cp)
+    : settings_(settings),
       utf8_(utf8),
       cp_(cp),
       splitter_(utf8 ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi) {}
@@ -27,12 +25,11 @@ void StreamScrambler::Drain(std::string* out) {
   while (splitter_.Next(&line_)) {
     const TitleEncoding encoding = splitter_.encoding();
     if (encoding == TitleEncoding::kAnsi && !utf8_) {
-      AppendScrambledAnsiLine(line_, level_, start_, out, cp_);
+      AppendScrambledAnsiLine(line_, settings_, out, cp_);
       out->append("\r\n");
       continue;
     }
-    std::u16string result =
-        ScrambleTextLine(DecodeTitleLine(line_, encoding, cp_), level_, start_, cp_);
+    std::u16string result = ScrambleTextLine(DecodeTitleLine(line_, encoding, cp_), settings_, cp_);
     if (utf8_) {
       AppendUtf8(result, out);
       out->push_back('\n');

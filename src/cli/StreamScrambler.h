@@ -7,18 +7,18 @@
 #ifndef TS_CLI_STREAMSCRAMBLER_H_
 #define TS_CLI_STREAMSCRAMBLER_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/CodePage.h"
+#include "core/ScrambleSettings.h"
 #include "core/TitleFile.h"
 
 namespace ts {
 
 class StreamScrambler {
  public:
-  StreamScrambler(std::int32_t level, std::int32_t start, bool utf8,
+  StreamScrambler(const ScrambleSettings& settings, bool utf8,
                   const CodePage& cp = AnsiCodePage());
 
   // Takes the next bytes of the input; appends the lines they complete.
@@ -29,8 +29,7 @@ class StreamScrambler {
  private:
   void Drain(std::string* out);
 
-  std::int32_t level_;
-  std::int32_t start_;
+  ScrambleSettings settings_;
   bool utf8_;
   const CodePage& cp_;
   TitleLineSplitter splitter_;

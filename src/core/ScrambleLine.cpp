@@ -4,9 +4,19 @@
 
 namespace ts {
 
+std::u16string ScrambleTextLine(std::u16string_view line, const ScrambleSettings& settings,
+                                const CodePage& cp) {
+  return ScrambleTextLine(line, settings.level, settings.start, cp);
+}
+
 std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, std::int32_t start,
                                 const CodePage& cp) {
   return cp.ToText(TitleOutOrder(cp.ToAnsi(line), level, start, cp));
+}
+
+void AppendScrambledAnsiLine(std::string_view line, const ScrambleSettings& settings,
+                             std::string* out, const CodePage& cp) {
+  AppendScrambledAnsiLine(line, settings.level, settings.start, out, cp);
 }
 
 void AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
