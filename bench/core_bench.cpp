@@ -37,15 +37,17 @@ void BM_AnsiLine(benchmark::State& state) {
 }
 BENCHMARK(BM_AnsiLine);
 
-void BM_CodePageBuild(benchmark::State& state) {
+// Both conversions of a title and the exactness test the command makes first.
+void BM_CodePage(benchmark::State& state) {
+  const ts::CodePage& cp = ts::AnsiCodePage();
+  const std::string title = Title();
   for (auto _ : state) {
-    std::string error;
-    auto cp = ts::CodePage::FromIconv("CP936", {{0x81, 0xFE}}, ts::kBestFit936,
-                                      ts::kBestFit936Count, &error);
-    benchmark::DoNotOptimize(cp.get());
+    benchmark::DoNotOptimize(cp.RoundTrips(title));
+    benchmark::DoNotOptimize(cp.ToAnsi(cp.ToText(title)));
   }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * title.size()));
 }
-BENCHMARK(BM_CodePageBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodePage);
 
 }  // namespace
 

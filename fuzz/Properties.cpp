@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "Windows1252.h"
+
 namespace ts::fuzz {
 
 std::uint8_t FuzzInput::Byte() {
@@ -50,17 +52,7 @@ std::uint64_t HashBytes(std::string_view bytes) {
 }
 
 const CodePage& FuzzCodePage(bool single_byte) {
-  if (!single_byte) return AnsiCodePage();
-  static const CodePage* const cp = [] {
-    std::string error;
-    std::unique_ptr<CodePage> built = CodePage::FromIconv("CP1252", {}, nullptr, 0, &error);
-    if (!built) {
-      std::fprintf(stderr, "fuzz: %s\n", error.c_str());
-      std::abort();
-    }
-    return built.release();
-  }();
-  return *cp;
+  return single_byte ? test::Windows1252() : AnsiCodePage();
 }
 
 void FailCheck(const char* what, const char* file, int line, const std::string& detail) {

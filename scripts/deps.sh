@@ -8,12 +8,13 @@ build_packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-translations-l10n fonts-wqy-zenhei
   libgtest-dev libgmock-dev libbenchmark-dev
-  libc-bin time bc
+  time bc
 )
 test_packages=(
   xvfb x11-utils imagemagick qt6-qpa-plugins
   clang libclang-rt-14-dev clang-tidy
   dpkg-dev file python3
+  libc-bin  # the iconv command, which bench/cli_vs_iconv.sh measures against
 )
 
 packages=("${build_packages[@]}")

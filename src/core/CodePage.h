@@ -1,11 +1,13 @@
 // The ANSI code page: its lead-byte set and the conversions between ANSI
 // strings (bytes) and text (UTF-16).
 //
-// A CodePage is an immutable value built once from the platform's code-page
-// data (glibc iconv); after that every conversion is a table lookup. The
-// process works in code page 936 (AnsiCodePage()); tests may build other code
-// pages, e.g. a single-byte one whose lead-byte set is empty. Every code
-// page keeps the bytes 0x00 to 0x7F as ASCII.
+// A CodePage is an immutable value over static tables (CodePageTables); every
+// conversion is a table lookup. The process works in code page 936
+// (AnsiCodePage()), whose tables are generated from the vendor's data into
+// the core's own sources (CodePage936.h): no platform conversion service is
+// used and nothing is built at start-up. Tests may build a single-byte code
+// page from a table of their own (FromSingleByteTable). Every code page
+// keeps the bytes 0x00 to 0x7F as ASCII.
 //
 // Conversion rules:
 //  - bytes to text: a byte below 0x80 is itself; a lead byte followed by a
@@ -24,37 +26,54 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
-
-#include "core/BestFit936.h"
 
 namespace ts {
 
+// A map from 16-bit codes to 16-bit values, held as pages of 256 values so
+// that equal pages (such as the many that hold only "?") are stored once:
+// the value of `code` is pages[256 * page_of[code >> 8] + (code & 0xFF)].
+// Both arrays are static data or owned by the CodePage that uses them.
+struct CodeMap {
+  const std::uint16_t* pages;
+  const std::uint8_t* page_of;  // 256 entries
+
+  std::uint16_t operator[](std::uint16_t code) const {
+    return pages[(static_cast<std::size_t>(page_of[code >> 8]) << 8) | (code & 0xFFu)];
+  }
+};
+
+// The data of a code page. Codes are a single byte (below 0x100) or a lead
+// byte and a trail byte (lead << 8 | trail).
+struct CodePageTables {
+  // 256 flags: nonzero where the byte begins a double-byte character.
+  const std::uint8_t* lead;
+  // Code -> character; "?" for a byte or pair that is not a character.
+  CodeMap to_text;
+  // Character -> code: its own bytes, else its close substitute, else "?".
+  // Surrogates map to "?".
+  CodeMap to_ansi;
+};
+
 class CodePage {
  public:
-  struct LeadRange {
-    std::uint8_t first;
-    std::uint8_t last;
-  };
+  // A code page over `tables`, which must outlive it (static data).
+  explicit CodePage(const CodePageTables& tables);
 
-  // Builds a code page from iconv's tables for `iconv_name`, with the given
-  // lead-byte ranges (none for a single-byte code page) and best-fit entries
-  // for characters iconv cannot encode. Returns nullptr (and sets *error)
-  // when iconv does not know the name.
-  static std::unique_ptr<CodePage> FromIconv(const char* iconv_name,
-                                             const std::vector<LeadRange>& lead_ranges,
-                                             const BestFitEntry* best_fit,
-                                             std::size_t best_fit_count,
-                                             std::string* error);
+  // Builds a single-byte code page (no lead bytes, no close substitutes)
+  // from the character of every byte, 0xFFFF where a byte is none. A
+  // character held by several bytes converts to the lowest of them. Returns
+  // nullptr and sets *error when the table does not keep the bytes 0x00 to
+  // 0x7F as ASCII, or gives a byte a surrogate.
+  static std::unique_ptr<CodePage> FromSingleByteTable(const std::array<char16_t, 256>& chars,
+                                                       std::string* error);
 
   // The character of a single byte, and of a lead byte and trail byte
   // (lead << 8 | trail); "?" where the code page maps none.
-  char16_t SingleChar(std::uint8_t b) const { return single_[b]; }
-  char16_t PairChar(std::uint16_t code) const { return has_lead_ ? double_[code] : u'?'; }
+  char16_t SingleChar(std::uint8_t b) const { return tables_.to_text[b]; }
+  char16_t PairChar(std::uint16_t code) const { return tables_.to_text[code]; }
 
   // True when `b` can begin a double-byte character.
-  bool IsLead(std::uint8_t b) const { return lead_[b]; }
+  bool IsLead(std::uint8_t b) const { return tables_.lead[b] != 0; }
   bool HasLeadBytes() const { return has_lead_; }
 
   // Appends the text of `ansi` to *out.
@@ -79,21 +98,14 @@ class CodePage {
   bool RoundTrips(std::string_view ansi) const;
 
  private:
-  CodePage() = default;
+  struct Storage;  // the tables of a code page built at run time
 
-  static constexpr char16_t kUnmapped = 0xFFFF;  // never a code-page character
-
-  std::array<bool, 256> lead_{};
+  CodePageTables tables_;
   bool has_lead_ = false;
-  std::array<char16_t, 256> single_{};           // byte -> character
-  std::vector<char16_t> double_;                 // (lead << 8 | trail) -> character
-  std::vector<std::uint16_t> encode_;            // character -> code (byte or pair)
-  std::array<bool, 256> single_exact_{};         // byte converts back to itself
-  std::vector<std::uint8_t> double_exact_;       // pair converts back to itself
+  std::shared_ptr<const Storage> storage_;
 };
 
-// The process's ANSI code page, 936. Built on first use; programs call it
-// once during start-up so that no later call pays for the tables.
+// The process's ANSI code page, 936, over the generated static tables.
 const CodePage& AnsiCodePage();
 
 }  // namespace ts

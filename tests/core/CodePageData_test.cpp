@@ -1,8 +1,6 @@
 // The code page 936 tables checked against the vendor's published data
 // (CP936.TXT and bestfit936.txt in TS_CODEPAGE_DATA). The data is optional:
 // these tests skip when it is not there.
-#include <iconv.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,32 +37,6 @@ std::vector<std::string> Fields(std::string line, char comment) {
 
 unsigned Hex(const std::string& s) { return static_cast<unsigned>(std::stoul(s, nullptr, 16)); }
 
-// iconv's own encoding of characters to code page 936.
-class IconvTo936 {
- public:
-  IconvTo936() : cd_(iconv_open("CP936", "UTF-16LE")) {}
-  ~IconvTo936() {
-    if (ok()) iconv_close(cd_);
-  }
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // The bytes of `c`, if iconv encodes it.
-  bool Encode(char16_t c, std::string* bytes) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-    char out[8];
-    char* src = in;
-    char* dst = out;
-    std::size_t src_left = 2, dst_left = sizeof out;
-    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1)) return false;
-    bytes->assign(out, sizeof out - dst_left);
-    return src_left == 0;
-  }
-
- private:
-  iconv_t cd_;
-};
-
 TEST(CodePageDataTest, EveryCodeOfTheVendorTableConvertsBothWays) {
   std::ifstream in;
   if (!OpenData("CP936.TXT", &in)) GTEST_SKIP() << "no CP936.TXT in " << TS_CODEPAGE_DATA;
@@ -92,19 +64,26 @@ TEST(CodePageDataTest, EveryCodeOfTheVendorTableConvertsBothWays) {
   EXPECT_EQ(leads, 0xFE - 0x81 + 1);
   EXPECT_GT(mapped, 21000);
 
-  // And the other way: a pair that the table leaves out is unmapped here too.
+  // And the other way: a pair that the table leaves out is unmapped here
+  // too, but for the user-defined areas, which the best-fit table maps to
+  // private-use characters.
   int unlisted_mapped = 0;
   for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
     for (unsigned trail = 1; trail < 256; ++trail) {
       const unsigned code = lead << 8 | trail;
-      if (!listed.count(code) && cp.ToText(Bytes(code)) != u"?") ++unlisted_mapped;
+      const std::u16string text = cp.ToText(Bytes(code));
+      if (listed.count(code) || text == u"?") continue;
+      ++unlisted_mapped;
+      EXPECT_TRUE(text[0] >= 0xE000 && text[0] <= 0xF8FF) << std::hex << code;
     }
   }
-  EXPECT_EQ(unlisted_mapped, 0);
+  EXPECT_EQ(unlisted_mapped, 2149);
 }
 
-// Text to code page 936, for every character of the BMP: iconv's own bytes
-// where iconv encodes it, else the vendor's best-fit bytes, else "?".
+// Every conversion agrees with the vendor's best-fit table: every byte and
+// pair decodes to the character its MBTABLE or DBCSTABLE gives, else "?";
+// every character of the BMP encodes to the bytes its WCTABLE gives (its own,
+// or its close substitute), else "?".
 TEST(CodePageDataTest, MissingCharactersBecomeTheirBestFitOrQuestionMark) {
   std::ifstream in;
   if (!OpenData("bestfit936.txt", &in)) GTEST_SKIP() << "no bestfit936.txt in " << TS_CODEPAGE_DATA;
@@ -141,26 +120,36 @@ TEST(CodePageDataTest, MissingCharactersBecomeTheirBestFitOrQuestionMark) {
   ASSERT_GT(best_fit.size(), 20000u);
   ASSERT_EQ(lead, 0xFEu);
 
-  IconvTo936 iconv_cp;
-  ASSERT_TRUE(iconv_cp.ok());
   const CodePage& cp = AnsiCodePage();
+  int decoded = 0;
+  for (unsigned code = 0; code < 0x10000; ++code) {
+    if (code >= 0x100 && (!cp.IsLead(static_cast<std::uint8_t>(code >> 8)) || (code & 0xFF) == 0)) {
+      continue;  // not a pair
+    }
+    if (code < 0x100 && cp.IsLead(static_cast<std::uint8_t>(code))) continue;
+    auto it = to_text.find(code);
+    const std::u16string want =
+        it == to_text.end() ? u"?" : std::u16string(1, static_cast<char16_t>(it->second));
+    decoded += it != to_text.end();
+    EXPECT_EQ(cp.ToText(Bytes(code)), want) << std::hex << code;
+  }
+  EXPECT_EQ(decoded, static_cast<int>(to_text.size()));
+
   int one_way = 0, substituted = 0, question = 0;
   for (unsigned u = 0; u < 0x10000; ++u) {
     if (u >= 0xD800 && u <= 0xDFFF) continue;
     const std::u16string c(1, static_cast<char16_t>(u));
     const std::string ours = cp.ToAnsi(c);
     auto fit = best_fit.find(u);
-    const bool is_one_way = fit != best_fit.end() && to_text[fit->second] != u;
-    one_way += is_one_way;
-    std::string iconv_bytes;
-    if (iconv_cp.Encode(static_cast<char16_t>(u), &iconv_bytes)) {
-      EXPECT_EQ(ours, iconv_bytes) << "U+" << std::hex << u;
-    } else if (is_one_way) {
-      EXPECT_EQ(ours, Bytes(fit->second)) << "U+" << std::hex << u;
-      ++substituted;
-    } else {
+    if (fit == best_fit.end()) {
       EXPECT_EQ(ours, "?") << "U+" << std::hex << u;
       ++question;
+      continue;
+    }
+    EXPECT_EQ(ours, Bytes(fit->second)) << "U+" << std::hex << u;
+    if (to_text[fit->second] != u) {
+      ++one_way;
+      substituted += ours != "?";
     }
   }
   EXPECT_GT(one_way, 300);

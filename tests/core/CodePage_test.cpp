@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
 
 #include "TestSupport.h"
-#include "core/BestFit936.h"
 
 namespace ts {
 namespace {
@@ -52,7 +52,7 @@ TEST(CodePageTest, EveryCharacterTheCodePageHoldsRoundTrips) {
     EXPECT_EQ(cp.ToAnsi(text), s) << b;
     EXPECT_TRUE(cp.RoundTrips(s)) << b;
   }
-  EXPECT_EQ(singles, 0x81);  // ASCII and 0x80, the euro sign
+  EXPECT_EQ(singles, 0x82);  // ASCII, 0x80 (the euro sign) and 0xFF (private use)
 
   int pairs = 0;
   std::u16string all_text;
@@ -73,7 +73,7 @@ TEST(CodePageTest, EveryCharacterTheCodePageHoldsRoundTrips) {
       all_bytes += s;
     }
   }
-  EXPECT_EQ(pairs, 21791);
+  EXPECT_EQ(pairs, 23940);  // 21791 characters and 2149 user-defined (private-use) codes
   // The same in one piece.
   EXPECT_EQ(cp.ToText(all_bytes), all_text);
   EXPECT_EQ(cp.ToAnsi(all_text), all_bytes);
@@ -90,10 +90,15 @@ TEST(CodePageTest, BytesToText) {
       {"\xD0\xC2\xBF\xEE", u"新款"},
       {"\x80", u"€"},
       {"\xA1\xA1", u"\u3000"},
-      {"\xFF", u"?"},              // unmapped single byte
+      {"\xFF", u"\uF8F5"},         // private use
       {"a\xD0", u"a?"},            // lead byte with nothing after it
       {std::string("\xD0\0b", 3), std::u16string(u"?\0b", 3)},  // lead byte before NUL
-      {"\xA2\xA0", u"?"},          // unmapped pair: one "?"
+      {"\x81\x7F", u"?"},          // unmapped pair: one "?"
+      {"\x81\x30", u"?"},
+      {"\xA2\xA0", u"\uE585"},     // private use
+      {"\xAA\xA1", u"\uE000"},     // the user-defined areas
+      {"\xFE\xFE", u"\uE4C5"},
+      {"\xA1\x40", u"\uE4C6"},
       {"\xD0\xC2\xD0", u"新?"},
   };
   for (const auto& c : cases) EXPECT_EQ(T(c.bytes), c.want) << c.bytes;
@@ -117,6 +122,10 @@ TEST(CodePageTest, TextToBytes) {
       {u"\u2603", "?"},                 // no substitute
       {u"\u0080", "?"},
       {u"\uFFFF", "?"},
+      {u"\uE000", "\xAA\xA1"},         // private use, the user-defined areas
+      {u"\uE765", "\xA7\xA0"},
+      {u"\uF8F5", "\xFF"},
+      {u"\uE866", "?"},                 // private use the code page lacks
       {u"\U0001F600", "?"},             // a surrogate pair is one character
       {u"a\U0001F600b", "a?b"},
       {std::u16string(1, 0xD800), "?"},  // lone surrogates
@@ -133,24 +142,25 @@ TEST(CodePageTest, TextToBytes) {
   EXPECT_EQ(out, "x\xD0\xC2");
 }
 
-TEST(CodePageTest, BestFitTableIsUsedForCharactersIconvLacks) {
-  ASSERT_GT(kBestFit936Count, 100u);
-  ASSERT_LT(kBestFit936Count, 1000u);
+// The close substitutes: characters the code page lacks whose bytes decode
+// to another character. Each stands for a character of the code page.
+TEST(CodePageTest, BestFitTableIsUsedForCharactersTheCodePageLacks) {
   const CodePage& cp = AnsiCodePage();
   int used = 0;
-  for (std::size_t i = 0; i < kBestFit936Count; ++i) {
-    const BestFitEntry& e = kBestFit936[i];
-    if (i > 0) {
-      EXPECT_LT(kBestFit936[i - 1].character, e.character) << "not sorted at " << i;
-    }
-    EXPECT_FALSE(e.character >= 0xD800 && e.character <= 0xDFFF);
-    const std::u16string c(1, e.character);
+  for (int u = 0x80; u < 0x10000; ++u) {
+    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    const std::u16string c(1, static_cast<char16_t>(u));
     const std::string bytes = cp.ToAnsi(c);
-    if (cp.ToText(bytes) == c) continue;  // the code page holds it after all
-    EXPECT_EQ(bytes, Bytes(e.code)) << "U+" << std::hex << static_cast<unsigned>(e.character);
+    if (bytes == "?" || cp.ToText(bytes) == c) continue;  // no substitute, or held
+    const std::u16string stand_in = cp.ToText(bytes);
+    ASSERT_EQ(stand_in.size(), 1u);
+    EXPECT_NE(stand_in, u"?") << "U+" << std::hex << u;
+    EXPECT_TRUE(cp.RoundTrips(bytes)) << "U+" << std::hex << u;
     ++used;
   }
-  EXPECT_GT(used, 100);
+  EXPECT_EQ(used, 412);
+  EXPECT_EQ(cp.ToAnsi(u"\u00E2"), "a");
+  EXPECT_EQ(cp.ToAnsi(u"\u3192"), "\xD2\xBB");  // ideographic annotation one: 一
 }
 
 TEST(CodePageTest, RoundTripsTellsWhetherTheTripChangesNothing) {
@@ -161,8 +171,10 @@ TEST(CodePageTest, RoundTripsTellsWhetherTheTripChangesNothing) {
   EXPECT_FALSE(cp.RoundTrips("\xD0"));
   EXPECT_FALSE(cp.RoundTrips("ab\xD0"));
   EXPECT_FALSE(cp.RoundTrips(std::string("\xD0\0", 2)));
-  EXPECT_FALSE(cp.RoundTrips("\xFF"));
-  EXPECT_FALSE(cp.RoundTrips("\xA2\xA0"));
+  EXPECT_TRUE(cp.RoundTrips("\xFF"));       // private use
+  EXPECT_TRUE(cp.RoundTrips("\xA2\xA0"));
+  EXPECT_FALSE(cp.RoundTrips("\x81\x7F"));  // unmapped pair
+  EXPECT_FALSE(cp.RoundTrips("\xD0 "));
 
   std::mt19937 pick(3);
   int exact = 0;
@@ -201,13 +213,28 @@ TEST(CodePageTest, SingleByteCodePage) {
   EXPECT_EQ(cp.ToAnsi(u"\U0001F600"), "?");
 }
 
-TEST(CodePageTest, FromIconvRefusesUnknownAndNonAsciiCodePages) {
+TEST(CodePageTest, FromSingleByteTableRefusesTablesThatAreNotAscii) {
   std::string error;
-  EXPECT_EQ(CodePage::FromIconv("NO-SUCH-CODE-PAGE", {}, nullptr, 0, &error), nullptr);
-  EXPECT_NE(error.find("NO-SUCH-CODE-PAGE"), std::string::npos) << error;
+  std::array<char16_t, 256> chars = test::Windows1252Chars();
+  chars['A'] = u'B';
+  EXPECT_EQ(CodePage::FromSingleByteTable(chars, &error), nullptr);
+  EXPECT_NE(error.find("ASCII"), std::string::npos) << error;
+
+  chars = test::Windows1252Chars();
+  chars[0xE9] = 0xD800;
   error.clear();
-  EXPECT_EQ(CodePage::FromIconv("UTF-16LE", {}, nullptr, 0, &error), nullptr);
+  EXPECT_EQ(CodePage::FromSingleByteTable(chars, &error), nullptr);
   EXPECT_FALSE(error.empty());
+
+  // A character held by two bytes converts to the lower one.
+  chars = test::Windows1252Chars();
+  chars[0xE9] = u'\u00C0';
+  std::unique_ptr<CodePage> cp = CodePage::FromSingleByteTable(chars, &error);
+  ASSERT_NE(cp, nullptr) << error;
+  EXPECT_EQ(cp->ToText("\xC0\xE9"), u"\u00C0\u00C0");
+  EXPECT_EQ(cp->ToAnsi(u"\u00C0\u00E9"), "\xC0?");
+  EXPECT_TRUE(cp->RoundTrips("\xC0"));
+  EXPECT_FALSE(cp->RoundTrips("\xE9"));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
 #include "core/Unicode.h"
+#include "Windows1252.h"
 
 namespace ts::test {
 
@@ -37,16 +38,8 @@ inline std::string Utf8(std::u16string_view text) {
   return out;
 }
 
-// Windows-1252 from iconv, with an empty lead-byte set and no best-fit entries.
-inline const CodePage& Cp1252() {
-  static const std::unique_ptr<CodePage> cp = [] {
-    std::string error;
-    auto built = CodePage::FromIconv("CP1252", {}, nullptr, 0, &error);
-    if (!built) ADD_FAILURE() << error;
-    return built;
-  }();
-  return *cp;
-}
+// Windows-1252 (Windows1252.h): an empty lead-byte set, no best-fit entries.
+inline const CodePage& Cp1252() { return Windows1252(); }
 
 // Checks that the process's random source stands where a fresh generator
 // seeded with `seed` stands after `draws` draws below `range`: the next

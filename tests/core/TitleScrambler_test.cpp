@@ -276,7 +276,7 @@ TEST(TitleOutOrderTest, LevelAboveLengthMinusOneActsAsLengthMinusOne) {
 // Titles that do not survive the trip to text and back (here an unmapped
 // byte, which becomes "?") are scrambled as their text.
 TEST(TitleOutOrderTest, TitleWithAnUnmappedByteIsScrambledAsText) {
-  const std::string title = A(u"新款") + "\xFF" + A(u"运动");
+  const std::string title = A(u"新款") + "\x81\x7F" + A(u"运动");  // an unmapped pair
   ASSERT_EQ(T(title), u"新款?运动");
   SeedRandomSource(17);
   for (std::int32_t level : {1, 2}) {
