@@ -13,7 +13,8 @@ default character).
 
 Both directions are written as maps from a 16-bit code to a 16-bit value in
 pages of 256 values (see CodeMap in src/core/CodePage.h); equal pages are
-written once.
+written once. A bit set marks the codes that convert to a character and back
+to themselves (see CodePageTables).
 
 Usage: tools/gen_codepage936.py path/to/bestfit936.txt > src/core/CodePage936.cpp
 """
@@ -152,6 +153,12 @@ def main():
     ansi_values = [to_ansi.get(c, default) for c in range(0x10000)]
     for c in range(0xD800, 0xE000):
         ansi_values[c] = default
+    exact = [0] * 1024
+    for code in range(0x10000):
+        if code >= 0x100 and (code & 0xFF) <= 0x20:
+            continue  # a trail byte that trimming could cut off
+        if ansi_values[text_values[code]] == code and (code < 0x100 or (code >> 8) in lead_set):
+            exact[code >> 6] |= 1 << (code & 63)
     one_way = sum(1 for c, code in to_ansi.items() if to_text.get(code) != c)
 
     out = sys.stdout
@@ -170,11 +177,15 @@ def main():
                 16, '%d')
     write_map(out, 'ToText', text_values, 'Bytes and pairs to characters')
     write_map(out, 'ToAnsi', ansi_values, 'Characters to bytes and pairs')
+    out.write('// Codes that convert to text and back unchanged: %d.\n'
+              % sum(bin(w).count('1') for w in exact))
+    write_array(out, 'std::uint64_t', 'kExact', exact, 4, '0x%016XU')
     out.write('}  // namespace\n\n')
     out.write('const CodePageTables kCodePage936 = {\n')
     out.write('    kLead,\n')
     out.write('    {kToTextPages, kToTextPageOf},\n')
     out.write('    {kToAnsiPages, kToAnsiPageOf},\n')
+    out.write('    kExact,\n')
     out.write('};\n\n')
     out.write('}  // namespace ts\n')
 

@@ -39,6 +39,7 @@ struct CodePage::Storage {
   std::array<std::uint8_t, 256> to_text_page_of{};
   std::vector<std::uint16_t> to_ansi_pages;
   std::array<std::uint8_t, 256> to_ansi_page_of{};
+  std::array<std::uint64_t, 1024> exact{};
 };
 
 CodePage::CodePage(const CodePageTables& tables)
@@ -69,12 +70,16 @@ std::unique_ptr<CodePage> CodePage::FromSingleByteTable(const std::array<char16_
   }
 
   auto storage = std::make_shared<Storage>();
+  for (int b = 0; b < 0x100; ++b) {
+    if (to_ansi[to_text[b]] == b) storage->exact[b >> 6] |= std::uint64_t{1} << (b & 63);
+  }
   Paginate(to_text, &storage->to_text_pages, &storage->to_text_page_of);
   Paginate(to_ansi, &storage->to_ansi_pages, &storage->to_ansi_page_of);
   const CodePageTables tables = {
       storage->lead.data(),
       {storage->to_text_pages.data(), storage->to_text_page_of.data()},
       {storage->to_ansi_pages.data(), storage->to_ansi_page_of.data()},
+      storage->exact.data(),
   };
   std::unique_ptr<CodePage> cp(new CodePage(tables));
   cp->storage_ = std::move(storage);
@@ -146,14 +151,10 @@ bool CodePage::RoundTrips(std::string_view ansi) const {
     if (b < 0x80) {
       ++i;
     } else if (tables_.lead[b]) {
-      // A pair with a trail byte of 0x20 or below could be split by
-      // trimming; no such pair counts as exact.
-      if (i + 1 >= n || s[i + 1] <= 0x20) return false;
-      const auto code = static_cast<std::uint16_t>((b << 8) | s[i + 1]);
-      if (tables_.to_ansi[tables_.to_text[code]] != code) return false;
+      if (i + 1 >= n || !IsExact(static_cast<std::uint16_t>((b << 8) | s[i + 1]))) return false;
       i += 2;
     } else {
-      if (tables_.to_ansi[tables_.to_text[b]] != b) return false;
+      if (!IsExact(b)) return false;
       ++i;
     }
   }

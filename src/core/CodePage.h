@@ -52,6 +52,11 @@ struct CodePageTables {
   // Character -> code: its own bytes, else its close substitute, else "?".
   // Surrogates map to "?".
   CodeMap to_ansi;
+  // 65536 bits, bit (code & 63) of word code >> 6: set where the code is a
+  // character that converts back to the same code (to_ansi[to_text[code]]
+  // == code) and, for a pair, the trail byte is above 0x20 (trimming could
+  // part a pair with a lower one). Bytes below 0x80 are all set.
+  const std::uint64_t* exact;
 };
 
 class CodePage {
@@ -99,6 +104,8 @@ class CodePage {
 
  private:
   struct Storage;  // the tables of a code page built at run time
+
+  bool IsExact(std::uint16_t code) const { return (tables_.exact[code >> 6] >> (code & 63)) & 1; }
 
   CodePageTables tables_;
   bool has_lead_ = false;
