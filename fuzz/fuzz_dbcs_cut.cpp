@@ -24,6 +24,7 @@
 
 #include "Properties.h"
 #include "core/DbcsCut.h"
+#include "support/TitleSplit.h"
 
 namespace {
 
@@ -119,16 +120,9 @@ void CheckRight(std::string_view s, std::int64_t count, const ts::CodePage& cp) 
 
 // The split of TitleOutOrder at start `start` (a 32-bit value there).
 void CheckSplit(std::string_view s, std::int64_t start, const ts::CodePage& cp) {
-  const auto n = static_cast<std::int64_t>(s.size());
-  std::string prefix;
-  std::string tail;
-  if (start >= 1 && start <= n && ts::GetByteType(s, start, cp) == ByteType::kLead) {
-    prefix = ts::DbcsLeftStr(s, start - 1, cp);
-    tail = ts::DbcsRightStr(s, n - start + 1, cp);
-  } else {
-    prefix = ts::DbcsLeftStr(s, start, cp);
-    tail = ts::DbcsRightStr(s, n - start, cp);
-  }
+  const ts::test::TitleSplit split = ts::test::SplitTitleAtStart(s, start, cp);
+  const std::string& prefix = split.prefix;
+  const std::string& tail = split.tail;
   const auto detail = [&] {
     return "split of " + Hex(s) + " at " + std::to_string(start) + ": prefix " + Hex(prefix) +
            " tail " + Hex(tail);

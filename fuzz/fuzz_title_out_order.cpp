@@ -32,6 +32,7 @@
 #include "core/ScrambleLine.h"
 #include "core/TitleScrambler.h"
 #include "core/WordChar.h"
+#include "support/TitleSplit.h"
 
 namespace {
 
@@ -84,20 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint64_t seed =
       ts::fuzz::HashBytes(std::string_view(reinterpret_cast<const char*>(data), size));
 
-  // The split, done here the way TitleOutOrder does it.
-  const auto n = static_cast<std::int64_t>(title.size());
-  const std::int64_t s = start;
-  std::string prefix;
-  std::string tail;
-  if (s >= 1 && s <= n && ts::GetByteType(title, s, cp) == ts::ByteType::kLead) {
-    prefix = ts::DbcsLeftStr(title, s - 1, cp);
-    tail = ts::DbcsRightStr(title, n - s + 1, cp);
-  } else {
-    prefix = ts::DbcsLeftStr(title, s, cp);
-    tail = ts::DbcsRightStr(title, n - s, cp);
-  }
-  const std::u16string prefix_text = cp.ToText(prefix);
-  const std::u16string tail_text = cp.ToText(tail);
+  // The split, done here the plain way.
+  const ts::test::TitleSplit split = ts::test::SplitTitleAtStart(title, start, cp);
+  const std::u16string prefix_text = cp.ToText(split.prefix);
+  const std::u16string tail_text = cp.ToText(split.tail);
 
   ts::SeedRandomSource(seed);
   const std::string result = ts::TitleOutOrder(title, level, start, cp);

@@ -16,11 +16,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
+#include "ShopTitles.h"
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/Memo.h"
+#include "app/QtText.h"
 #include "app/NumberEdit.h"
 #include "app/Unit1.h"
 #include "core/CodePage.h"
@@ -28,25 +29,12 @@
 
 namespace {
 
-// Shop-title-like lines of about 10 to 40 characters.
+// `count` shop-title-like lines.
 QString MakeTitles(int count) {
-  static const char* const kParts[] = {
-      "新款", "2024", "官方正品", "男士", "女款", "休闲", "韩版", "宽松", "纯棉", "加厚",
-      "运动鞋", "T恤", "连衣裙", "羽绒服", "蓝牙耳机", "iPhone15", "Nike", "小米", "华为",
-      "XL", "包邮", "特价", "限量版", "真皮", "防水", "透气", "黑色", "白色", "大码", "L-XXL",
-  };
-  constexpr int kPartCount = static_cast<int>(sizeof(kParts) / sizeof(kParts[0]));
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int> part(0, kPartCount - 1);
-  std::uniform_int_distribution<int> parts(3, 9);
-  std::uniform_int_distribution<int> space(0, 3);
+  ts::bench::ShopTitles titles;
   QString text;
   for (int i = 0; i < count; ++i) {
-    const int n = parts(random);
-    for (int k = 0; k < n; ++k) {
-      if (k > 0 && space(random) == 0) text += QLatin1Char(' ');
-      text += QString::fromUtf8(kParts[part(random)]);
-    }
+    text += ts::ToQString(titles.Next());
     text += QLatin1Char('\n');
   }
   return text;

@@ -20,9 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <string>
 
+#include "ShopTitles.h"
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/Memo.h"
@@ -67,18 +67,8 @@ void ResetPeak() {
 
 // Writes shop-title-like lines in code page 936 until `bytes` are written.
 bool WriteTitleFile(const QString& path, long long bytes) {
-  static const char16_t* const kParts[] = {
-      u"新款", u"2024", u"官方正品", u"男士", u"女款",   u"休闲",   u"韩版",     u"宽松",
-      u"纯棉", u"加厚", u"运动鞋",   u"T恤",  u"连衣裙", u"羽绒服", u"蓝牙耳机", u"iPhone15",
-      u"Nike", u"小米", u"华为",     u"XL",   u"包邮",   u"特价",   u"限量版",   u"真皮",
-      u"防水", u"透气", u"黑色",     u"白色", u"大码",   u"L-XXL",
-  };
-  constexpr int kPartCount = static_cast<int>(sizeof(kParts) / sizeof(kParts[0]));
   const ts::CodePage& cp = ts::AnsiCodePage();
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int> part(0, kPartCount - 1);
-  std::uniform_int_distribution<int> parts(3, 9);
-  std::uniform_int_distribution<int> space(0, 3);
+  ts::bench::ShopTitles titles;
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   std::string chunk;
@@ -86,13 +76,7 @@ bool WriteTitleFile(const QString& path, long long bytes) {
   while (written < bytes) {
     chunk.clear();
     while (chunk.size() < (1u << 20)) {
-      std::u16string title;
-      const int n = parts(random);
-      for (int k = 0; k < n; ++k) {
-        if (k > 0 && space(random) == 0) title += u' ';
-        title += kParts[part(random)];
-      }
-      cp.AppendAnsi(title, &chunk);
+      cp.AppendAnsi(titles.Next(), &chunk);
       chunk += "\r\n";
     }
     const auto n = static_cast<qint64>(

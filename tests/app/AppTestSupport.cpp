@@ -4,6 +4,8 @@
 #include <QApplication>
 
 #include "app/Application.h"
+#include "app/Memo.h"
+#include "app/Unit1.h"
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
 
@@ -16,6 +18,30 @@ void PrepareWindowTestProcess() {
 }
 
 void PrepareWindowTestApplication() { InstallQtTranslation(); }
+
+std::unique_ptr<TForm1> OpenMainWindow(TDialogs& dialogs) {
+  auto form = std::make_unique<TForm1>(dialogs);
+  Form1 = form.get();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  if (!QTest::qWaitForWindowActive(form.get())) {
+    Form1 = nullptr;
+    form.reset();
+  }
+  return form;
+}
+
+void CloseMainWindow(std::unique_ptr<TForm1>* form) {
+  Form1 = nullptr;
+  form->reset();
+}
+
+QStringList Lines(TMemo* pane) {
+  QStringList lines;
+  const int n = pane->LineCount();
+  for (int i = 0; i < n; ++i) lines << pane->Line(i);
+  return lines;
+}
 
 BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer,
                          std::function<void(QMessageBox*)> on_box)

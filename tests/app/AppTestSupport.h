@@ -2,7 +2,8 @@
 // the program does (with a fixed random seed and Qt's own dialogs), a
 // watcher that answers modal message boxes, a hook that runs code from
 // inside the event processing of a batch run, and scripted dialogs that
-// answer the window's file dialogs and boxes without showing them.
+// answer the window's file dialogs and boxes without showing them; the
+// window made, shown and active for a test function, and a pane's lines.
 #ifndef TS_TESTS_APP_APPTESTSUPPORT_H_
 #define TS_TESTS_APP_APPTESTSUPPORT_H_
 
@@ -14,11 +15,15 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/Dialogs.h"
 
 namespace ts {
+
+class TForm1;
+class TMemo;
 
 // Start-up for a test executable: seeds the random source with a fixed
 // seed, builds the code page, asks for Qt's non-native dialogs. Call before
@@ -26,6 +31,14 @@ namespace ts {
 void PrepareWindowTestProcess();
 // After the application object is made: Qt's Chinese translation.
 void PrepareWindowTestApplication();
+
+// A new main window over `dialogs`, set as Form1, shown and active (null
+// when it did not become active). Drop it with CloseMainWindow.
+std::unique_ptr<TForm1> OpenMainWindow(TDialogs& dialogs);
+void CloseMainWindow(std::unique_ptr<TForm1>* form);
+
+// The lines of a pane, as Line(i) gives them.
+QStringList Lines(TMemo* pane);
 
 // What a message box showed.
 struct SeenBox {

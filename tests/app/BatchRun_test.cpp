@@ -25,17 +25,11 @@
 
 using ts::BoxAnswerer;
 using ts::EventHook;
+using ts::Lines;
 using ts::TForm1;
 using ts::TMemo;
 
 namespace {
-
-QStringList Lines(TMemo* pane) {
-  QStringList lines;
-  const int n = pane->LineCount();
-  for (int i = 0; i < n; ++i) lines << pane->Line(i);
-  return lines;
-}
 
 QString Sorted(QString s) {
   std::sort(s.begin(), s.end());
@@ -91,17 +85,11 @@ class BatchRunTest : public QObject {
 };
 
 void BatchRunTest::init() {
-  form_ = std::make_unique<TForm1>(ts::PlatformDialogs());
-  ts::Form1 = form_.get();
-  form_->show();
-  QApplication::setActiveWindow(form_.get());
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  form_ = ts::OpenMainWindow(ts::PlatformDialogs());
+  QVERIFY(form_ != nullptr);
 }
 
-void BatchRunTest::cleanup() {
-  ts::Form1 = nullptr;
-  form_.reset();
-}
+void BatchRunTest::cleanup() { ts::CloseMainWindow(&form_); }
 
 void BatchRunTest::EmptyLeftPaneChangesNothing() {
   form_->mmo2->setPlainText(QStringLiteral("kept\n"));

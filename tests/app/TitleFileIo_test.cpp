@@ -17,11 +17,13 @@
 
 #include "AppTestSupport.h"
 #include "app/Memo.h"
+#include "app/QtText.h"
 #include "app/TitleFileIo.h"
 #include "app/Unit1.h"
 #include "core/CodePage.h"
 
 using ts::BoxAnswerer;
+using ts::Lines;
 using ts::ScriptedDialogs;
 using ts::TForm1;
 using ts::TMemo;
@@ -35,24 +37,14 @@ const QString kExported = QStringLiteral("导出成功！");
 const QString kImportFilterText = QStringLiteral("文本文档(*.txt)|*.txt|所有文件 |*.*");
 const QString kExportFilterText = QStringLiteral("文本文档 (*.txt)|*.txt|所有文件(*.*) |*.*");
 
-QStringList Lines(TMemo* pane) {
-  QStringList lines;
-  const int n = pane->LineCount();
-  for (int i = 0; i < n; ++i) lines << pane->Line(i);
-  return lines;
-}
-
 QByteArray Gbk(const QString& text) {
-  const std::u16string u(reinterpret_cast<const char16_t*>(text.utf16()),
-                         static_cast<std::size_t>(text.size()));
-  const std::string bytes = ts::AnsiCodePage().ToAnsi(u);
+  const std::string bytes = ts::AnsiCodePage().ToAnsi(ts::TextView(text));
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 QString FromGbk(const QByteArray& bytes) {
-  const std::u16string u = ts::AnsiCodePage().ToText(
-      std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
+  return ts::ToQString(ts::AnsiCodePage().ToText(
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 QByteArray Utf16(const QString& text, bool big_endian) {
@@ -132,16 +124,12 @@ void TitleFileIoTest::init() {
   dialogs_ = ScriptedDialogs();
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
-  form_ = std::make_unique<TForm1>(dialogs_);
-  ts::Form1 = form_.get();
-  form_->show();
-  QApplication::setActiveWindow(form_.get());
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  form_ = ts::OpenMainWindow(dialogs_);
+  QVERIFY(form_ != nullptr);
 }
 
 void TitleFileIoTest::cleanup() {
-  ts::Form1 = nullptr;
-  form_.reset();
+  ts::CloseMainWindow(&form_);
   dir_.reset();
 }
 

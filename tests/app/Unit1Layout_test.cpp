@@ -72,13 +72,11 @@ class Unit1LayoutTest : public QObject {
 };
 
 void Unit1LayoutTest::init() {
-  form_ = std::make_unique<TForm1>(ts::PlatformDialogs());
-  form_->show();
-  QApplication::setActiveWindow(form_.get());
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  form_ = ts::OpenMainWindow(ts::PlatformDialogs());
+  QVERIFY(form_ != nullptr);
 }
 
-void Unit1LayoutTest::cleanup() { form_.reset(); }
+void Unit1LayoutTest::cleanup() { ts::CloseMainWindow(&form_); }
 
 void Unit1LayoutTest::ControlsAreWhereTheTableSays_data() {
   QTest::addColumn<QString>("name");

@@ -10,15 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "core/CodePage.h"
 
 namespace ts {
 namespace {
 
-std::string Bytes(unsigned code) {
-  if (code < 0x100) return std::string(1, static_cast<char>(code));
-  return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-}
+using test::Bytes;
 
 bool OpenData(const char* name, std::ifstream* in) {
   in->open(std::string(TS_CODEPAGE_DATA) + "/" + name, std::ios::binary);

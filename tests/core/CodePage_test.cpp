@@ -14,13 +14,9 @@ namespace ts {
 namespace {
 
 using test::A;
+using test::Bytes;
 using test::Cp1252;
 using test::T;
-
-std::string Bytes(std::uint16_t code) {
-  if (code < 0x100) return std::string(1, static_cast<char>(code));
-  return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-}
 
 TEST(CodePageTest, LeadBytesAreExactly81ToFE) {
   const CodePage& cp = AnsiCodePage();

@@ -16,6 +16,7 @@
 #include "core/RandomPicks.h"
 #include "core/RandomSource.h"
 #include "core/TitleScrambler.h"
+#include "support/TitleSplit.h"
 
 namespace ts {
 namespace {
@@ -44,17 +45,9 @@ void ReferenceRandomNoRepeat(TIntegerArray& list, std::int32_t count, bool rule,
 // TitleOutOrder step by step through text and the public routines.
 AnsiString ReferenceTitleOutOrder(const AnsiString& title, std::int32_t level, std::int32_t start) {
   const CodePage& cp = AnsiCodePage();
-  const auto n = static_cast<std::int64_t>(title.size());
-  AnsiString prefix, tail;
-  if (start >= 1 && start <= n && GetByteType(title, start) == ByteType::kLead) {
-    prefix = DbcsLeftStr(title, start - 1);
-    tail = DbcsRightStr(title, n - start + 1);
-  } else {
-    prefix = DbcsLeftStr(title, start);
-    tail = DbcsRightStr(title, n - start);
-  }
-  std::u16string prefix_text = cp.ToText(prefix);
-  std::u16string text = cp.ToText(tail);
+  const test::TitleSplit split = test::SplitTitleAtStart(title, start);
+  std::u16string prefix_text = cp.ToText(split.prefix);
+  std::u16string text = cp.ToText(split.tail);
   const auto length = static_cast<std::int32_t>(text.size());
   const std::int32_t k0 = std::min(level, length - 1);
   if (k0 > 0) {

@@ -1,5 +1,6 @@
 // Helpers shared by the core's tests: short forms of the code-page
-// conversions, a single-byte code page, and tallies of random outcomes.
+// conversions, the bytes of a code, a single-byte code page, and tallies of
+// random outcomes.
 //
 // Random behaviour is checked by drawing many times from a fixed seed and
 // comparing the tally with the odds each outcome should have. The bounds
@@ -31,6 +32,12 @@ namespace ts::test {
 // The code page 936 form of a text, and the text of code page 936 bytes.
 inline std::string A(std::u16string_view text) { return AnsiCodePage().ToAnsi(text); }
 inline std::u16string T(std::string_view ansi) { return AnsiCodePage().ToText(ansi); }
+
+// The bytes of a code-page code: one byte below 0x100, else lead and trail.
+inline std::string Bytes(std::uint32_t code) {
+  if (code < 0x100) return std::string(1, static_cast<char>(code));
+  return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+}
 
 inline std::string Utf8(std::u16string_view text) {
   std::string out;
