@@ -34,9 +34,8 @@ using ts::fuzz::Hex;
 
 bool SameOptions(const ts::CliOptions& a, const ts::CliOptions& b) {
   return a.scramble.level == b.scramble.level && a.scramble.start == b.scramble.start &&
-         a.seed == b.seed && a.utf8 == b.utf8 &&
-         a.output == b.output && a.inputs == b.inputs && a.help == b.help &&
-         a.version == b.version;
+         a.seed == b.seed && a.utf8 == b.utf8 && a.output == b.output && a.inputs == b.inputs &&
+         a.help == b.help && a.version == b.version;
 }
 
 // True when `s` is well-formed UTF-8 (no overlong forms, surrogates or
@@ -122,10 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TS_FUZZ_CHECK(error == again_error, arguments());
   if (parsed) {
     TS_FUZZ_CHECK(SameOptions(options, again), arguments());
-    TS_FUZZ_CHECK(options.scramble.level >= ts::kMinLevel && options.scramble.level <= ts::kMaxLevel,
-                  arguments());
-    TS_FUZZ_CHECK(options.scramble.start >= ts::kMinStart && options.scramble.start <= ts::kMaxStart,
-                  arguments());
+    TS_FUZZ_CHECK(
+        options.scramble.level >= ts::kMinLevel && options.scramble.level <= ts::kMaxLevel,
+        arguments());
+    TS_FUZZ_CHECK(
+        options.scramble.start >= ts::kMinStart && options.scramble.start <= ts::kMaxStart,
+        arguments());
     TS_FUZZ_CHECK(options.inputs.size() < args.size(), arguments());
     TS_FUZZ_CHECK(!options.output || !options.output->empty(), arguments());
   } else {

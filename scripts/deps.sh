@@ -12,7 +12,7 @@ build_packages=(
 )
 test_packages=(
   xvfb x11-utils imagemagick qt6-qpa-plugins
-  clang libclang-rt-14-dev clang-tidy
+  clang libclang-rt-14-dev clang-tidy clang-format ccache
   dpkg-dev file python3
   libc-bin  # the iconv command, which bench/cli_vs_iconv.sh measures against
 )

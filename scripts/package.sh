@@ -5,8 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-pkg}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF >/dev/null
+cmake --preset package -B "$build_dir" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" >/dev/null
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 deb=$(ls "$build_dir"/title-scrambler_*.deb | head -n 1)

@@ -22,9 +22,7 @@ seconds=${FUZZ_SECONDS:-30}
 targets=(${FUZZ_TARGETS:-title_out_order dbcs_cut title_file cli})
 export CXX=${CXX:-clang++}
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTS_BUILD_FUZZ=ON \
-  -DTS_BUILD_APP=OFF -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF \
-  -DTS_SANITIZE=address,undefined >/dev/null
+cmake -S "$root" --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}

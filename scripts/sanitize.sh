@@ -20,13 +20,7 @@ if [[ -z ${CXX:-} ]]; then
 fi
 export CXX
 
-# The window program and its tests, where they exist yet.
-app=OFF
-[[ -f $root/src/app/CMakeLists.txt ]] && app=ON
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTS_SANITIZE=address,undefined -DTS_BUILD_TESTS=ON -DTS_BUILD_APP=$app \
-  -DTS_BUILD_BENCH=OFF -DTS_BUILD_FUZZ=OFF >/dev/null
+cmake -S "$root" --preset sanitize -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 logs=$build/sanitizer-logs

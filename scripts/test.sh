@@ -9,10 +9,8 @@ BUILD_DIR=build scripts/build.sh
 ctest --test-dir build --output-on-failure -j2
 
 for step in sanitize.sh run_fuzzers.sh tidy.sh; do
-  if [[ -x scripts/$step ]]; then
-    echo "== $step"
-    "scripts/$step"
-  fi
+  echo "== $step"
+  "scripts/$step"
 done
 
 echo "== Debian package"

@@ -182,14 +182,12 @@ void TForm1::BuildLayout() {
   lblTitleOutOrder1 = MakeLabel("lblTitleOutOrder1", QStringLiteral("乱序级别"), Panel3,
                                 QRect(211, 12, 60, 15));
   lblTitleOutOrder1->setFont(small);
-  edtTitleOutOrderLevel =
-      MakeNumberEdit("edtTitleOutOrderLevel", Panel3, QRect(278, 8, 49, 23), kMinLevel, kMaxLevel,
-                     kDefaultLevel);
+  edtTitleOutOrderLevel = MakeNumberEdit("edtTitleOutOrderLevel", Panel3, QRect(278, 8, 49, 23),
+                                         kMinLevel, kMaxLevel, kDefaultLevel);
   Label1 = MakeLabel("Label1", QStringLiteral("从"), Panel3, QRect(351, 12, 15, 15));
   Label1->setFont(small);
-  edtTitleOutOrderStart =
-      MakeNumberEdit("edtTitleOutOrderStart", Panel3, QRect(371, 8, 49, 23), kMinStart, kMaxStart,
-                     kDefaultStart);
+  edtTitleOutOrderStart = MakeNumberEdit("edtTitleOutOrderStart", Panel3, QRect(371, 8, 49, 23),
+                                         kMinStart, kMaxStart, kDefaultStart);
   lblTitleOutOrder2 = MakeLabel("lblTitleOutOrder2", QStringLiteral("个字符开始乱序"), Panel3,
                                 QRect(425, 12, 105, 15));
   lblTitleOutOrder2->setFont(small);

@@ -27,7 +27,8 @@ bool ParseNumber(std::string_view text, std::uint64_t min, std::uint64_t max,
   std::string_view digits = text;
   const bool negative = !digits.empty() && digits[0] == '-';
   if (!digits.empty() && (digits[0] == '+' || negative)) digits.remove_prefix(1);
-  bool numeric = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  bool numeric =
+      !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
   if (!numeric) {
     *error = "'" + Shown(text) + "' is not a whole number (" + range + ")";
     return false;

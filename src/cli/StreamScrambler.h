@@ -18,8 +18,7 @@ namespace ts {
 
 class StreamScrambler {
  public:
-  StreamScrambler(const ScrambleSettings& settings, bool utf8,
-                  const CodePage& cp = AnsiCodePage());
+  StreamScrambler(const ScrambleSettings& settings, bool utf8, const CodePage& cp = AnsiCodePage());
 
   // Takes the next bytes of the input; appends the lines they complete.
   void Feed(std::string_view bytes, std::string* out);

@@ -117,14 +117,14 @@ class ScriptedDialogs : public TDialogs {
 
 }  // namespace ts
 
-#define TS_WINDOW_TEST_MAIN(TestObject)            \
-  int main(int argc, char** argv) {                \
-    ts::PrepareWindowTestProcess();                \
-    QApplication app(argc, argv);                  \
-    ts::PrepareWindowTestApplication();            \
-    TestObject test;                               \
-    QTEST_SET_MAIN_SOURCE_PATH                     \
-    return QTest::qExec(&test, argc, argv);        \
+#define TS_WINDOW_TEST_MAIN(TestObject)     \
+  int main(int argc, char** argv) {         \
+    ts::PrepareWindowTestProcess();         \
+    QApplication app(argc, argv);           \
+    ts::PrepareWindowTestApplication();     \
+    TestObject test;                        \
+    QTEST_SET_MAIN_SOURCE_PATH              \
+    return QTest::qExec(&test, argc, argv); \
   }
 
 #endif  // TS_TESTS_APP_APPTESTSUPPORT_H_

@@ -59,7 +59,11 @@ TEST(CliOptionsTest, AcceptedLinesSetTheirOptions) {
       {{"--output", "-"}, kDefaultLevel, kDefaultStart, {}, "-", {}},
       {{"--output=a=b", "x"}, kDefaultLevel, kDefaultStart, {}, "a=b", {"x"}},
       {{"a", "-", "--", "--level", "-x"},
-       kDefaultLevel, kDefaultStart, {}, {}, {"a", "-", "--level", "-x"}},
+       kDefaultLevel,
+       kDefaultStart,
+       {},
+       {},
+       {"a", "-", "--level", "-x"}},
   };
   for (const Case& c : cases) {
     const Parsed p = Parse(c.args);
