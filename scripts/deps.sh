@@ -9,12 +9,14 @@ build_packages=(
   qt6-base-dev qt6-translations-l10n fonts-wqy-zenhei
   libgtest-dev libgmock-dev libbenchmark-dev
   time bc
+  gettext  # msgfmt, which compiles the message catalogues
 )
 test_packages=(
   xvfb x11-utils imagemagick qt6-qpa-plugins
   clang libclang-rt-14-dev clang-tidy clang-format ccache
   dpkg-dev file python3
   libc-bin  # the iconv command, which bench/cli_vs_iconv.sh measures against
+  locales   # the zh_CN.UTF-8 locale of the Chinese message tests
 )
 
 packages=("${build_packages[@]}")
@@ -26,14 +28,20 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if ((${#missing[@]} == 0)); then
-  echo "deps: everything is installed"
-  exit 0
-fi
 
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
-echo "deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} == 0)); then
+  echo "deps: everything is installed"
+else
+  echo "deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests of the Chinese messages run under the zh_CN.UTF-8 locale.
+if [[ "${1:-}" == "--all" ]] && ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+  echo "deps: generating the zh_CN.UTF-8 locale"
+  "${sudo[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+fi

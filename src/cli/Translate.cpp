@@ -1,0 +1,92 @@
+#include "cli/Translate.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#if TS_HAVE_GETTEXT
+#include <libintl.h>
+#endif
+
+#ifndef TS_LOCALEDIR
+#define TS_LOCALEDIR "/usr/local/share/locale"
+#endif
+
+namespace ts {
+
+namespace {
+
+#if TS_HAVE_GETTEXT
+// The share/locale folder beside the program's own folder, when it holds
+// a catalogue of ours; empty otherwise.
+std::string LocaleDirBesideProgram(const char* program_path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec && program_path != nullptr) self = fs::absolute(program_path, ec);
+  if (ec || self.empty()) return {};
+  const fs::path dir = self.parent_path().parent_path() / "share" / "locale";
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+    if (fs::exists(entry.path() / "LC_MESSAGES" / (std::string(kTextDomain) + ".mo"), ec)) {
+      return dir.string();
+    }
+  }
+  return {};
+}
+#endif
+
+}  // namespace
+
+void InitTranslation([[maybe_unused]] const char* program_path) {
+#if TS_HAVE_GETTEXT
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  std::string dir;
+  if (const char* env = std::getenv("TITLE_SCRAMBLE_LOCALEDIR"); env != nullptr && *env != '\0') {
+    dir = env;
+  } else {
+    dir = LocaleDirBesideProgram(program_path);
+    if (dir.empty()) dir = TS_LOCALEDIR;
+  }
+  bindtextdomain(kTextDomain, dir.c_str());
+  textdomain(kTextDomain);
+#endif
+}
+
+const char* Tr(const char* text) {
+#if TS_HAVE_GETTEXT
+  return dgettext(kTextDomain, text);
+#else
+  return text;
+#endif
+}
+
+const char* TrN(const char* singular, const char* plural, unsigned long n) {
+#if TS_HAVE_GETTEXT
+  return dngettext(kTextDomain, singular, plural, n);
+#else
+  return n == 1 ? singular : plural;
+#endif
+}
+
+std::string Format(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  const int size = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string out;
+  if (size > 0) {
+    out.resize(static_cast<std::size_t>(size) + 1);
+    std::vsnprintf(out.data(), out.size(), format, again);
+    out.resize(static_cast<std::size_t>(size));
+  }
+  va_end(again);
+  return out;
+}
+
+}  // namespace ts
