@@ -134,6 +134,28 @@ std::u16string DecodeTitleLine(std::string_view line, TitleEncoding encoding, co
   return text;
 }
 
+void AppendTitleLine(std::u16string_view text, TitleEncoding encoding, std::string* out,
+                     const CodePage& cp) {
+  switch (encoding) {
+    case TitleEncoding::kAnsi:
+      cp.AppendAnsi(text, out);
+      break;
+    case TitleEncoding::kUtf8:
+      AppendUtf8(text, out);
+      break;
+    case TitleEncoding::kUtf16LE:
+    case TitleEncoding::kUtf16BE: {
+      const bool big = encoding == TitleEncoding::kUtf16BE;
+      for (char16_t c : text) {
+        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+        out->push_back(big ? high : low);
+        out->push_back(big ? low : high);
+      }
+      break;
+    }
+  }
+}
+
 std::vector<std::u16string> DecodeTitleFile(std::string_view bytes, const CodePage& cp) {
   TitleLineSplitter splitter;
   splitter.Feed(bytes);

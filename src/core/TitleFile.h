@@ -67,6 +67,11 @@ class TitleLineSplitter {
 std::u16string DecodeTitleLine(std::string_view line, TitleEncoding encoding,
                                const CodePage& cp = AnsiCodePage());
 
+// Appends the bytes of `text` in `encoding` to *out: the code page form
+// (CodePage::AppendAnsi), UTF-8, or UTF-16 in either byte order; no mark.
+void AppendTitleLine(std::u16string_view text, TitleEncoding encoding, std::string* out,
+                     const CodePage& cp = AnsiCodePage());
+
 // The lines of a whole title file.
 std::vector<std::u16string> DecodeTitleFile(std::string_view bytes,
                                             const CodePage& cp = AnsiCodePage());

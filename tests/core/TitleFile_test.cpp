@@ -226,5 +226,20 @@ TEST(TitleFileTest, EncodeWritesCodePage936WithoutMark) {
   EXPECT_EQ(EncodeTitleFile(text), A(text));
 }
 
+TEST(TitleFileTest, LinesGoBackToTheirEncoding) {
+  const std::u16string text = u"新款\U0001F525 Nike";
+  for (TitleEncoding e : {TitleEncoding::kUtf8, TitleEncoding::kUtf16LE, TitleEncoding::kUtf16BE}) {
+    std::string bytes = "x";
+    AppendTitleLine(text, e, &bytes);
+    EXPECT_EQ(DecodeTitleLine(std::string_view(bytes).substr(1), e), text);
+  }
+  std::string ansi;
+  AppendTitleLine(u"新款\U0001F525", TitleEncoding::kAnsi, &ansi);
+  EXPECT_EQ(ansi, test::A(u"新款?"));
+  std::string le;
+  AppendTitleLine(u"a\u6B3E", TitleEncoding::kUtf16LE, &le);
+  EXPECT_EQ(le, Le(u"a\u6B3E"));
+}
+
 }  // namespace
 }  // namespace ts

@@ -1,0 +1,88 @@
+#include "cli/RunNotes.h"
+
+#include <cstdio>
+
+#include "cli/Translate.h"
+#include "core/Unicode.h"
+
+namespace ts {
+
+namespace {
+
+constexpr const char* kProgram = "title-scramble";
+
+}  // namespace
+
+std::string EscapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string InputLabel(std::string_view input) {
+  if (input == "-") return Tr("standard input");
+  return EscapeControls(input);
+}
+
+void RunNotes::NoteUnkept(std::string_view input, std::int64_t line, std::size_t count) {
+  if (count == 0) return;
+  if (unkept_titles_ == 0) {
+    first_unkept_input_ = std::string(input);
+    first_unkept_line_ = line;
+  }
+  ++unkept_titles_;
+  unkept_chars_ += count;
+}
+
+void RunNotes::NoteLength(std::string_view input, std::int64_t line, std::size_t bytes,
+                          std::string_view result, TitleEncoding encoding) {
+  if (max_bytes_ <= 0 || bytes <= static_cast<std::uint64_t>(max_bytes_)) return;
+  std::string title;
+  if (encoding == TitleEncoding::kUtf8) {
+    title = std::string(result);
+  } else {
+    AppendUtf8(DecodeTitleLine(result, encoding), &title);
+  }
+  too_long_.push_back(TooLong{std::string(input), line, bytes, EscapeControls(title)});
+}
+
+std::string RunNotes::Report() const {
+  std::string out;
+  for (const TooLong& t : too_long_) {
+    out += Format(Tr("%s: %s:%lld: %llu bytes, more than %lld: %s\n"), kProgram,
+                  InputLabel(t.input).c_str(), static_cast<long long>(t.line),
+                  static_cast<unsigned long long>(t.bytes), static_cast<long long>(max_bytes_),
+                  t.title.c_str());
+  }
+  if (unkept_titles_ > 0) {
+    const std::string count =
+        Format(TrN("%llu in %llu title", "%llu in %llu titles",
+                   static_cast<unsigned long>(unkept_titles_)),
+               static_cast<unsigned long long>(unkept_chars_),
+               static_cast<unsigned long long>(unkept_titles_));
+    out += Format(Tr("%s: warning: characters that code page 936 lacks were written as "
+                     "substitutes or \"?\": %s, the first on line %lld of %s; --utf8 or --bom "
+                     "writes them as they are\n"),
+                  kProgram, count.c_str(), static_cast<long long>(first_unkept_line_),
+                  InputLabel(first_unkept_input_).c_str());
+  }
+  return out;
+}
+
+std::string Utf8InputNotice(std::string_view input) {
+  return Format(Tr("%s: warning: %s: read as code page 936 (GBK), but it is UTF-8 with "
+                   "non-ASCII text; --utf8 reads it as UTF-8\n"),
+                kProgram, InputLabel(input).c_str());
+}
+
+}  // namespace ts

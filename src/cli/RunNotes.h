@@ -1,0 +1,82 @@
+// What a run of title-scramble finds out about its titles and says on
+// standard error once it is done: which results are longer than the
+// --max-bytes limit, and how many characters an output in code page 936
+// could not keep. Neither changes what is written; the first sets exit
+// status 3 (kExitTooLong).
+//
+// Inputs are named as the user named them ("-" is standard input); line
+// numbers are 1-based lines of that input. Titles in messages are UTF-8,
+// their control characters shown as \xNN.
+#ifndef TS_CLI_RUNNOTES_H_
+#define TS_CLI_RUNNOTES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/TitleFile.h"
+
+namespace ts {
+
+// The exit status of a run that wrote everything but found titles longer
+// than --max-bytes.
+inline constexpr int kExitTooLong = 3;
+
+inline constexpr std::int64_t kMinMaxBytes = 1;
+inline constexpr std::int64_t kMaxMaxBytes = 1000000;
+
+class RunNotes {
+ public:
+  // `max_bytes` of 0 or less checks no lengths.
+  explicit RunNotes(std::int64_t max_bytes = 0) : max_bytes_(max_bytes) {}
+
+  // True when results' lengths are wanted (NoteLength).
+  bool ChecksLengths() const { return max_bytes_ > 0; }
+
+  // Notes that the output of one title did not keep `count` of its
+  // characters (nothing for 0).
+  void NoteUnkept(std::string_view input, std::int64_t line, std::size_t count);
+
+  // Notes a title's result, `bytes` long in code page 936; keeps it for the
+  // report when that is more than the limit. `result` is in `encoding`.
+  void NoteLength(std::string_view input, std::int64_t line, std::size_t bytes,
+                  std::string_view result, TitleEncoding encoding);
+
+  bool HasTooLong() const { return !too_long_.empty(); }
+
+  // The lines for standard error, each ended by a line break: one for each
+  // result over the limit, in the order noted, then one for the characters
+  // not kept. Empty when there is nothing to say.
+  std::string Report() const;
+
+ private:
+  struct TooLong {
+    std::string input;
+    std::int64_t line;
+    std::size_t bytes;
+    std::string title;  // UTF-8
+  };
+
+  std::int64_t max_bytes_;
+  std::vector<TooLong> too_long_;
+  std::uint64_t unkept_chars_ = 0;
+  std::uint64_t unkept_titles_ = 0;
+  std::string first_unkept_input_;
+  std::int64_t first_unkept_line_ = 0;
+};
+
+// The name an input goes by in messages: its file name, control characters
+// shown as \xNN, or "standard input" for "-".
+std::string InputLabel(std::string_view input);
+
+// `text` with every byte below 0x20 and 0x7F written as \xNN.
+std::string EscapeControls(std::string_view text);
+
+// The line (with its break) that says an input without a mark was read in
+// code page 936 although it looks like UTF-8.
+std::string Utf8InputNotice(std::string_view input);
+
+}  // namespace ts
+
+#endif  // TS_CLI_RUNNOTES_H_

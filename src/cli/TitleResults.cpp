@@ -1,0 +1,45 @@
+#include "cli/TitleResults.h"
+
+#include "core/CodePageFit.h"
+#include "core/ScrambleLine.h"
+#include "core/Variants.h"
+
+namespace ts {
+
+void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,
+                   RunNotes* notes, std::vector<std::string>* results) {
+  const std::size_t first = results->size();
+  if (job.in == TitleEncoding::kAnsi && job.out == TitleEncoding::kAnsi) {
+    std::string unchanged;
+    if (job.variants > 1) AppendScrambledAnsiLine(title, 0, job.start, &unchanged);
+    DrawVariants(unchanged, job.variants,
+                 [&](std::string* out) { AppendScrambledAnsiLine(title, job.level, job.start, out); },
+                 results);
+    notes->NoteUnkept(place.input, place.line, CountUnkeptAnsi(title));
+    if (notes->ChecksLengths()) {
+      const std::string& result = (*results)[first];
+      notes->NoteLength(place.input, place.line, result.size(), result, job.out);
+    }
+    return;
+  }
+
+  const std::u16string text = DecodeTitleLine(title, job.in);
+  std::u16string result;
+  auto scramble = [&](std::int32_t level, std::string* out) {
+    result = ScrambleTextLine(text, level, job.start);
+    AppendTitleLine(result, job.out, out);
+  };
+  std::string unchanged;
+  if (job.variants > 1) scramble(0, &unchanged);
+  DrawVariants(unchanged, job.variants, [&](std::string* out) { scramble(job.level, out); },
+               results);
+  // Scrambling goes through the code page form of the text.
+  notes->NoteUnkept(place.input, place.line, CountUnkeptChars(text));
+  if (notes->ChecksLengths()) {
+    const std::string& bytes = (*results)[first];
+    notes->NoteLength(place.input, place.line, AnsiLength(DecodeTitleLine(bytes, job.out)), bytes,
+                      job.out);
+  }
+}
+
+}  // namespace ts

@@ -1,0 +1,42 @@
+// The results of one title as the command writes them: read in the input's
+// encoding, scrambled (several times with --variants), and written in the
+// output's encoding, with what the results lost and how long they are noted
+// for the run's report (RunNotes.h).
+//
+// A title in code page 936 written in code page 936 goes the ANSI way
+// (AppendScrambledAnsiLine); every other title is scrambled as text.
+#ifndef TS_CLI_TITLERESULTS_H_
+#define TS_CLI_TITLERESULTS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/RunNotes.h"
+#include "core/TitleFile.h"
+
+namespace ts {
+
+struct TitleJob {
+  std::int32_t level = 2;
+  std::int32_t start = 1;
+  std::int32_t variants = 1;
+  TitleEncoding in = TitleEncoding::kAnsi;   // the title's encoding
+  TitleEncoding out = TitleEncoding::kAnsi;  // the results' encoding
+};
+
+// Where a title comes from, for the notes.
+struct TitlePlace {
+  std::string_view input;  // as named by the user; "-" for standard input
+  std::int64_t line = 0;
+};
+
+// Appends the `job.variants` results of `title` (no line break) to
+// *results, and notes them in *notes.
+void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,
+                   RunNotes* notes, std::vector<std::string>* results);
+
+}  // namespace ts
+
+#endif  // TS_CLI_TITLERESULTS_H_

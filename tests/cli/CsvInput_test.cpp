@@ -1,0 +1,181 @@
+// The --csv input in process: the title column scrambled in the file's own
+// encoding, every other byte kept, faults named with their line.
+#include "cli/CsvInput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/CodePage.h"
+#include "core/RandomSource.h"
+#include "core/Unicode.h"
+
+namespace ts {
+namespace {
+
+std::string Gbk(std::u16string_view text) { return AnsiCodePage().ToAnsi(text); }
+std::string Utf8(std::u16string_view text) {
+  std::string out;
+  AppendUtf8(text, &out);
+  return out;
+}
+std::string Utf16Le(std::u16string_view text) {
+  std::string out;
+  AppendTitleLine(text, TitleEncoding::kUtf16LE, &out);
+  return out;
+}
+
+// A shop's export: quoted fields with commas, doubled quotes and a line
+// break, an empty line, CR LF line ends, no break after the last row.
+const std::u16string kItems =
+    u"商品ID,宝贝名称,价格,描述\r\n"
+    u"1001,\"2020新款 Nike运动鞋, 男款\",299.00,\"舒适\"\"透气\"\"\r\n第二行\"\r\n"
+    u"1002,春夏新款连衣裙女,159,简单\r\n"
+    u"\r\n"
+    u"1003,\"\"\"爆款\"\"T恤\",59,\"a,b\"";
+const std::vector<std::u16string> kTitles = {u"2020新款 Nike运动鞋, 男款", u"春夏新款连衣裙女",
+                                             u"\"爆款\"T恤"};
+
+struct Encoded {
+  const char* what;
+  std::string file;
+  TitleEncoding encoding;
+};
+
+std::vector<Encoded> Encodings(std::u16string_view text) {
+  return {
+      {"code page 936", Gbk(text), TitleEncoding::kAnsi},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + Utf8(text), TitleEncoding::kUtf8},
+      {"UTF-16LE with a mark", "\xFF\xFE" + Utf16Le(text), TitleEncoding::kUtf16LE},
+  };
+}
+
+// The title fields of a CSV file, decoded.
+std::vector<std::u16string> TitlesOf(const std::string& file, TitleEncoding encoding,
+                                     const CsvColumn& column, CsvSeparator separator) {
+  std::vector<std::u16string> titles;
+  std::string ignored;
+  CsvProblem problem;
+  EXPECT_TRUE(RewriteCsvTitles(
+      file, TitleEncoding::kAnsi, separator, column,
+      [&](std::string_view t, std::int64_t, std::vector<std::string>* r) {
+        titles.push_back(DecodeTitleLine(t, encoding));
+        r->emplace_back(t);
+      },
+      &ignored, &problem));
+  return titles;
+}
+
+std::u16string Sorted(std::u16string s) {
+  std::sort(s.begin(), s.end());
+  return s;
+}
+
+TEST(CsvInputTest, EveryOtherByteIsKept) {
+  for (const CsvColumn& column : {CsvColumn{u"宝贝名称", 0}, CsvColumn{u"", 2}}) {
+    for (const Encoded& e : Encodings(kItems)) {
+      // Level 0 moves nothing: the whole file comes back byte for byte.
+      RunNotes notes;
+      CsvJob job{0, 0, 1, column, CsvSeparator::kComma, TitleEncoding::kAnsi};
+      std::string out, message;
+      ASSERT_TRUE(ScrambleCsvInput("items.csv", e.file, job, &notes, &out, &message)) << message;
+      EXPECT_EQ(out, e.file) << e.what;
+
+      // Level 5: only the titles change, each into an order of its characters.
+      SeedRandomSource(3);
+      job.level = 5;
+      out.clear();
+      ASSERT_TRUE(ScrambleCsvInput("items.csv", e.file, job, &notes, &out, &message)) << message;
+      const std::vector<std::u16string> titles =
+          TitlesOf(out, e.encoding, column, CsvSeparator::kComma);
+      ASSERT_EQ(titles.size(), kTitles.size()) << e.what;
+      for (std::size_t i = 0; i < titles.size(); ++i) {
+        EXPECT_EQ(Sorted(titles[i]), Sorted(kTitles[i])) << e.what;
+        EXPECT_NE(titles[i], kTitles[i]) << e.what;
+      }
+      // Put the titles back: the rest of the file is the input's.
+      std::string restored;
+      std::size_t next = 0;
+      CsvProblem problem;
+      ASSERT_TRUE(RewriteCsvTitles(
+          out, TitleEncoding::kAnsi, CsvSeparator::kComma, column,
+          [&](std::string_view, std::int64_t, std::vector<std::string>* r) {
+            r->emplace_back();
+            AppendTitleLine(kTitles[next++], e.encoding, &r->back());
+          },
+          &restored, &problem));
+      EXPECT_EQ(restored, e.file) << e.what;
+      EXPECT_EQ(notes.Report(), "") << e.what;
+    }
+  }
+}
+
+TEST(CsvInputTest, TabSeparatedAndVariants) {
+  const std::u16string items = u"id\t宝贝名称\t价格\n1\t春夏新款连衣裙, 女\t9\n2\t新款\t1\n";
+  for (const Encoded& e : Encodings(items)) {
+    SeedRandomSource(11);
+    RunNotes notes;
+    CsvJob job{999, 0, 4, CsvColumn{u"宝贝名称", 0}, CsvSeparator::kTab, TitleEncoding::kAnsi};
+    std::string out, message;
+    ASSERT_TRUE(ScrambleCsvInput("items.tsv", e.file, job, &notes, &out, &message)) << message;
+    const std::vector<std::u16string> titles =
+        TitlesOf(out, e.encoding, job.column, CsvSeparator::kTab);
+    ASSERT_EQ(titles.size(), 8u) << e.what;
+    // Four different versions of the first title; the second has one.
+    EXPECT_EQ(std::set<std::u16string>(titles.begin(), titles.begin() + 4).size(), 4u) << e.what;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(titles[4 + i], u"款新") << e.what;
+    // Every row is repeated with its other fields.
+    const std::string first_row_end = e.encoding == TitleEncoding::kAnsi ? "\t9\n" : "";
+    if (!first_row_end.empty()) {
+      std::size_t count = 0;
+      for (std::size_t at = out.find(first_row_end); at != std::string::npos;
+           at = out.find(first_row_end, at + 1)) {
+        ++count;
+      }
+      EXPECT_EQ(count, 4u);
+    }
+  }
+}
+
+TEST(CsvInputTest, FaultsNameTheInputAndTheLine) {
+  struct Case {
+    std::u16string file;
+    CsvColumn column;
+    std::string message;
+  } cases[] = {
+      {u"id,title\n1,x\n", {u"宝贝名称", 0},
+       "title-scramble: items.csv:1: the header row has no column named \"宝贝名称\"\n"},
+      {u"a,t\n\"1\n2\",x\n3\n", {u"", 2},
+       "title-scramble: items.csv:4: the row has 1 field, so no column 2\n"},
+      {u"a,b\n1,2\n", {u"", 3}, "title-scramble: items.csv:1: the row has 2 fields, so no column 3\n"},
+      {u"a,t\n1,\"x\n", {u"t", 0},
+       "title-scramble: items.csv:2: a quoted field is not closed before the end of the file\n"},
+  };
+  for (const Case& c : cases) {
+    RunNotes notes;
+    CsvJob job;
+    job.column = c.column;
+    std::string out, message;
+    EXPECT_FALSE(ScrambleCsvInput("items.csv", Gbk(c.file), job, &notes, &out, &message));
+    EXPECT_EQ(message, c.message);
+  }
+}
+
+TEST(CsvInputTest, NotesLongTitlesAndLostCharacters) {
+  // A UTF-8 file without a mark read as UTF-8: its line numbers count the
+  // quoted break.
+  const std::string file = Utf8(u"t,p\n\"春夏新款\n连衣裙\",1\n新款,2\nab,3\n");
+  RunNotes notes(6);
+  CsvJob job{0, 0, 1, CsvColumn{u"t", 0}, CsvSeparator::kComma, TitleEncoding::kUtf8};
+  std::string out, message;
+  ASSERT_TRUE(ScrambleCsvInput("-", file, job, &notes, &out, &message)) << message;
+  EXPECT_TRUE(notes.HasTooLong());
+  EXPECT_EQ(notes.Report(),
+            Utf8(u"title-scramble: standard input:2: 15 bytes, more than 6: 春夏新款\\x0A连衣裙\n"));
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,49 @@
+#include "cli/RunNotes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ts {
+namespace {
+
+TEST(RunNotesTest, ReportsLongTitlesThenLostCharacters) {
+  RunNotes notes(10);
+  EXPECT_TRUE(notes.ChecksLengths());
+  notes.NoteLength("a.txt", 1, 10, "0123456789", TitleEncoding::kUtf8);  // not over
+  notes.NoteLength("a.txt", 2, 11, "0123456789\x01", TitleEncoding::kUtf8);
+  notes.NoteLength("-", 7, 12, "\xD0\xC2\xBF\xEE", TitleEncoding::kAnsi);
+  notes.NoteUnkept("b\x1b.txt", 3, 0);
+  notes.NoteUnkept("b\x1b.txt", 4, 2);
+  notes.NoteUnkept("c.txt", 1, 3);
+  EXPECT_TRUE(notes.HasTooLong());
+  EXPECT_EQ(notes.Report(),
+            "title-scramble: a.txt:2: 11 bytes, more than 10: 0123456789\\x01\n"
+            "title-scramble: standard input:7: 12 bytes, more than 10: 新款\n"
+            "title-scramble: warning: characters that code page 936 lacks were written as "
+            "substitutes or \"?\": 5 in 2 titles, the first on line 4 of b\\x1B.txt; --utf8 or "
+            "--bom writes them as they are\n");
+}
+
+TEST(RunNotesTest, SaysNothingWithoutNotes) {
+  RunNotes notes;
+  EXPECT_FALSE(notes.ChecksLengths());
+  notes.NoteLength("a.txt", 1, 1000, "x", TitleEncoding::kUtf8);
+  EXPECT_FALSE(notes.HasTooLong());
+  EXPECT_EQ(notes.Report(), "");
+  RunNotes one;
+  one.NoteUnkept("a.txt", 9, 1);
+  EXPECT_EQ(one.Report(),
+            "title-scramble: warning: characters that code page 936 lacks were written as "
+            "substitutes or \"?\": 1 in 1 title, the first on line 9 of a.txt; --utf8 or --bom "
+            "writes them as they are\n");
+}
+
+TEST(RunNotesTest, Utf8Notice) {
+  EXPECT_EQ(Utf8InputNotice("list.txt"),
+            "title-scramble: warning: list.txt: read as code page 936 (GBK), but it is UTF-8 "
+            "with non-ASCII text; --utf8 reads it as UTF-8\n");
+}
+
+}  // namespace
+}  // namespace ts
