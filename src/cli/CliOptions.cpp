@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/Translate.h"
+
 namespace ts {
 
 namespace {
@@ -30,18 +32,19 @@ bool ParseNumber(std::string_view text, std::uint64_t min, std::uint64_t max,
   bool numeric =
       !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
   if (!numeric) {
-    *error = "'" + Shown(text) + "' is not a whole number (" + range + ")";
+    *error = Format(Tr("'%s' is not a whole number (%s)"), Shown(text).c_str(), range.c_str());
     return false;
   }
   if (negative || !ParseWhole(text, max, value) || *value < min) {
-    *error = Shown(text) + " is out of range (" + range + ")";
+    *error = Format(Tr("%s is out of range (%s)"), Shown(text).c_str(), range.c_str());
     return false;
   }
   return true;
 }
 
-std::string Range(std::int32_t min, std::int32_t max) {
-  return std::to_string(min) + " to " + std::to_string(max);
+std::string Range(std::uint64_t min, std::uint64_t max) {
+  return Format(Tr("%llu to %llu"), static_cast<unsigned long long>(min),
+                static_cast<unsigned long long>(max));
 }
 
 bool SetLevel(const CliOption& option, std::string_view value, CliOptions* options,
@@ -71,7 +74,7 @@ bool SetSeed(const CliOption& option, std::string_view value, CliOptions* option
 bool SetOutput(const CliOption& /*option*/, std::string_view value, CliOptions* options,
                std::string* error) {
   if (value.empty()) {
-    *error = "empty file name";
+    *error = Tr("empty file name");
     return false;
   }
   options->output = std::string(value);
@@ -80,6 +83,42 @@ bool SetOutput(const CliOption& /*option*/, std::string_view value, CliOptions* 
 
 bool SetUtf8(const CliOption&, std::string_view, CliOptions* options, std::string*) {
   options->utf8 = true;
+  return true;
+}
+
+bool SetBom(const CliOption&, std::string_view, CliOptions* options, std::string*) {
+  options->bom = true;
+  return true;
+}
+
+bool SetVariants(const CliOption& option, std::string_view value, CliOptions* options,
+                 std::string* error) {
+  std::uint64_t n = 0;
+  if (!ParseNumber(value, kMinVariants, kMaxVariants, option.accepts, &n, error)) return false;
+  options->variants = static_cast<std::int32_t>(n);
+  return true;
+}
+
+bool SetCsv(const CliOption& /*option*/, std::string_view value, CliOptions* options,
+            std::string* error) {
+  if (value.empty()) {
+    *error = Tr("empty column name");
+    return false;
+  }
+  options->csv = std::string(value);
+  return true;
+}
+
+bool SetTsv(const CliOption&, std::string_view, CliOptions* options, std::string*) {
+  options->tsv = true;
+  return true;
+}
+
+bool SetMaxBytes(const CliOption& option, std::string_view value, CliOptions* options,
+                 std::string* error) {
+  std::uint64_t n = 0;
+  if (!ParseNumber(value, kMinMaxBytes, kMaxMaxBytes, option.accepts, &n, error)) return false;
+  options->max_bytes = static_cast<std::int64_t>(n);
   return true;
 }
 
@@ -96,25 +135,45 @@ bool SetVersion(const CliOption&, std::string_view, CliOptions* options, std::st
 std::vector<CliOption> MakeTable() {
   const std::string level = Range(kMinLevel, kMaxLevel);
   const std::string start = Range(kMinStart, kMaxStart);
+  const std::string variants = Range(kMinVariants, kMaxVariants);
+  const std::string max_bytes = Range(kMinMaxBytes, kMaxMaxBytes);
   return {
-      {"--level", 0, "N", level, "--level N",
-       "number of cuts asked for, " + level + " (default " + std::to_string(kDefaultLevel) + ")",
+      {"--level", 'l', "N", level, "-l, --level N",
+       Format(Tr("number of cuts asked for, %s (default %d)"), level.c_str(), kDefaultLevel),
        SetLevel},
-      {"--start", 0, "N", start, "--start N",
-       "bytes kept in front, " + start + " (default " + std::to_string(kDefaultStart) + ")",
+      {"--start", 's', "N", start, "-s, --start N",
+       Format(Tr("bytes kept in front, %s (default %d)"), start.c_str(), kDefaultStart),
        SetStart},
-      {"--seed", 0, "N", "0 to 18446744073709551615", "--seed N",
-       "seed the random choices (0 to 2^64-1): the same input,\n"
-       "options and seed give the same output",
+      {"--seed", 0, "N", Range(0, UINT64_MAX), "    --seed N",
+       Tr("seed the random choices (0 to 2^64-1): the same input,\n"
+          "options and seed give the same output"),
        SetSeed},
-      {"--utf8", 0, "", "", "--utf8",
-       "read files without a mark as UTF-8 and write UTF-8 with\n"
-       "LF line ends (default: code page 936 with CR LF)",
+      {"--utf8", 'u', "", "", "-u, --utf8",
+       Tr("read files without a mark as UTF-8 and write UTF-8 with\n"
+          "LF line ends (default: code page 936 with CR LF)"),
        SetUtf8},
-      {"--output", 0, "FILE", "a file name", "--output FILE",
-       "write to FILE, created anew, instead of standard output", SetOutput},
-      {"--help", 'h', "", "", "--help", "show this help and exit", SetHelp},
-      {"--version", 0, "", "", "--version", "show the version and exit", SetVersion},
+      {"--bom", 0, "", "", "    --bom",
+       Tr("write UTF-8 with a mark and CR LF line ends, the form\n"
+          "spreadsheet programs on Windows read correctly"),
+       SetBom},
+      {"--variants", 0, "N", variants, "    --variants N",
+       Format(Tr("write N different results of every title, %s\n(default %d)"),
+              variants.c_str(), kDefaultVariants),
+       SetVariants},
+      {"--csv", 0, "COLUMN", Tr("a column name or number"), "    --csv COLUMN",
+       Tr("read CSV and scramble only the column COLUMN (a name\n"
+          "in the header row or a number from 1); every other\n"
+          "byte of the file is kept"),
+       SetCsv},
+      {"--tsv", 0, "", "", "    --tsv", Tr("with --csv: fields are separated by tabs"), SetTsv},
+      {"--max-bytes", 0, "N", max_bytes, "    --max-bytes N",
+       Tr("after the run, name every result longer than N bytes\n"
+          "in code page 936, and exit with status 3"),
+       SetMaxBytes},
+      {"--output", 'o', "FILE", Tr("a file name"), "-o, --output FILE",
+       Tr("write to FILE instead of standard output"), SetOutput},
+      {"--help", 'h', "", "", "-h, --help", Tr("show this help and exit"), SetHelp},
+      {"--version", 'V', "", "", "-V, --version", Tr("show the version and exit"), SetVersion},
   };
 }
 
@@ -191,18 +250,18 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
       }
     }
     if (option == nullptr) {
-      *error = "unknown option '" + Shown(arg) + "'";
+      *error = Format(Tr("unknown option '%s'"), Shown(arg).c_str());
       return false;
     }
 
     if (option->value_name.empty()) {
       if (value) {
-        *error = Shown(name) + " takes no value";
+        *error = Format(Tr("%s takes no value"), Shown(name).c_str());
         return false;
       }
     } else if (!value) {
       if (i + 1 >= argc) {
-        *error = name + ": missing value (" + option->accepts + ")";
+        *error = Format(Tr("%s: missing value (%s)"), name.c_str(), option->accepts.c_str());
         return false;
       }
       value = argv[++i];
@@ -212,6 +271,14 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
       *error = name + ": " + why;
       return false;
     }
+  }
+  if (options->tsv && !options->csv) {
+    *error = Tr("--tsv needs --csv COLUMN");
+    return false;
+  }
+  if (options->bom && options->csv) {
+    *error = Tr("--bom cannot be used with --csv: a CSV file is written in its own encoding");
+    return false;
   }
   return true;
 }
@@ -234,20 +301,30 @@ std::string CliUsage() {
       left.assign(width + 4, ' ');
     }
   }
-  return "Usage: title-scramble [OPTION]... [FILE]...\n"
-         "Scramble the order of item titles, one title per line.\n"
-         "\n"
-         "Reads each FILE in turn, or standard input when no FILE is given or a FILE\n"
-         "is '-'. A file that starts with a byte-order mark is read as UTF-8 or\n"
-         "UTF-16; otherwise it is read in code page 936 (GBK). Every title keeps its\n"
-         "first START bytes (never half a character) and has the rest cut at up to\n"
-         "LEVEL random places, never inside a run of ASCII letters, digits and\n"
-         "'.+-*', and put back together in a new order.\n"
-         "\n" +
-         options +
-         "\n"
-         "Exit status: 0 on success, 1 when an input or the output failed,\n"
-         "2 on a bad command line.\n";
+  std::string usage = Tr("Usage: title-scramble [OPTION]... [FILE]...\n"
+                         "Scramble the order of item titles, one title per line.\n");
+  usage += "\n";
+  usage += Tr("Reads each FILE in turn, or standard input when no FILE is given or a FILE\n"
+              "is '-'. A file that starts with a byte-order mark is read as UTF-8 or\n"
+              "UTF-16; otherwise it is read in code page 936 (GBK). Every title keeps its\n"
+              "first START bytes (never half a character) and has the rest cut at up to\n"
+              "LEVEL random places, never inside a run of ASCII letters, digits and\n"
+              "'.+-*', and put back together in a new order.\n");
+  usage += "\n";
+  usage += options;
+  usage += "\n";
+  usage += Tr("Exit status: 0 on success, 1 when an input, the output or a CSV file\n"
+              "failed, 2 on a bad command line, 3 when a result is longer than\n"
+              "--max-bytes.\n");
+  usage += "\n";
+  usage += Tr("Examples:\n"
+              "  A file into another, three cuts per title:\n"
+              "    title-scramble -l 3 -o scrambled.txt titles.txt\n"
+              "  UTF-8 titles in a pipe, the first 4 bytes kept:\n"
+              "    grep 连衣裙 titles.txt | title-scramble -u -s 4\n"
+              "  The title column of a shop's CSV export, three versions of each:\n"
+              "    title-scramble --csv 宝贝名称 --variants 3 -o new.csv items.csv\n");
+  return usage;
 }
 
 }  // namespace ts

@@ -1,7 +1,7 @@
 // The command line of title-scramble.
 //
-//   title-scramble [--level N] [--start N] [--seed N] [--utf8]
-//                  [--output FILE] [FILE ...]
+//   title-scramble [-l N] [-s N] [--seed N] [-u] [--bom] [--variants N]
+//                  [--csv COLUMN [--tsv]] [--max-bytes N] [-o FILE] [FILE ...]
 //
 // Values may follow their option as the next argument or after "=" (long
 // names only); a short name takes its value as the next argument or right
@@ -19,14 +19,21 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/RunNotes.h"
 #include "core/ScrambleSettings.h"
+#include "core/Variants.h"
 
 namespace ts {
 
 struct CliOptions {
   ScrambleSettings scramble;
   std::optional<std::uint64_t> seed;  // none: seed from the clock
-  bool utf8 = false;
+  bool utf8 = false;                  // unmarked input is UTF-8; output UTF-8 with LF
+  bool bom = false;                   // output UTF-8 with a mark and CR LF
+  std::int32_t variants = kDefaultVariants;  // kMinVariants to kMaxVariants
+  std::optional<std::string> csv;     // the title column of CSV input (name or number)
+  bool tsv = false;                   // with csv: tab-separated
+  std::int64_t max_bytes = 0;         // 0: no length check; else kMinMaxBytes to kMaxMaxBytes
   std::optional<std::string> output;  // none: standard output
   std::vector<std::string> inputs;    // empty: standard input
   bool help = false;
@@ -58,9 +65,14 @@ std::string Shown(std::string_view text);
 
 // Parses argv[1..argc-1]. On a bad command line returns false and sets
 // *error to a one-line message naming the option and what it accepts.
+// Refuses --tsv without --csv, and --bom with --csv (a CSV file is written
+// in its own encoding).
+//
+// Messages and the help texts are translated (Translate.h); the table is
+// built at its first use, so translations set up before then apply.
 bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std::string* error);
 
-// The text of --help.
+// The text of --help; it ends with examples.
 std::string CliUsage();
 
 }  // namespace ts

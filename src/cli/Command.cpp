@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "cli/CliOptions.h"
+#include "cli/CsvInput.h"
+#include "cli/RunNotes.h"
 #include "cli/StreamScrambler.h"
+#include "cli/Translate.h"
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
+#include "core/Unicode.h"
+#include "core/Utf8Sniffer.h"
 
 #ifndef TS_VERSION
 #define TS_VERSION "unknown"
@@ -19,10 +24,13 @@ namespace {
 
 constexpr const char* kProgram = "title-scramble";
 
-void Say(const CommandStreams& streams, const std::string& line) {
+// Writes `text` (whole lines) to the message stream.
+void Tell(const CommandStreams& streams, const std::string& text) {
   std::string ignored;
-  WriteAll(streams.err, line + "\n", &ignored);
+  WriteAll(streams.err, text, &ignored);
 }
+
+void Say(const CommandStreams& streams, const std::string& line) { Tell(streams, line + "\n"); }
 
 // "title-scramble: WHAT: WHY".
 void Complain(const CommandStreams& streams, const std::string& what, const std::string& why) {
@@ -57,9 +65,9 @@ struct Input {
   bool opened = false;  // by the run, which closes it
 };
 
-std::string InputName(const Input& input) {
-  return input.name == "-" ? "standard input" : input.name;
-}
+std::string InputName(const Input& input) { return InputLabel(input.name); }
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // Step 2: writes `text` to the results stream; the exit code.
 int WriteText(const CommandStreams& streams, const std::string& text) {
@@ -115,7 +123,7 @@ bool RefuseOutputThatIsAnInput(const std::string& output, const std::vector<Inpu
   for (const Input& input : inputs) {
     FileIdentity in_id;
     if (IdentifyFile(input.file, &in_id) && SameFile(in_id, out_id)) {
-      Complain(streams, output, "the output file is also an input");
+      Complain(streams, output, Tr("the output file is also an input"));
       return false;
     }
   }
@@ -125,8 +133,10 @@ bool RefuseOutputThatIsAnInput(const std::string& output, const std::vector<Inpu
 // Step 6, one input: scrambles every line into `out`. Returns false (after
 // saying why) when the input could not be read to its end.
 bool ScrambleInput(const Input& input, const CliOptions& options, const CommandStreams& streams,
-                   Output* out) {
-  StreamScrambler scrambler(options.scramble, options.utf8);
+                   RunNotes* notes, Output* out) {
+  StreamScrambler scrambler(options.scramble,
+                            LineFormFor(options.utf8, options.bom, options.variants), notes,
+                            input.name);
   std::vector<char> chunk(1 << 16);
   for (;;) {
     std::size_t got = 0;
@@ -141,19 +151,75 @@ bool ScrambleInput(const Input& input, const CliOptions& options, const CommandS
     if (out->failed()) return true;  // reported by the caller
   }
   scrambler.Finish(out->buffer());
+  if (scrambler.ReadUtf8AsCodePage()) Tell(streams, Utf8InputNotice(input.name));
+  return true;
+}
+
+// Reads the whole of one input into *bytes. False (after saying why) when
+// it could not be read to its end.
+bool ReadWholeInput(const Input& input, const CommandStreams& streams, std::string* bytes) {
+  std::vector<char> chunk(1 << 16);
+  for (;;) {
+    std::size_t got = 0;
+    std::string error;
+    if (!ReadSome(input.file, chunk.data(), chunk.size(), &got, &error)) {
+      Complain(streams, InputName(input), error);
+      return false;
+    }
+    if (got == 0) return true;
+    bytes->append(chunk.data(), got);
+  }
+}
+
+// Step 6 with --csv: every input rewritten into *result before anything is
+// written, so that a fault in any of them leaves the output untouched.
+// False (after saying why) on a fault.
+bool ScrambleCsvInputs(const std::vector<Input>& inputs, const CliOptions& options,
+                       const CommandStreams& streams, RunNotes* notes, std::string* result) {
+  CsvJob job;
+  job.level = options.scramble.level;
+  job.start = options.scramble.start;
+  job.variants = options.variants;
+  std::u16string column;
+  AppendUtf8Text(*options.csv, &column);
+  job.column = ParseCsvColumn(column);
+  job.separator = options.tsv ? CsvSeparator::kTab : CsvSeparator::kComma;
+  job.unmarked = options.utf8 ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi;
+  for (const Input& input : inputs) {
+    std::string bytes;
+    if (!ReadWholeInput(input, streams, &bytes)) return false;
+    std::string message;
+    if (!ScrambleCsvInput(input.name, bytes, job, notes, result, &message)) {
+      Tell(streams, message);
+      return false;
+    }
+    std::size_t mark = 0;
+    if (!options.utf8 && DetectTitleEncoding(bytes, &mark) == TitleEncoding::kAnsi) {
+      Utf8Sniffer sniffer;
+      sniffer.Feed(bytes);
+      if (sniffer.LooksLikeUtf8()) Tell(streams, Utf8InputNotice(input.name));
+    }
+  }
   return true;
 }
 
 // Steps 6 and 7: the inputs into `file` (named `output_name` in messages).
 // Sets *write_failed when writing failed.
+// With --csv, `csv_result` holds what ScrambleCsvInputs made, which is
+// written as it is (and taken).
 int ScrambleInputs(const std::vector<Input>& inputs, const CliOptions& options,
-                   const CommandStreams& streams, OsFile file, const std::string& output_name,
-                   bool* write_failed) {
+                   const CommandStreams& streams, std::string* csv_result, RunNotes* notes,
+                   OsFile file, const std::string& output_name, bool* write_failed) {
   Output out(file);
   bool ok = true;
-  for (const Input& input : inputs) {
-    if (!ScrambleInput(input, options, streams, &out)) ok = false;
-    if (out.failed()) break;
+  if (csv_result != nullptr) {
+    out.buffer()->swap(*csv_result);
+  } else {
+    if (options.bom) out.buffer()->append(kUtf8Mark);
+    for (const Input& input : inputs) {
+      if (!ScrambleInput(input, options, streams, notes, &out)) ok = false;
+      if (out.failed()) break;
+    }
   }
   out.Flush();
   *write_failed = out.failed();
@@ -174,8 +240,8 @@ int RunCommand(int argc, const char* const* argv, const CommandStreams& streams)
   CliOptions options;
   std::string error;
   if (!ParseCliOptions(argc, argv, &options, &error)) {
-    Say(streams, std::string(kProgram) + ": " + error + "\nTry '" + kProgram +
-                     " --help' for more information.");
+    Tell(streams, Format(Tr("%s: %s\nTry '%s --help' for more information.\n"), kProgram,
+                         error.c_str(), kProgram));
     return kExitUsage;
   }
   if (options.help) return WriteText(streams, CliUsage());
@@ -185,33 +251,45 @@ int RunCommand(int argc, const char* const* argv, const CommandStreams& streams)
   AnsiCodePage();
 
   std::vector<Input> inputs;
-  if (!OpenInputs(options, streams, &inputs)) {
+  if (!OpenInputs(options, streams, &inputs) ||
+      (options.output && !RefuseOutputThatIsAnInput(*options.output, inputs, streams))) {
     CloseInputs(inputs);
     return kExitFailure;
-  }
-  if (!options.output) {
-    bool write_failed = false;
-    const int status =
-        ScrambleInputs(inputs, options, streams, streams.out, "standard output", &write_failed);
-    CloseInputs(inputs);
-    return status;
   }
 
-  const std::string& output = *options.output;
-  OsFile file;
-  if (!RefuseOutputThatIsAnInput(output, inputs, streams) ||
-      !OpenForWriting(output, &file, &error)) {
-    if (!error.empty()) Complain(streams, output, error);
+  RunNotes notes(options.max_bytes);
+  std::string csv_result;
+  if (options.csv && !ScrambleCsvInputs(inputs, options, streams, &notes, &csv_result)) {
     CloseInputs(inputs);
     return kExitFailure;
   }
-  bool write_failed = false;
-  int status = ScrambleInputs(inputs, options, streams, file, output, &write_failed);
-  CloseInputs(inputs);
-  if (!CloseOsFile(file, &error) && !write_failed) {
-    Complain(streams, output, error);
-    status = kExitFailure;
+  std::string* csv = options.csv ? &csv_result : nullptr;
+
+  int status = kExitSuccess;
+  if (!options.output) {
+    bool write_failed = false;
+    status = ScrambleInputs(inputs, options, streams, csv, &notes, streams.out,
+                            Tr("standard output"), &write_failed);
+  } else {
+    const std::string& output = *options.output;
+    OsFile file;
+    if (!OpenForWriting(output, &file, &error)) {
+      Complain(streams, output, error);
+      CloseInputs(inputs);
+      return kExitFailure;
+    }
+    bool write_failed = false;
+    status = ScrambleInputs(inputs, options, streams, csv, &notes, file, output, &write_failed);
+    if (!CloseOsFile(file, &error) && !write_failed) {
+      Complain(streams, output, error);
+      status = kExitFailure;
+    }
   }
+  CloseInputs(inputs);
+
+  // Step 8.
+  Tell(streams, notes.Report(/*suggest_utf8=*/!options.csv));
+  if (status == kExitSuccess && notes.HasTooLong()) status = kExitTooLong;
   return status;
 }
 

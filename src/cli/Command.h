@@ -7,10 +7,16 @@
 //   3. seed the random source, once, before anything draws;
 //   4. open every input, each failure named ("title-scramble: NAME: why");
 //   5. refuse an --output that is one of the inputs;
-//   6. open the output and scramble every input into it, in order;
-//   7. pick the exit code: kExitFailure when an input or the output failed.
+//   6. with --csv, rewrite every input in memory first (CsvInput.h); a
+//      fault ends the run with its message before the output is touched;
+//   7. open the output and scramble every input into it, in order (or
+//      write what step 6 made);
+//   8. say what the run noted (RunNotes.h) and pick the exit code:
+//      kExitFailure when an input or the output failed, else kExitTooLong
+//      when a result is longer than --max-bytes.
 //
-// Messages go to `err`, one line each, starting "title-scramble: ".
+// Messages go to `err`, one line each, starting "title-scramble: ", in the
+// language that InitTranslation (Translate.h) chose.
 #ifndef TS_CLI_COMMAND_H_
 #define TS_CLI_COMMAND_H_
 
@@ -21,6 +27,7 @@ namespace ts {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;  // an input or the output failed
 inline constexpr int kExitUsage = 2;    // a bad command line
+inline constexpr int kExitTooLong = 3;  // all written, but a result is longer than --max-bytes
 
 // Where the command reads "-", writes its results (without --output) and
 // writes its messages. The streams stay open after the run.

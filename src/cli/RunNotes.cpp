@@ -56,7 +56,7 @@ void RunNotes::NoteLength(std::string_view input, std::int64_t line, std::size_t
   too_long_.push_back(TooLong{std::string(input), line, bytes, EscapeControls(title)});
 }
 
-std::string RunNotes::Report() const {
+std::string RunNotes::Report(bool suggest_utf8) const {
   std::string out;
   for (const TooLong& t : too_long_) {
     out += Format(Tr("%s: %s:%lld: %llu bytes, more than %lld: %s\n"), kProgram,
@@ -71,10 +71,11 @@ std::string RunNotes::Report() const {
                static_cast<unsigned long long>(unkept_chars_),
                static_cast<unsigned long long>(unkept_titles_));
     out += Format(Tr("%s: warning: characters that code page 936 lacks were written as "
-                     "substitutes or \"?\": %s, the first on line %lld of %s; --utf8 or --bom "
-                     "writes them as they are\n"),
+                     "substitutes or \"?\": %s, the first on line %lld of %s"),
                   kProgram, count.c_str(), static_cast<long long>(first_unkept_line_),
                   InputLabel(first_unkept_input_).c_str());
+    if (suggest_utf8) out += Tr("; --utf8 or --bom writes them as they are");
+    out += '\n';
   }
   return out;
 }

@@ -2,7 +2,7 @@
 // standard error once it is done: which results are longer than the
 // --max-bytes limit, and how many characters an output in code page 936
 // could not keep. Neither changes what is written; the first sets exit
-// status 3 (kExitTooLong).
+// status 3 (kExitTooLong, Command.h).
 //
 // Inputs are named as the user named them ("-" is standard input); line
 // numbers are 1-based lines of that input. Titles in messages are UTF-8,
@@ -18,10 +18,6 @@
 #include "core/TitleFile.h"
 
 namespace ts {
-
-// The exit status of a run that wrote everything but found titles longer
-// than --max-bytes.
-inline constexpr int kExitTooLong = 3;
 
 inline constexpr std::int64_t kMinMaxBytes = 1;
 inline constexpr std::int64_t kMaxMaxBytes = 1000000;
@@ -47,8 +43,9 @@ class RunNotes {
 
   // The lines for standard error, each ended by a line break: one for each
   // result over the limit, in the order noted, then one for the characters
-  // not kept. Empty when there is nothing to say.
-  std::string Report() const;
+  // not kept, which with `suggest_utf8` points to the options that keep
+  // them. Empty when there is nothing to say.
+  std::string Report(bool suggest_utf8 = true) const;
 
  private:
   struct TooLong {

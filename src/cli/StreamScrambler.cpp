@@ -1,17 +1,34 @@
 #include "cli/StreamScrambler.h"
 
+#include "cli/TitleResults.h"
+#include "core/CodePageFit.h"
 #include "core/ScrambleLine.h"
-#include "core/Unicode.h"
 
 namespace ts {
 
+LineForm LineFormFor(bool utf8, bool bom, std::int32_t variants) {
+  LineForm form;
+  form.utf8_in = utf8;
+  form.out = utf8 || bom ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi;
+  form.crlf = !utf8 || bom;
+  form.variants = variants;
+  return form;
+}
+
 StreamScrambler::StreamScrambler(const ScrambleSettings& settings, bool utf8, const CodePage& cp)
+    : StreamScrambler(settings, LineFormFor(utf8, false, 1), nullptr, "-", cp) {}
+
+StreamScrambler::StreamScrambler(const ScrambleSettings& settings, const LineForm& form,
+                                 RunNotes* notes, std::string_view input, const CodePage& cp)
     : settings_(settings),
-      utf8_(utf8),
+      form_(form),
+      notes_(notes),
+      input_(input),
       cp_(cp),
-      splitter_(utf8 ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi) {}
+      splitter_(form.utf8_in ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi) {}
 
 void StreamScrambler::Feed(std::string_view bytes, std::string* out) {
+  if (!form_.utf8_in) sniffer_.Feed(bytes);
   splitter_.Feed(bytes);
   Drain(out);
 }
@@ -21,21 +38,31 @@ void StreamScrambler::Finish(std::string* out) {
   Drain(out);
 }
 
+bool StreamScrambler::ReadUtf8AsCodePage() const {
+  return !form_.utf8_in && splitter_.encoding() == TitleEncoding::kAnsi && sniffer_.LooksLikeUtf8();
+}
+
 void StreamScrambler::Drain(std::string* out) {
+  const char* line_end = form_.crlf ? "\r\n" : "\n";
   while (splitter_.Next(&line_)) {
+    ++line_number_;
     const TitleEncoding encoding = splitter_.encoding();
-    if (encoding == TitleEncoding::kAnsi && !utf8_) {
+    const bool plain = form_.variants <= 1 && (notes_ == nullptr || !notes_->ChecksLengths());
+    if (plain && encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi) {
+      // The common case, without the intermediate strings.
       AppendScrambledAnsiLine(line_, settings_, out, cp_);
-      out->append("\r\n");
+      out->append(line_end);
+      if (notes_ != nullptr) notes_->NoteUnkept(input_, line_number_, CountUnkeptAnsi(line_, cp_));
       continue;
     }
-    std::u16string result = ScrambleTextLine(DecodeTitleLine(line_, encoding, cp_), settings_, cp_);
-    if (utf8_) {
-      AppendUtf8(result, out);
-      out->push_back('\n');
-    } else {
-      cp_.AppendAnsi(result, out);
-      out->append("\r\n");
+    RunNotes ignored;
+    results_.clear();
+    const TitleJob job{settings_.level, settings_.start, form_.variants, encoding, form_.out};
+    ScrambleTitle(line_, job, TitlePlace{input_, line_number_},
+                  notes_ != nullptr ? notes_ : &ignored, &results_, cp_);
+    for (const std::string& result : results_) {
+      out->append(result);
+      out->append(line_end);
     }
   }
 }

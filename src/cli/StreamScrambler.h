@@ -2,37 +2,70 @@
 // in memory that does not grow with the input (beyond its longest line).
 //
 // Input is a title file (TitleFile.h): a mark picks UTF-8 or UTF-16, else
-// the code page, or UTF-8 when `utf8` is set. Every line becomes one output
-// line: code page 936 ended by CR LF, or with `utf8` UTF-8 ended by LF.
+// the code page, or UTF-8 when the form says so. Every line becomes one
+// output line (or `variants` lines, TitleResults.h) in the form's encoding
+// and line end: code page 936 ended by CR LF by default, UTF-8 ended by LF
+// with --utf8, UTF-8 ended by CR LF with --bom (the mark itself is the
+// caller's, written once before everything).
 #ifndef TS_CLI_STREAMSCRAMBLER_H_
 #define TS_CLI_STREAMSCRAMBLER_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/RunNotes.h"
 #include "core/CodePage.h"
 #include "core/ScrambleSettings.h"
 #include "core/TitleFile.h"
+#include "core/Utf8Sniffer.h"
 
 namespace ts {
 
+// How lines are read and written.
+struct LineForm {
+  bool utf8_in = false;                      // a file without a mark is UTF-8
+  TitleEncoding out = TitleEncoding::kAnsi;  // kAnsi or kUtf8
+  bool crlf = true;                          // lines end with CR LF, else LF
+  std::int32_t variants = 1;                 // results per title
+};
+
+// The form of the command's options: --utf8 reads and writes UTF-8 with LF,
+// --bom writes UTF-8 with CR LF.
+LineForm LineFormFor(bool utf8, bool bom, std::int32_t variants);
+
 class StreamScrambler {
  public:
-  StreamScrambler(const ScrambleSettings& settings, bool utf8, const CodePage& cp = AnsiCodePage());
+  // The --utf8 form (or the default one), one result a title, no notes.
+  StreamScrambler(const ScrambleSettings& settings, bool utf8,
+                  const CodePage& cp = AnsiCodePage());
+  // Notes every title in *notes (may be null) under the name `input`.
+  StreamScrambler(const ScrambleSettings& settings, const LineForm& form, RunNotes* notes,
+                  std::string_view input, const CodePage& cp = AnsiCodePage());
 
   // Takes the next bytes of the input; appends the lines they complete.
   void Feed(std::string_view bytes, std::string* out);
   // Ends the input; appends its last line, if any.
   void Finish(std::string* out);
 
+  // After Finish: true when the input had no mark, was read in the code
+  // page, and is well-formed UTF-8 with text beyond ASCII (Utf8Sniffer.h).
+  bool ReadUtf8AsCodePage() const;
+
  private:
   void Drain(std::string* out);
 
   ScrambleSettings settings_;
-  bool utf8_;
+  LineForm form_;
+  RunNotes* notes_ = nullptr;
+  std::string input_;
   const CodePage& cp_;
   TitleLineSplitter splitter_;
+  Utf8Sniffer sniffer_;
   std::string line_;
+  std::int64_t line_number_ = 0;
+  std::vector<std::string> results_;
 };
 
 }  // namespace ts

@@ -7,15 +7,15 @@
 namespace ts {
 
 void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,
-                   RunNotes* notes, std::vector<std::string>* results) {
+                   RunNotes* notes, std::vector<std::string>* results, const CodePage& cp) {
   const std::size_t first = results->size();
   if (job.in == TitleEncoding::kAnsi && job.out == TitleEncoding::kAnsi) {
     std::string unchanged;
-    if (job.variants > 1) AppendScrambledAnsiLine(title, 0, job.start, &unchanged);
+    if (job.variants > 1) AppendScrambledAnsiLine(title, 0, job.start, &unchanged, cp);
     DrawVariants(unchanged, job.variants,
-                 [&](std::string* out) { AppendScrambledAnsiLine(title, job.level, job.start, out); },
+                 [&](std::string* out) { AppendScrambledAnsiLine(title, job.level, job.start, out, cp); },
                  results);
-    notes->NoteUnkept(place.input, place.line, CountUnkeptAnsi(title));
+    notes->NoteUnkept(place.input, place.line, CountUnkeptAnsi(title, cp));
     if (notes->ChecksLengths()) {
       const std::string& result = (*results)[first];
       notes->NoteLength(place.input, place.line, result.size(), result, job.out);
@@ -23,21 +23,21 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
     return;
   }
 
-  const std::u16string text = DecodeTitleLine(title, job.in);
+  const std::u16string text = DecodeTitleLine(title, job.in, cp);
   std::u16string result;
   auto scramble = [&](std::int32_t level, std::string* out) {
-    result = ScrambleTextLine(text, level, job.start);
-    AppendTitleLine(result, job.out, out);
+    result = ScrambleTextLine(text, level, job.start, cp);
+    AppendTitleLine(result, job.out, out, cp);
   };
   std::string unchanged;
   if (job.variants > 1) scramble(0, &unchanged);
   DrawVariants(unchanged, job.variants, [&](std::string* out) { scramble(job.level, out); },
                results);
   // Scrambling goes through the code page form of the text.
-  notes->NoteUnkept(place.input, place.line, CountUnkeptChars(text));
+  notes->NoteUnkept(place.input, place.line, CountUnkeptChars(text, cp));
   if (notes->ChecksLengths()) {
     const std::string& bytes = (*results)[first];
-    notes->NoteLength(place.input, place.line, AnsiLength(DecodeTitleLine(bytes, job.out)), bytes,
+    notes->NoteLength(place.input, place.line, AnsiLength(DecodeTitleLine(bytes, job.out, cp), cp), bytes,
                       job.out);
   }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/RunNotes.h"
+#include "core/CodePage.h"
 #include "core/TitleFile.h"
 
 namespace ts {
@@ -35,7 +36,8 @@ struct TitlePlace {
 // Appends the `job.variants` results of `title` (no line break) to
 // *results, and notes them in *notes.
 void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,
-                   RunNotes* notes, std::vector<std::string>* results);
+                   RunNotes* notes, std::vector<std::string>* results,
+                   const CodePage& cp = AnsiCodePage());
 
 }  // namespace ts
 

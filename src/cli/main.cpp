@@ -1,5 +1,9 @@
 // title-scramble: scrambles item titles from files or standard input, one
 // result line for every title, exactly as the window's batch run does.
 #include "cli/Command.h"
+#include "cli/Translate.h"
 
-int main(int argc, char** argv) { return ts::RunCommand(argc, argv, ts::StandardStreams()); }
+int main(int argc, char** argv) {
+  ts::InitTranslation(argc > 0 ? argv[0] : nullptr);
+  return ts::RunCommand(argc, argv, ts::StandardStreams());
+}
