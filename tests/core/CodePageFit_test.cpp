@@ -44,10 +44,10 @@ TEST(CodePageFitTest, CountsTheBytesNotKept) {
   } cases[] = {
       {"", 0},
       {A(u"春夏 Nike"), 0},
-      {"\xFF", 1},                        // not a character of code page 936
+      {"\x81\x7F", 1},                    // no trail byte is 0x7F
       {A(u"春") + "\x81", 1},             // a lead byte at the end
       {"\x81" + std::string(1, '\0') + "a", 1},  // a lead byte before a NUL
-      {"\xA2\xA0" + A(u"夏"), 1},         // an unmapped pair
+      {"\x81\x7F" + A(u"夏") + "\xA1\x20", 2},  // unmapped pairs
       {"a?b", 0},
   };
   for (const Case& c : cases) {
