@@ -142,8 +142,7 @@ std::vector<CliOption> MakeTable() {
        Format(Tr("number of cuts asked for, %s (default %d)"), level.c_str(), kDefaultLevel),
        SetLevel},
       {"--start", 's', "N", start, "-s, --start N",
-       Format(Tr("bytes kept in front, %s (default %d)"), start.c_str(), kDefaultStart),
-       SetStart},
+       Format(Tr("bytes kept in front, %s (default %d)"), start.c_str(), kDefaultStart), SetStart},
       {"--seed", 0, "N", Range(0, UINT64_MAX), "    --seed N",
        Tr("seed the random choices (0 to 2^64-1): the same input,\n"
           "options and seed give the same output"),
@@ -157,8 +156,8 @@ std::vector<CliOption> MakeTable() {
           "spreadsheet programs on Windows read correctly"),
        SetBom},
       {"--variants", 0, "N", variants, "    --variants N",
-       Format(Tr("write N different results of every title, %s\n(default %d)"),
-              variants.c_str(), kDefaultVariants),
+       Format(Tr("write N different results of every title, %s\n(default %d)"), variants.c_str(),
+              kDefaultVariants),
        SetVariants},
       {"--csv", 0, "COLUMN", Tr("a column name or number"), "    --csv COLUMN",
        Tr("read CSV and scramble only the column COLUMN (a name\n"
@@ -301,29 +300,33 @@ std::string CliUsage() {
       left.assign(width + 4, ' ');
     }
   }
-  std::string usage = Tr("Usage: title-scramble [OPTION]... [FILE]...\n"
-                         "Scramble the order of item titles, one title per line.\n");
+  std::string usage =
+      Tr("Usage: title-scramble [OPTION]... [FILE]...\n"
+         "Scramble the order of item titles, one title per line.\n");
   usage += "\n";
-  usage += Tr("Reads each FILE in turn, or standard input when no FILE is given or a FILE\n"
-              "is '-'. A file that starts with a byte-order mark is read as UTF-8 or\n"
-              "UTF-16; otherwise it is read in code page 936 (GBK). Every title keeps its\n"
-              "first START bytes (never half a character) and has the rest cut at up to\n"
-              "LEVEL random places, never inside a run of ASCII letters, digits and\n"
-              "'.+-*', and put back together in a new order.\n");
+  usage +=
+      Tr("Reads each FILE in turn, or standard input when no FILE is given or a FILE\n"
+         "is '-'. A file that starts with a byte-order mark is read as UTF-8 or\n"
+         "UTF-16; otherwise it is read in code page 936 (GBK). Every title keeps its\n"
+         "first START bytes (never half a character) and has the rest cut at up to\n"
+         "LEVEL random places, never inside a run of ASCII letters, digits and\n"
+         "'.+-*', and put back together in a new order.\n");
   usage += "\n";
   usage += options;
   usage += "\n";
-  usage += Tr("Exit status: 0 on success, 1 when an input, the output or a CSV file\n"
-              "failed, 2 on a bad command line, 3 when a result is longer than\n"
-              "--max-bytes.\n");
+  usage +=
+      Tr("Exit status: 0 on success, 1 when an input, the output or a CSV file\n"
+         "failed, 2 on a bad command line, 3 when a result is longer than\n"
+         "--max-bytes.\n");
   usage += "\n";
-  usage += Tr("Examples:\n"
-              "  A file into another, three cuts per title:\n"
-              "    title-scramble -l 3 -o scrambled.txt titles.txt\n"
-              "  UTF-8 titles in a pipe, the first 4 bytes kept:\n"
-              "    grep 连衣裙 titles.txt | title-scramble -u -s 4\n"
-              "  The title column of a shop's CSV export, three versions of each:\n"
-              "    title-scramble --csv 宝贝名称 --variants 3 -o new.csv items.csv\n");
+  usage +=
+      Tr("Examples:\n"
+         "  A file into another, three cuts per title:\n"
+         "    title-scramble -l 3 -o scrambled.txt titles.txt\n"
+         "  UTF-8 titles in a pipe, the first 4 bytes kept:\n"
+         "    grep 连衣裙 titles.txt | title-scramble -u -s 4\n"
+         "  The title column of a shop's CSV export, three versions of each:\n"
+         "    title-scramble --csv 宝贝名称 --variants 3 -o new.csv items.csv\n");
   return usage;
 }
 

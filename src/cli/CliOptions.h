@@ -27,12 +27,12 @@ namespace ts {
 
 struct CliOptions {
   ScrambleSettings scramble;
-  std::optional<std::uint64_t> seed;  // none: seed from the clock
-  bool utf8 = false;                  // unmarked input is UTF-8; output UTF-8 with LF
-  bool bom = false;                   // output UTF-8 with a mark and CR LF
+  std::optional<std::uint64_t> seed;         // none: seed from the clock
+  bool utf8 = false;                         // unmarked input is UTF-8; output UTF-8 with LF
+  bool bom = false;                          // output UTF-8 with a mark and CR LF
   std::int32_t variants = kDefaultVariants;  // kMinVariants to kMaxVariants
-  std::optional<std::string> csv;     // the title column of CSV input (name or number)
-  bool tsv = false;                   // with csv: tab-separated
+  std::optional<std::string> csv;            // the title column of CSV input (name or number)
+  bool tsv = false;                          // with csv: tab-separated
   std::int64_t max_bytes = 0;         // 0: no length check; else kMinMaxBytes to kMaxMaxBytes
   std::optional<std::string> output;  // none: standard output
   std::vector<std::string> inputs;    // empty: standard input

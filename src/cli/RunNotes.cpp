@@ -65,11 +65,10 @@ std::string RunNotes::Report(bool suggest_utf8) const {
                   t.title.c_str());
   }
   if (unkept_titles_ > 0) {
-    const std::string count =
-        Format(TrN("%llu in %llu title", "%llu in %llu titles",
-                   static_cast<unsigned long>(unkept_titles_)),
-               static_cast<unsigned long long>(unkept_chars_),
-               static_cast<unsigned long long>(unkept_titles_));
+    const std::string count = Format(TrN("%llu in %llu title", "%llu in %llu titles",
+                                         static_cast<unsigned long>(unkept_titles_)),
+                                     static_cast<unsigned long long>(unkept_chars_),
+                                     static_cast<unsigned long long>(unkept_titles_));
     out += Format(Tr("%s: warning: characters that code page 936 lacks were written as "
                      "substitutes or \"?\": %s, the first on line %lld of %s"),
                   kProgram, count.c_str(), static_cast<long long>(first_unkept_line_),

@@ -38,8 +38,7 @@ LineForm LineFormFor(bool utf8, bool bom, std::int32_t variants);
 class StreamScrambler {
  public:
   // The --utf8 form (or the default one), one result a title, no notes.
-  StreamScrambler(const ScrambleSettings& settings, bool utf8,
-                  const CodePage& cp = AnsiCodePage());
+  StreamScrambler(const ScrambleSettings& settings, bool utf8, const CodePage& cp = AnsiCodePage());
   // Notes every title in *notes (may be null) under the name `input`.
   StreamScrambler(const ScrambleSettings& settings, const LineForm& form, RunNotes* notes,
                   std::string_view input, const CodePage& cp = AnsiCodePage());

@@ -12,9 +12,10 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
   if (job.in == TitleEncoding::kAnsi && job.out == TitleEncoding::kAnsi) {
     std::string unchanged;
     if (job.variants > 1) AppendScrambledAnsiLine(title, 0, job.start, &unchanged, cp);
-    DrawVariants(unchanged, job.variants,
-                 [&](std::string* out) { AppendScrambledAnsiLine(title, job.level, job.start, out, cp); },
-                 results);
+    DrawVariants(
+        unchanged, job.variants,
+        [&](std::string* out) { AppendScrambledAnsiLine(title, job.level, job.start, out, cp); },
+        results);
     notes->NoteUnkept(place.input, place.line, CountUnkeptAnsi(title, cp));
     if (notes->ChecksLengths()) {
       const std::string& result = (*results)[first];
@@ -31,14 +32,14 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
   };
   std::string unchanged;
   if (job.variants > 1) scramble(0, &unchanged);
-  DrawVariants(unchanged, job.variants, [&](std::string* out) { scramble(job.level, out); },
-               results);
+  DrawVariants(
+      unchanged, job.variants, [&](std::string* out) { scramble(job.level, out); }, results);
   // Scrambling goes through the code page form of the text.
   notes->NoteUnkept(place.input, place.line, CountUnkeptChars(text, cp));
   if (notes->ChecksLengths()) {
     const std::string& bytes = (*results)[first];
-    notes->NoteLength(place.input, place.line, AnsiLength(DecodeTitleLine(bytes, job.out, cp), cp), bytes,
-                      job.out);
+    notes->NoteLength(place.input, place.line, AnsiLength(DecodeTitleLine(bytes, job.out, cp), cp),
+                      bytes, job.out);
   }
 }
 

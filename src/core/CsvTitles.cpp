@@ -230,8 +230,8 @@ CsvColumn ParseCsvColumn(std::u16string_view argument) {
 }
 
 bool RewriteCsvTitles(std::string_view file, TitleEncoding unmarked, CsvSeparator separator,
-                      const CsvColumn& column, const CsvTitleRewriter& rewrite,
-                      std::string* out, CsvProblem* problem, const CodePage& cp) {
+                      const CsvColumn& column, const CsvTitleRewriter& rewrite, std::string* out,
+                      CsvProblem* problem, const CodePage& cp) {
   std::size_t mark = 0;
   const TitleEncoding encoding = DetectTitleEncoding(file, &mark, unmarked);
   Units u{file};
@@ -273,9 +273,9 @@ bool RewriteCsvTitles(std::string_view file, TitleEncoding unmarked, CsvSeparato
       continue;
     }
     if (row.fields.size() <= at) {
-      *problem = CsvProblem{CsvFault::kShortRow, row.line,
-                            static_cast<std::int32_t>(row.fields.size()),
-                            static_cast<std::int32_t>(at + 1)};
+      *problem =
+          CsvProblem{CsvFault::kShortRow, row.line, static_cast<std::int32_t>(row.fields.size()),
+                     static_cast<std::int32_t>(at + 1)};
       return false;
     }
     const Field& field = row.fields[at];

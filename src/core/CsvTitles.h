@@ -48,9 +48,9 @@ struct CsvColumn {
 CsvColumn ParseCsvColumn(std::u16string_view argument);
 
 enum class CsvFault {
-  kNoSuchName,   // the header row has no field of that name
-  kShortRow,     // a row (the header row included) has fewer fields than the column's number
-  kOpenQuote,    // a quoted field is not closed before the end of the file
+  kNoSuchName,  // the header row has no field of that name
+  kShortRow,    // a row (the header row included) has fewer fields than the column's number
+  kOpenQuote,   // a quoted field is not closed before the end of the file
 };
 
 struct CsvProblem {
@@ -64,8 +64,8 @@ struct CsvProblem {
 // encoding, without its quotes and with doubled quotes made single; `line`
 // is the row's line number. Appends the results, in the same encoding, to
 // *results (which arrives empty); the row is written once for each result.
-using CsvTitleRewriter =
-    std::function<void(std::string_view title, std::int64_t line, std::vector<std::string>* results)>;
+using CsvTitleRewriter = std::function<void(std::string_view title, std::int64_t line,
+                                            std::vector<std::string>* results)>;
 
 // Rewrites the title column of the CSV file `file` into *out (appending).
 // `unmarked` is the encoding of a file without a mark. A result that holds
@@ -76,9 +76,8 @@ using CsvTitleRewriter =
 // Returns false on the file's first fault and sets *problem; *out then
 // holds an unfinished result that the caller should discard.
 bool RewriteCsvTitles(std::string_view file, TitleEncoding unmarked, CsvSeparator separator,
-                      const CsvColumn& column, const CsvTitleRewriter& rewrite,
-                      std::string* out, CsvProblem* problem,
-                      const CodePage& cp = AnsiCodePage());
+                      const CsvColumn& column, const CsvTitleRewriter& rewrite, std::string* out,
+                      CsvProblem* problem, const CodePage& cp = AnsiCodePage());
 
 }  // namespace ts
 

@@ -25,8 +25,8 @@ class Utf8Sniffer {
  private:
   bool well_formed_ = true;
   bool beyond_ascii_ = false;
-  int need_ = 0;             // continuation bytes still due
-  unsigned char low_ = 0x80;   // allowed range of the next continuation byte
+  int need_ = 0;              // continuation bytes still due
+  unsigned char low_ = 0x80;  // allowed range of the next continuation byte
   unsigned char high_ = 0xBF;
 };
 

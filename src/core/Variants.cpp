@@ -17,7 +17,8 @@ void DrawVariants(std::string_view unchanged, std::int32_t count, const VariantD
   const std::size_t first = results->size();
   std::unordered_set<std::string> found;
   std::string first_draw;
-  const std::int64_t tries = static_cast<std::int64_t>(kVariantTriesEach) * static_cast<std::int64_t>(wanted);
+  const std::int64_t tries =
+      static_cast<std::int64_t>(kVariantTriesEach) * static_cast<std::int64_t>(wanted);
   for (std::int64_t i = 0; i < tries && found.size() < wanted; ++i) {
     result.clear();
     draw(&result);
@@ -27,7 +28,8 @@ void DrawVariants(std::string_view unchanged, std::int32_t count, const VariantD
   }
   if (found.empty()) results->push_back(first_draw);
   const std::size_t distinct = results->size() - first;
-  for (std::size_t i = distinct; i < wanted; ++i) results->push_back((*results)[first + i % distinct]);
+  for (std::size_t i = distinct; i < wanted; ++i)
+    results->push_back((*results)[first + i % distinct]);
 }
 
 }  // namespace ts

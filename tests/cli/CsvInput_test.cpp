@@ -146,12 +146,17 @@ TEST(CsvInputTest, FaultsNameTheInputAndTheLine) {
     CsvColumn column;
     std::string message;
   } cases[] = {
-      {u"id,title\n1,x\n", {u"宝贝名称", 0},
+      {u"id,title\n1,x\n",
+       {u"宝贝名称", 0},
        "title-scramble: items.csv:1: the header row has no column named \"宝贝名称\"\n"},
-      {u"a,t\n\"1\n2\",x\n3\n", {u"", 2},
+      {u"a,t\n\"1\n2\",x\n3\n",
+       {u"", 2},
        "title-scramble: items.csv:4: the row has 1 field, so no column 2\n"},
-      {u"a,b\n1,2\n", {u"", 3}, "title-scramble: items.csv:1: the row has 2 fields, so no column 3\n"},
-      {u"a,t\n1,\"x\n", {u"t", 0},
+      {u"a,b\n1,2\n",
+       {u"", 3},
+       "title-scramble: items.csv:1: the row has 2 fields, so no column 3\n"},
+      {u"a,t\n1,\"x\n",
+       {u"t", 0},
        "title-scramble: items.csv:2: a quoted field is not closed before the end of the file\n"},
   };
   for (const Case& c : cases) {
@@ -173,8 +178,9 @@ TEST(CsvInputTest, NotesLongTitlesAndLostCharacters) {
   std::string out, message;
   ASSERT_TRUE(ScrambleCsvInput("-", file, job, &notes, &out, &message)) << message;
   EXPECT_TRUE(notes.HasTooLong());
-  EXPECT_EQ(notes.Report(),
-            Utf8(u"title-scramble: standard input:2: 15 bytes, more than 6: 春夏新款\\x0A连衣裙\n"));
+  EXPECT_EQ(
+      notes.Report(),
+      Utf8(u"title-scramble: standard input:2: 15 bytes, more than 6: 春夏新款\\x0A连衣裙\n"));
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ struct RewriteCase {
 
 TEST(CsvTitlesTest, ReplacesOnlyTheTitleField) {
   const std::string gbk_row = A(u"春夏新款 连衣裙");
+  // clang-format off
   const RewriteCase cases[] = {
       {"by name, code page 936, CR LF",
        "id," + kTitle936 + ",price\r\n1," + gbk_row + ",9.9\r\n2,b,10\r\n",
@@ -103,6 +104,7 @@ TEST(CsvTitlesTest, ReplacesOnlyTheTitleField) {
        "t\n\"{a}\"\n\"{a}#2\"\n", {{2, "a"}}},
       {"a header only", "t,p\r\n", Name(u"p"), CsvSeparator::kComma, 1, "", "t,p\r\n", {}},
   };
+  // clang-format on
   for (const RewriteCase& c : cases) {
     Recorder recorder{c.copies, c.extra, {}};
     std::string out;
@@ -131,8 +133,8 @@ TEST(CsvTitlesTest, MarkedFilesKeepTheirMarkAndEncoding) {
   // Unmarked UTF-8 when the caller says so.
   out.clear();
   ASSERT_TRUE(RewriteCsvTitles("id," + name8 + "\n1,x\n", TitleEncoding::kUtf8,
-                               CsvSeparator::kComma, Name(u"宝贝名称"), recorder.Rewriter(),
-                               &out, &problem));
+                               CsvSeparator::kComma, Name(u"宝贝名称"), recorder.Rewriter(), &out,
+                               &problem));
   EXPECT_EQ(out, "id," + name8 + "\n1,{x}\n");
 
   // UTF-16 little-endian, tab-separated, as a spreadsheet's "Unicode text":
@@ -151,8 +153,9 @@ TEST(CsvTitlesTest, MarkedFilesKeepTheirMarkAndEncoding) {
     r->push_back(le(u"新,\"款\""));
   };
   out.clear();
-  ASSERT_TRUE(RewriteCsvTitles("\xFF\xFE" + le(u"id\t宝贝名称\r\n1\t春\t夏\r\n"), TitleEncoding::kAnsi,
-                               CsvSeparator::kTab, Name(u"宝贝名称"), wide, &out, &problem));
+  ASSERT_TRUE(RewriteCsvTitles("\xFF\xFE" + le(u"id\t宝贝名称\r\n1\t春\t夏\r\n"),
+                               TitleEncoding::kAnsi, CsvSeparator::kTab, Name(u"宝贝名称"), wide,
+                               &out, &problem));
   EXPECT_EQ(out, "\xFF\xFE" + le(u"id\t宝贝名称\r\n1\t\"新,\"\"款\"\"\"\t夏\r\n"));
   EXPECT_EQ(seen, std::vector<std::string>{le(u"春")});
 }
@@ -195,8 +198,8 @@ TEST(CsvTitlesTest, ColumnArgument) {
     std::u16string argument;
     std::int32_t number;
   } cases[] = {
-      {u"3", 3}, {u"12", 12}, {u"宝贝名称", 0}, {u"0", 0}, {u"", 0}, {u"-1", 0},
-      {u"2a", 0}, {u"99999999999", 0}, {u"２", 0},
+      {u"3", 3},  {u"12", 12}, {u"宝贝名称", 0},    {u"0", 0},  {u"", 0},
+      {u"-1", 0}, {u"2a", 0},  {u"99999999999", 0}, {u"２", 0},
   };
   for (const Case& c : cases) {
     const CsvColumn column = ParseCsvColumn(c.argument);

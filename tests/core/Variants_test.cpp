@@ -22,9 +22,9 @@ std::vector<std::string> Variants(const std::u16string& title, std::int32_t leve
   std::string unchanged;
   AppendScrambledAnsiLine(ansi, 0, start, &unchanged);
   std::vector<std::string> results;
-  DrawVariants(unchanged, count,
-               [&](std::string* out) { AppendScrambledAnsiLine(ansi, level, start, out); },
-               &results);
+  DrawVariants(
+      unchanged, count, [&](std::string* out) { AppendScrambledAnsiLine(ansi, level, start, out); },
+      &results);
   return results;
 }
 
