@@ -1,0 +1,118 @@
+// Runs title-scramble for a test: in process (RunCommand over files that
+// stand in for its three streams) or as the built program in a process of
+// its own with an environment of the test's choosing (for what main sets
+// up, such as the language of the messages). Files live in a folder of the
+// test's own, removed afterwards.
+#ifndef TS_TESTS_CLI_COMMANDRUNNER_H_
+#define TS_TESTS_CLI_COMMANDRUNNER_H_
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Command.h"
+
+namespace ts::test {
+
+struct CommandRun {
+  int status = -1;  // exit status; -1 when the program did not exit
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+class CommandRunner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/title-scramble-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  static std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Writes `bytes` to the file `name` of the test folder; its path.
+  std::string File(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  // RunCommand with `args` and `input` as standard input.
+  CommandRun Run(std::vector<std::string> args, const std::string& input = "") {
+    const std::string in_path = File("stdin.bin", input);
+    const std::string out_path = PathOf("stdout.bin");
+    const std::string err_path = PathOf("stderr.bin");
+    CommandStreams streams;
+    std::string error;
+    EXPECT_TRUE(OpenForReading(in_path, &streams.in, &error)) << error;
+    EXPECT_TRUE(OpenForWriting(out_path, &streams.out, &error)) << error;
+    EXPECT_TRUE(OpenForWriting(err_path, &streams.err, &error)) << error;
+    args.insert(args.begin(), "title-scramble");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    CommandRun r;
+    r.status = RunCommand(static_cast<int>(args.size()), argv.data(), streams);
+    for (OsFile f : {streams.in, streams.out, streams.err}) CloseOsFile(f, &error);
+    r.out = ReadWhole(out_path);
+    r.err = ReadWhole(err_path);
+    return r;
+  }
+
+  // The built program (`program`) with `args` and `input`, in an
+  // environment of only `env` ("NAME=value").
+  CommandRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                        const std::vector<std::string>& env, const std::string& input = "") {
+    const std::string in_path = File("stdin.bin", input);
+    const std::string out_path = PathOf("stdout.bin");
+    const std::string err_path = PathOf("stderr.bin");
+    std::vector<std::string> argv_copy = {program};
+    argv_copy.insert(argv_copy.end(), args.begin(), args.end());
+    std::vector<std::string> env_copy = env;
+    std::vector<char*> argv, envp;
+    for (std::string& a : argv_copy) argv.push_back(a.data());
+    for (std::string& e : env_copy) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int in = open(in_path.c_str(), O_RDONLY);
+      const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(err, 2);
+      execve(program.c_str(), argv.data(), envp.data());
+      _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    CommandRun r;
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    r.out = ReadWhole(out_path);
+    r.err = ReadWhole(err_path);
+    return r;
+  }
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace ts::test
+
+#endif  // TS_TESTS_CLI_COMMANDRUNNER_H_

@@ -1,0 +1,297 @@
+// title-scramble on the files sellers have: what it says about characters
+// it cannot keep and files it may misread, UTF-8 with a mark for
+// spreadsheets, several versions of a title, the title column of a CSV
+// export, the length check, and its messages in Chinese.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CommandRunner.h"
+#include "core/CodePage.h"
+#include "core/Unicode.h"
+
+namespace ts {
+namespace {
+
+std::string Gbk(std::u16string_view text) { return AnsiCodePage().ToAnsi(text); }
+std::string Utf8(std::u16string_view text) {
+  std::string out;
+  AppendUtf8(text, &out);
+  return out;
+}
+const std::string kMark = "\xEF\xBB\xBF";
+
+// The lines of `bytes`, each ended by `end`.
+std::vector<std::string> Lines(const std::string& bytes, const std::string& end) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < bytes.size()) {
+    const std::size_t at = bytes.find(end, from);
+    EXPECT_NE(at, std::string::npos) << "a line without its end";
+    if (at == std::string::npos) break;
+    lines.push_back(bytes.substr(from, at - from));
+    from = at + end.size();
+  }
+  return lines;
+}
+
+using SellerFilesTest = test::CommandRunner;
+
+TEST_F(SellerFilesTest, SaysWhatCodePage936LostAndWhatItMayHaveMisread) {
+  const std::u16string lossy = u"™ ® ½ 🔥 𠀀 新款";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string file;
+    std::string err;  // with FILE for the file's path
+  } cases[] = {
+      {"marked UTF-8 written in code page 936",
+       {},
+       kMark + Utf8(lossy + u"\n春夏\n" + lossy),
+       "title-scramble: warning: characters that code page 936 lacks were written as "
+       "substitutes or \"?\": 10 in 2 titles, the first on line 1 of FILE; --utf8 or --bom "
+       "writes them as they are\n"},
+      {"unmarked UTF-8 read as code page 936",
+       {},
+       Utf8(u"春夏新款\n"),
+       "title-scramble: warning: FILE: read as code page 936 (GBK), but it is UTF-8 with "
+       "non-ASCII text; --utf8 reads it as UTF-8\n"},
+      {"the same read with --utf8", {"--utf8"}, Utf8(u"春夏新款\n"), ""},
+      {"code page 936", {}, Gbk(u"春夏新款\r\n连衣裙\r\n"), ""},
+      {"ASCII only", {}, "iPhone 12 case\n", ""},
+      {"UTF-16 holding only code page 936",
+       {},
+       std::string("\xFF\xFE"
+                   "a\0b\0",
+                   6),
+       ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = File("titles.txt", c.file);
+    std::vector<std::string> args = c.args;
+    args.push_back(path);
+    const test::CommandRun r = Run(args);
+    EXPECT_EQ(r.status, kExitSuccess) << c.what;
+    std::string want = c.err;
+    if (const std::size_t at = want.find("FILE"); at != std::string::npos) {
+      want.replace(at, 4, path);
+    }
+    EXPECT_EQ(r.err, want) << c.what;
+  }
+}
+
+TEST_F(SellerFilesTest, BomWritesMarkedUtf8WithCrLf) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {{"--bom"}, Gbk(u"新款\r\nab\n"), kMark + Utf8(u"新款") + "\r\nab\r\n"},
+      {{"--bom", "--utf8"}, Utf8(u"新款\nab"), kMark + Utf8(u"新款") + "\r\nab\r\n"},
+      {{"--bom"},
+       std::string("\xFF\xFE"
+                   "a\0\n\0",
+                   6),
+       kMark + "a\r\n"},
+      {{"--bom"}, "", kMark},
+      {{"--utf8"}, Utf8(u"新款\r\nab\r\n"), Utf8(u"新款") + "\nab\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--start", "999"});
+    const test::CommandRun r = Run(args, c.input);
+    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.input);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(SellerFilesTest, VariantsAreDistinctCountedAndSeeded) {
+  const std::string input = Gbk(u"春夏新款连衣裙女\r\n新款\r\niPhone12\r\n");
+  const test::CommandRun r = Run({"--variants", "6", "--start", "0", "--seed", "9"}, input);
+  ASSERT_EQ(r.status, kExitSuccess) << r.err;
+  const std::vector<std::string> lines = Lines(r.out, "\r\n");
+  ASSERT_EQ(lines.size(), 18u);
+  const std::set<std::string> first(lines.begin(), lines.begin() + 6);
+  EXPECT_EQ(first.size(), 6u);
+  EXPECT_FALSE(first.count(Gbk(u"春夏新款连衣裙女")));
+  for (int i = 6; i < 12; ++i) EXPECT_EQ(lines[i], Gbk(u"款新"));  // its one outcome
+  for (int i = 12; i < 18; ++i) EXPECT_EQ(lines[i], "iPhone12");   // it has none but itself
+
+  EXPECT_EQ(Run({"--variants", "6", "--start", "0", "--seed", "9"}, input).out, r.out);
+  EXPECT_NE(Run({"--variants", "6", "--start", "0", "--seed", "10"}, input).out, r.out);
+  // One variant is the plain run.
+  EXPECT_EQ(Run({"--variants", "1", "--seed", "9"}, input).out, Run({"--seed", "9"}, input).out);
+}
+
+// A shop's export: quoted titles with commas, doubled quotes and a line
+// break, other quoted fields, an empty line, no break after the last row.
+const std::u16string kItems =
+    u"商品ID,宝贝名称,价格,描述\r\n"
+    u"1001,\"2020新款 Nike运动鞋, 男款\",299.00,\"舒适\"\"透气\"\"\r\n第二行\"\r\n"
+    u"1002,春夏新款连衣裙女,159,\"a,b\"\r\n"
+    u"\r\n"
+    u"1003,\"\"\"爆款\"\"T恤\r\n纯棉\",59,c";
+
+TEST_F(SellerFilesTest, CsvKeepsEveryByteButTheTitles) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string file;
+  } cases[] = {
+      {"code page 936, by name", {"--csv", "宝贝名称"}, Gbk(kItems)},
+      {"code page 936, by number", {"--csv", "2"}, Gbk(kItems)},
+      {"marked UTF-8", {"--csv", "宝贝名称"}, kMark + Utf8(kItems)},
+      {"unmarked UTF-8 with --utf8", {"-u", "--csv", "2"}, Utf8(kItems)},
+      {"tab-separated",
+       {"--csv", "宝贝名称", "--tsv"},
+       Gbk(u"商品ID\t宝贝名称\t价格\n1\t春夏新款, 连衣裙\t9\n2\t\"新\"\"款\"\t1\n")},
+  };
+  for (const Case& c : cases) {
+    const std::string in = File("items.csv", c.file);
+    std::vector<std::string> args = c.args;
+    // A start beyond every title keeps each one as it is: the whole file
+    // comes back byte for byte.
+    args.insert(args.end(), {"--start", "999", "-o", PathOf("out.csv"), in});
+    test::CommandRun r = Run(args);
+    EXPECT_EQ(r.status, kExitSuccess) << c.what << ": " << r.err;
+    EXPECT_EQ(ReadWhole(PathOf("out.csv")), c.file) << c.what;
+    EXPECT_EQ(r.err, "") << c.what;
+
+    // Scrambled: the titles change, the file keeps its length and its rows.
+    args = c.args;
+    args.insert(args.end(), {"--start", "0", "--level", "9", "--seed", "4", in});
+    r = Run(args);
+    EXPECT_EQ(r.status, kExitSuccess) << c.what << ": " << r.err;
+    EXPECT_NE(r.out, c.file) << c.what;
+    EXPECT_EQ(r.out.size(), c.file.size()) << c.what;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), c.file.substr(0, c.file.find('\n'))) << c.what;
+  }
+}
+
+TEST_F(SellerFilesTest, CsvVariantsRepeatEachRow) {
+  const std::string in = File("items.csv", Gbk(u"id,宝贝名称\r\n7,春夏新款连衣裙\r\n8,新款"));
+  const test::CommandRun r = Run({"--csv", "宝贝名称", "--variants", "3", "-s", "0", in});
+  ASSERT_EQ(r.status, kExitSuccess) << r.err;
+  const std::vector<std::string> lines = Lines(r.out + "\r\n", "\r\n");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], Gbk(u"id,宝贝名称"));
+  std::set<std::string> versions;
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(lines[i].substr(0, 2), "7,");
+    versions.insert(lines[i]);
+  }
+  EXPECT_EQ(versions.size(), 3u);
+  for (int i = 4; i <= 6; ++i) EXPECT_EQ(lines[i], Gbk(u"8,款新"));
+}
+
+TEST_F(SellerFilesTest, CsvFaultsWriteNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string file;
+    std::string err;  // after "title-scramble: PATH:"
+  } cases[] = {
+      {"a missing column name",
+       {"--csv", "宝贝名称"},
+       Gbk(u"id,标题\r\n1,新款\r\n"),
+       "1: the header row has no column named \"宝贝名称\"\n"},
+      {"a row without the column",
+       {"--csv", "3"},
+       Gbk(u"a,b,c\r\n1,2,3\r\n4,\"5\r\n6\"\r\n7,8,9\r\n"),
+       "3: the row has 2 fields, so no column 3\n"},
+      {"an unclosed quote",
+       {"--csv", "2"},
+       Gbk(u"a,b\r\n1,\"x\r\n"),
+       "2: a quoted field is not closed before the end of the file\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string in = File("items.csv", c.file);
+    const std::string out = File("out.csv", "old content");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", out, in});
+    test::CommandRun r = Run(args);
+    EXPECT_EQ(r.status, kExitFailure) << c.what;
+    EXPECT_EQ(r.err, "title-scramble: " + in + ":" + c.err) << c.what;
+    EXPECT_EQ(ReadWhole(out), "old content") << c.what;
+    // Standard output gets nothing either, also when an earlier input was fine.
+    const std::string good = File("good.csv", Gbk(u"a,b,c\r\n1,2,3\r\n"));
+    args = c.args;
+    args.insert(args.end(), {good, in});
+    r = Run(args);
+    EXPECT_EQ(r.status, kExitFailure) << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
+  }
+  const test::CommandRun bom = Run({"--csv", "1", "--bom"});
+  EXPECT_EQ(bom.status, kExitUsage);
+  EXPECT_EQ(Run({"--tsv"}).status, kExitUsage);
+}
+
+TEST_F(SellerFilesTest, MaxBytesNamesLongTitlesAndExitsWith3) {
+  // 30 Chinese characters are 60 bytes in code page 936.
+  const std::u16string thirty = u"春夏新款连衣裙女士修身显瘦中长款碎花雪纺裙子时尚气质百搭大码";
+  ASSERT_EQ(Gbk(thirty).size(), 60u);
+  const std::string input = Gbk(thirty + u"\r\n" + thirty + u"装\r\nab\r\n") + Gbk(thirty + u"款");
+  const test::CommandRun plain = Run({"--seed", "5", "--start", "999"}, input);
+  const test::CommandRun checked =
+      Run({"--seed", "5", "--start", "999", "--max-bytes", "60"}, input);
+  EXPECT_EQ(checked.status, kExitTooLong);
+  EXPECT_EQ(checked.out, plain.out);
+  EXPECT_EQ(checked.err,
+            Utf8(u"title-scramble: standard input:2: 62 bytes, more than 60: " + thirty + u"装\n" +
+                 u"title-scramble: standard input:4: 62 bytes, more than 60: " + thirty + u"款\n"));
+  EXPECT_EQ(Run({"--max-bytes", "62"}, input).status, kExitSuccess);
+  // UTF-8 output counts the code page 936 size.
+  const test::CommandRun utf8 = Run({"-u", "--max-bytes", "60", "-s", "999"}, Utf8(thirty));
+  EXPECT_EQ(utf8.status, kExitSuccess) << utf8.err;
+  EXPECT_EQ(Run({"--max-bytes", "0"}).status, kExitUsage);
+}
+
+TEST_F(SellerFilesTest, ShortOptions) {
+  const std::string input = Gbk(u"春夏新款连衣裙\r\n");
+  EXPECT_EQ(Run({"-l", "3", "-s", "2", "-u", "--seed", "1"}, input).out,
+            Run({"--level", "3", "--start", "2", "--utf8", "--seed", "1"}, input).out);
+  EXPECT_EQ(Run({"-l3", "-s2", "--seed", "1"}, input).out,
+            Run({"--level=3", "--start=2", "--seed", "1"}, input).out);
+  const std::string out = PathOf("o.txt");
+  EXPECT_EQ(Run({"-o", out, "-s", "999"}, input).status, kExitSuccess);
+  EXPECT_EQ(ReadWhole(out), input);
+  EXPECT_EQ(Run({"-V"}).out, Run({"--version"}).out);
+  EXPECT_EQ(Run({"-h"}).out, Run({"--help"}).out);
+  const std::string help = Run({"-h"}).out;
+  EXPECT_NE(help.find("Examples:\n"), std::string::npos);
+  EXPECT_NE(help.find("--csv 宝贝名称"), std::string::npos);
+}
+
+TEST_F(SellerFilesTest, ChineseMessagesUnderAChineseLocale) {
+  if (std::setlocale(LC_ALL, "zh_CN.UTF-8") == nullptr) {
+    std::setlocale(LC_ALL, "C");
+    GTEST_SKIP() << "the zh_CN.UTF-8 locale is not installed (scripts/deps.sh --all makes it)";
+  }
+  std::setlocale(LC_ALL, "C");
+  const std::vector<std::string> zh = {"LANG=zh_CN.UTF-8"};
+  const test::CommandRun help = RunProgram(TS_CLI_PATH, {"--help"}, zh);
+  EXPECT_EQ(help.status, kExitSuccess);
+  EXPECT_EQ(help.out.rfind("用法：title-scramble [选项]... [文件]...\n", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("  -l, --level N      切分次数，1 到 999（默认 2）\n"), std::string::npos)
+      << help.out;
+  EXPECT_NE(help.out.find("示例：\n"), std::string::npos);
+
+  const test::CommandRun bad = RunProgram(TS_CLI_PATH, {"--level", "0"}, zh);
+  EXPECT_EQ(bad.status, kExitUsage);
+  EXPECT_EQ(bad.err,
+            "title-scramble：--level: 0 超出范围（1 到 999）\n"
+            "请尝试执行“title-scramble --help”获取更多信息。\n");
+
+  // English elsewhere, and where the language has no catalogue.
+  for (const char* lang : {"LANG=C", "LANG=C.UTF-8", "LANG=fr_FR.UTF-8"}) {
+    const test::CommandRun english = RunProgram(TS_CLI_PATH, {"--help"}, {lang});
+    EXPECT_EQ(english.out.rfind("Usage: title-scramble", 0), 0u) << lang;
+  }
+}
+
+}  // namespace
+}  // namespace ts
