@@ -10,9 +10,10 @@
 // lines are added after the pane's lines in one single addition: the lines'
 // text, each followed by CR LF, less the last CR LF (DelLastLineBreak). An
 // empty file adds one empty line. A file that cannot be opened or read
-// throws std::runtime_error (a UTF-8 message naming the file and the
-// system's reason) before the pane is touched; the window's handler shows it
-// in the application's default error box.
+// throws std::runtime_error (a UTF-8 message, "无法打开文件“<name>”：" or
+// "无法读取文件“<name>”：" followed by the system's reason) before the pane
+// is touched; the window's handler shows it in the application's default
+// error box.
 //
 // ExportMemoToText asks for a name with the save dialog (filter
 // kExportFilter). Cancel: nothing happens. Unless the name's last three
@@ -20,10 +21,16 @@
 // that final name exists, "文件已存在，是否覆盖?" is asked and No ends the
 // export silently. Missing folders on the path are made (the outcome is not
 // checked), then the pane's whole text (TMemo::Text(), CR LF between lines)
-// replaces the file, in code page 936 without a mark. "导出成功！" follows
-// only when every byte was written and the file closed without error. Every
-// failure is caught and shown as "导出失败！原因：" + message + CR LF +
-// "请重试，仍有问题请联系软件开发商！"; nothing leaves the routine.
+// in code page 936 without a mark replaces the file safely: it is written
+// to a new file beside the old one, flushed to the disk and only then
+// renamed over it, so a failure at any point leaves an existing file as it
+// was. A symbolic link stays and the file it points to is replaced; the
+// old file's mode (and, where allowed, its owner) is kept; a device or FIFO
+// is written in place. "导出成功！" follows only when the new file is on the
+// disk under the final name. Every failure is caught and shown as
+// "导出失败！原因：" + message + CR LF + "请重试，仍有问题请联系软件开发商！",
+// the message being "无法创建文件“<name>”：" or "无法写入文件“<name>”："
+// followed by the reason; nothing leaves the routine.
 //
 // All boxes have the caption "提示"; the questions and notices go through
 // the TDialogs the window is given.

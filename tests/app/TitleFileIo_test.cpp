@@ -12,6 +12,14 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -95,6 +103,10 @@ class TitleFileIoTest : public QObject {
   void ExportAfterABatchRunGivesOneTitlePerLine();
   void ExportFailureShowsTheFailureBox_data();
   void ExportFailureShowsTheFailureBox();
+  void FailedExportKeepsTheOldFile_data();
+  void FailedExportKeepsTheOldFile();
+  void ExportReplacesAFileAndKeepsItsModeAndOwner();
+  void ExportThroughASymbolicLinkKeepsTheLink();
 
  private:
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -117,6 +129,7 @@ class TitleFileIoTest : public QObject {
 
   ScriptedDialogs dialogs_;
   std::unique_ptr<QTemporaryDir> dir_;
+  QString mounted_;  // a file system the test mounted, unmounted in cleanup()
   std::unique_ptr<TForm1> form_;
 };
 
@@ -130,6 +143,10 @@ void TitleFileIoTest::init() {
 
 void TitleFileIoTest::cleanup() {
   ts::CloseMainWindow(&form_);
+  if (!mounted_.isEmpty()) {
+    ::umount2(QFile::encodeName(mounted_).constData(), MNT_DETACH);
+    mounted_.clear();
+  }
   dir_.reset();
 }
 
@@ -283,9 +300,9 @@ void TitleFileIoTest::ImportReadFailureGoesToTheErrorBox_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("what");
   QTest::newRow("cannot open") << "/proc/sys/vm/drop_caches"
-                               << "Cannot open";
+                               << "无法打开文件";
   QTest::newRow("cannot read") << "/proc/self/mem"
-                               << "Cannot read";
+                               << "无法读取文件";
 }
 
 void TitleFileIoTest::ImportReadFailureGoesToTheErrorBox() {
@@ -294,8 +311,8 @@ void TitleFileIoTest::ImportReadFailureGoesToTheErrorBox() {
   {
     QFile probe(path);
     const bool opens = QFileInfo(path).isFile() && probe.open(QIODevice::ReadOnly);
-    if (what == QLatin1String("Cannot open") && opens) QSKIP("the file opens here");
-    if (what == QLatin1String("Cannot read") && (!opens || probe.read(16).size() > 0)) {
+    if (what == QStringLiteral("无法打开文件") && opens) QSKIP("the file opens here");
+    if (what == QStringLiteral("无法读取文件") && (!opens || probe.read(16).size() > 0)) {
       QSKIP("the file reads here");
     }
   }
@@ -309,7 +326,8 @@ void TitleFileIoTest::ImportReadFailureGoesToTheErrorBox() {
   const ts::SeenBox& box = answerer.boxes()[0];
   QCOMPARE(box.icon, QMessageBox::Critical);
   QCOMPARE(box.title, QCoreApplication::applicationName());
-  const QString head = what + QStringLiteral(" file \"") + link + QStringLiteral("\": ");
+  // The frame in Chinese, the reason as the system gives it.
+  const QString head = what + QStringLiteral("“") + link + QStringLiteral("”：");
   QVERIFY2(box.text.startsWith(head) && box.text.size() > head.size(), qPrintable(box.text));
   QCOMPARE(form_->mmo1->Text(), QStringLiteral("kept\r\n"));
   QVERIFY(dialogs_.boxes.empty());
@@ -526,7 +544,7 @@ void TitleFileIoTest::ExportFailureShowsTheFailureBox() {
   // "导出失败！原因：" + the message naming the file and the reason, then on a
   // line of its own the advice.
   const QRegularExpression layout(
-      QStringLiteral("^导出失败！原因：Cannot (create|write) file \"%1\": ([^\r\n]+)\r\n"
+      QStringLiteral("^导出失败！原因：无法(创建|写入)文件“%1”：([^\r\n]+)\r\n"
                      "请重试，仍有问题请联系软件开发商！$")
           .arg(QRegularExpression::escape(QDir::toNativeSeparators(Path(final)))));
   QVERIFY2(layout.match(box.text).hasMatch(), qPrintable(box.text));
@@ -539,6 +557,149 @@ void TitleFileIoTest::ExportFailureShowsTheFailureBox() {
   QCOMPARE(Read(QStringLiteral("fine.txt")), Gbk(QStringLiteral("新款\r\n")));
   QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
   QCOMPARE(dialogs_.boxes[0].text, kExported);
+}
+
+namespace {
+
+// The system's reason for `error`, as the file services pass it on.
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// While alive, the process may write files of at most `bytes` bytes; a
+// write beyond fails with EFBIG (for root too) instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+  bool ok_ = false;
+};
+
+}  // namespace
+
+// An export that fails while writing onto an existing file: the old file
+// keeps its bytes, nothing else is left in its folder, and the failure box
+// (not the success box) names the file and the system's reason.
+void TitleFileIoTest::FailedExportKeepsTheOldFile_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("reason");
+  // Qt words a few reasons itself, and its Chinese translation has them.
+  QTest::newRow("full disk") << "full tmpfs"
+                             << QCoreApplication::translate("QIODevice", "No space left on device");
+  QTest::newRow("write fails after some bytes") << "file size limit" << Reason(EFBIG);
+}
+
+void TitleFileIoTest::FailedExportKeepsTheOldFile() {
+  QFETCH(QString, how);
+  QFETCH(QString, reason);
+  const QByteArray old = Gbk(QStringLiteral("旧标题一\r\n旧标题二\r\n"));
+  QString folder = dir_->path();
+  if (how == QLatin1String("full tmpfs")) {
+    folder = Path(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(folder));
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0) {
+      QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here (%1)").arg(Reason(errno))));
+    }
+    mounted_ = folder;
+    // The old file, then a filler that takes every free block.
+    QFile file(folder + QStringLiteral("/out.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    file.close();
+    QFile filler(folder + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+  } else {
+    Write(QStringLiteral("out.txt"), old);
+  }
+  const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  QString titles;
+  for (int i = 0; i < 2000; ++i) titles += QStringLiteral("新款 男士 休闲 T恤 %1\n").arg(i);
+  form_->mmo2->setPlainText(titles);
+  {
+    FileSizeLimit limit(how == QLatin1String("file size limit") ? 1000 : RLIM_INFINITY);
+    QVERIFY(limit.ok());
+    Export(folder + QStringLiteral("/out.txt"), {QMessageBox::Yes});
+  }
+
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{2});
+  QVERIFY(SameBox(dialogs_.boxes[0], kOverwrite, QMessageBox::Yes | QMessageBox::No,
+                  QMessageBox::Question));
+  const QString expected = QStringLiteral("导出失败！原因：无法写入文件“%1”：%2\r\n"
+                                          "请重试，仍有问题请联系软件开发商！")
+                               .arg(QDir::toNativeSeparators(folder + QStringLiteral("/out.txt")),
+                                    reason);
+  QVERIFY2(SameBox(dialogs_.boxes[1], expected, QMessageBox::Ok, QMessageBox::Information),
+           qPrintable(dialogs_.boxes[1].text));
+  QCOMPARE(Read(folder + QStringLiteral("/out.txt")), old);
+  QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void TitleFileIoTest::ExportReplacesAFileAndKeepsItsModeAndOwner() {
+  const QString path = Write(QStringLiteral("out.txt"), "old contents, longer than the new\r\n");
+  const QByteArray name = QFile::encodeName(path);
+  QCOMPARE(::chmod(name.constData(), 0640), 0);
+  const bool root = ::geteuid() == 0;
+  const uid_t owner = root ? 4321 : ::geteuid();
+  const gid_t group = root ? 8765 : ::getegid();
+  if (root) QCOMPARE(::chown(name.constData(), owner, group), 0);
+  struct stat before {};
+  QCOMPARE(::stat(name.constData(), &before), 0);
+
+  form_->mmo2->setPlainText(QStringLiteral("新\n"));
+  Export(QStringLiteral("out.txt"), {QMessageBox::Yes});
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{2});
+  QCOMPARE(dialogs_.boxes[1].text, kExported);
+  QCOMPARE(Read(QStringLiteral("out.txt")), Gbk(QStringLiteral("新\r\n")));
+  struct stat after {};
+  QCOMPARE(::stat(name.constData(), &after), 0);
+  QVERIFY(after.st_ino != before.st_ino);  // a new file took the old one's place
+  QCOMPARE(after.st_mode & 07777, mode_t{0640});
+  QCOMPARE(after.st_uid, owner);
+  QCOMPARE(after.st_gid, group);
+  QCOMPARE(Entries(), QStringList{"out.txt"});
+
+  // A new file gets the usual mode.
+  const mode_t mask = ::umask(022);
+  Export(QStringLiteral("fresh"));
+  ::umask(mask);
+  QCOMPARE(::stat(QFile::encodeName(Path(QStringLiteral("fresh.txt"))).constData(), &after), 0);
+  QCOMPARE(after.st_mode & 07777, mode_t{0644});
+}
+
+void TitleFileIoTest::ExportThroughASymbolicLinkKeepsTheLink() {
+  QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("real")));
+  const QString target = Write(QStringLiteral("real/titles.txt"), "old\r\n");
+  const QString link = Path(QStringLiteral("link.txt"));
+  QVERIFY(QFile::link(QStringLiteral("real/titles.txt"), link));  // a relative link
+
+  form_->mmo2->setPlainText(QStringLiteral("甲\n乙\n"));
+  Export(link, {QMessageBox::Yes});
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{2});
+  QCOMPARE(dialogs_.boxes[1].text, kExported);
+  const QFileInfo info(link);
+  QVERIFY(info.isSymLink());
+  QCOMPARE(info.symLinkTarget(), QFileInfo(target).absoluteFilePath());
+  QCOMPARE(Read(target), Gbk(QStringLiteral("甲\r\n乙\r\n")));
+  QCOMPARE(Entries(), (QStringList{"link.txt", "real"}));
+  QCOMPARE(QDir(Path(QStringLiteral("real"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+           QStringList{"titles.txt"});
 }
 
 TS_WINDOW_TEST_MAIN(TitleFileIoTest)
