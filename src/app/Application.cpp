@@ -23,6 +23,13 @@ bool InstallQtTranslation() {
 
 QString ApplicationTitle() { return QCoreApplication::applicationName(); }
 
+QIcon ApplicationIcon() {
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/icons/title-scrambler-48.png"), QSize(48, 48));
+  icon.addFile(QStringLiteral(":/icons/title-scrambler.png"), QSize(128, 128));
+  return icon;
+}
+
 void ShowErrorBox(const QString& message) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok,
                   QApplication::activeWindow());

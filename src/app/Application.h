@@ -1,5 +1,5 @@
 // The application object's services to the window: its translation, its
-// title and its default error box.
+// title, its icon and its default error box.
 //
 // Debian's Qt libraries are built without exception support, so no
 // exception may unwind through Qt's frames. Every event handler of the
@@ -8,6 +8,7 @@
 #ifndef TS_APP_APPLICATION_H_
 #define TS_APP_APPLICATION_H_
 
+#include <QIcon>
 #include <QString>
 
 namespace ts {
@@ -20,6 +21,11 @@ bool InstallQtTranslation();
 
 // The application's title: the platform's default, the program file's name.
 QString ApplicationTitle();
+
+// The program's icon, built into the program at 48 x 48 and 128 x 128
+// (the pictures the package installs for the desktop). The start-up sets it
+// as every window's icon.
+QIcon ApplicationIcon();
 
 // The default error box: modal, a stop icon, an OK button, `message` as its
 // text and the application's title as its title.

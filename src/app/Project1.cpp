@@ -1,18 +1,20 @@
 // title-scrambler: the window program. Start-up in this order: the random
 // source is seeded from the clock and the code-page tables are built, the
-// application object is set up, the main window Form1 is made and shown
-// centred, and the message loop runs until the window is closed. The
-// program reads no settings at start and writes nothing at exit.
+// application object is set up with its icon, the main window Form1 is
+// made and shown centred on the screen (WindowPlacement.h: within the
+// screen's available area), and the message loop runs until the window is
+// closed. The program reads no settings at start and writes nothing at
+// exit.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 
 #include <memory>
 
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/Unit1.h"
+#include "app/WindowPlacement.h"
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
 
@@ -22,12 +24,12 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   ts::InstallQtTranslation();
+  QApplication::setWindowIcon(ts::ApplicationIcon());
 
   auto form = std::make_unique<ts::TForm1>(ts::PlatformDialogs());
   ts::Form1 = form.get();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    form->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form->size(),
-                                          screen->availableGeometry()));
+    ts::PlaceMainWindow(form.get(), screen->availableGeometry());
   }
   form->show();
   const int status = QApplication::exec();

@@ -27,11 +27,15 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// "宋体" at a pixel size. Where the system has no such face, a CJK face the
-// project installs stands in, so that every caption renders in one face.
+// "宋体" at a pixel size. Where the system has no face of that name (nor
+// its English name SimSun), a Song-style face that Debian packages stands
+// in (AR PL UMing, then the serif of Noto CJK), and failing those the CJK
+// sans face the set-up installs, so that every caption renders in one face.
 QFont SongtiFont(int pixel_size) {
   QFont font;
-  font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Zen Hei")});
+  font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                    QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
+                    QStringLiteral("WenQuanYi Zen Hei")});
   font.setPixelSize(pixel_size);
   font.setWeight(QFont::Normal);
   font.setItalic(false);
