@@ -6,15 +6,15 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-translations-l10n fonts-wqy-zenhei
+  qt6-base-dev qt6-translations-l10n fonts-arphic-uming fonts-wqy-zenhei
   libgtest-dev libgmock-dev libbenchmark-dev
   time bc
   gettext  # msgfmt, which compiles the message catalogues
 )
 test_packages=(
-  xvfb x11-utils imagemagick qt6-qpa-plugins
+  xvfb x11-utils imagemagick xdotool xclip qt6-qpa-plugins
   clang libclang-rt-14-dev clang-tidy clang-format ccache
-  dpkg-dev file python3
+  dpkg-dev file python3 lintian appstream desktop-file-utils
   libc-bin  # the iconv command, which bench/cli_vs_iconv.sh measures against
   locales   # the zh_CN.UTF-8 locale of the Chinese message tests
 )

@@ -1,41 +1,73 @@
 #!/usr/bin/env bash
-# Builds the Debian package in build-pkg and checks it: its files, its
-# dependencies, and (with --install, as root) that installing it gives a
-# working title-scramble on PATH and a desktop entry for the window.
+# Builds the Debian package into build-pkg/ with Debian's hardening flags
+# and checks it: its files and dependencies, then lintian (no error or
+# warning may remain), desktop-file-validate on its desktop entry and
+# appstreamcli on its AppStream metainfo (no finding may remain).
+# Installing the package is a step of its own:
+#   apt install ./build-pkg/title-scrambler_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-pkg}
-cmake --preset package -B "$build_dir" >/dev/null
+
+fail() { echo "package check failed: $*" >&2; exit 1; }
+for tool in dpkg-buildflags dpkg-deb lintian desktop-file-validate appstreamcli; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh --all installs it)"
+done
+
+# Debian's flags for a package build, all hardening features on:
+# -D_FORTIFY_SOURCE=2, -fstack-protector-strong, -Wl,-z,relro,-z,now, PIE.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+cmake --preset package -B "$build_dir" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" >/dev/null
+rm -f "$build_dir"/title-scrambler_*.deb
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 deb=$(ls "$build_dir"/title-scrambler_*.deb | head -n 1)
 echo "package: $deb"
 
-fail() { echo "package check failed: $*" >&2; exit 1; }
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/title-scramble ./usr/bin/title-scrambler \
          ./usr/share/applications/title-scrambler.desktop \
-         ./usr/share/man/man1/title-scramble.1 \
-         ./usr/share/icons/hicolor/scalable/apps/title-scrambler.svg; do
+         ./usr/share/man/man1/title-scramble.1.gz \
+         ./usr/share/man/man1/title-scrambler.1.gz \
+         ./usr/share/doc/title-scrambler/copyright \
+         ./usr/share/doc/title-scrambler/changelog.Debian.gz \
+         ./usr/share/doc/title-scrambler/README.md \
+         ./usr/share/icons/hicolor/scalable/apps/title-scrambler.svg \
+         ./usr/share/icons/hicolor/128x128/apps/title-scrambler.png \
+         ./usr/share/icons/hicolor/48x48/apps/title-scrambler.png; do
   grep -q " $f\$" <<<"$contents" || fail "missing $f"
 done
+grep -q ' ./usr/share/metainfo/.*\.metainfo\.xml$' <<<"$contents" || fail "no AppStream metainfo"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
 for d in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
   grep -q "$d" <<<"$depends" || fail "no dependency on $d"
 done
+version=$(dpkg-deb -f "$deb" Version)
+changelog_version=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' packaging/changelog.Debian)
+[[ $version == "$changelog_version" ]] ||
+  fail "the package is $version, packaging/changelog.Debian's last entry $changelog_version"
 
-if [[ "${1:-}" == "--install" ]]; then
-  apt-get install -y -qq "./$deb" >/dev/null
-  command -v title-scramble >/dev/null || fail "title-scramble is not on PATH"
-  title-scramble --version
-  desktop=/usr/share/applications/title-scrambler.desktop
-  grep -q '^Exec=title-scrambler' "$desktop" || fail "the desktop entry does not start the window"
-  exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-  command -v "$exec_name" >/dev/null || fail "the desktop entry's program $exec_name is not on PATH"
-  QT_QPA_PLATFORM=offscreen timeout 5 "$exec_name" >/dev/null 2>&1 && status=0 || status=$?
-  ((status == 124)) || fail "the installed window program exited at once (status $status)"
-  echo "installed: title-scramble on PATH, the window starts from its desktop entry"
-  apt-get remove -y -qq title-scrambler >/dev/null
-fi
-echo "package ok"
+echo "== lintian"
+# Errors and warnings fail; info and pedantic findings are shown.
+lintian --fail-on error,warning --display-info --pedantic "$deb" || fail "lintian findings above"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+
+echo "== desktop-file-validate"
+findings=$(desktop-file-validate "$unpacked/usr/share/applications/title-scrambler.desktop" 2>&1) ||
+  true
+[[ -z $findings ]] || { echo "$findings"; fail "desktop-file-validate findings above"; }
+
+echo "== appstreamcli validate"
+for f in "$unpacked"/usr/share/metainfo/*.metainfo.xml; do
+  appstreamcli validate --no-net --pedantic "$f" | tee "$unpacked/appstream.log" ||
+    fail "appstreamcli findings above"
+  ! grep -qE '^[EW]: ' "$unpacked/appstream.log" || fail "appstreamcli findings above"
+done
+echo "package ok: $deb"

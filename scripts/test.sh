@@ -13,8 +13,11 @@ for step in sanitize.sh run_fuzzers.sh tidy.sh; do
   "scripts/$step"
 done
 
-echo "== Debian package"
-scripts/package.sh --install
+echo "== Debian package: build, lintian, desktop-file-validate, appstreamcli"
+scripts/package.sh
+
+echo "== Debian package: install, run, remove"
+scripts/install-check.sh
 
 echo "== title-scramble on large and hostile inputs (a crash or a hang fails)"
 bench/large_inputs.sh build 1

@@ -44,10 +44,11 @@ void KeepOwner(int handle, unsigned owner, unsigned group) {
   struct stat now {};
   if (::fstat(handle, &now) != 0) return;
   if (now.st_uid == owner && now.st_gid == group) return;
-  // Only root may give a file away; others may at most change the group.
-  if (::fchown(handle, static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0 &&
-      now.st_gid != group) {
-    (void)::fchown(handle, static_cast<uid_t>(-1), static_cast<gid_t>(group));
+  if (::fchown(handle, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0) return;
+  // Only root may give a file away; the owner may still pass on the group.
+  if (now.st_gid != group &&
+      ::fchown(handle, static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0) {
+    return;  // not allowed either: the new file stays the process's
   }
 }
 
