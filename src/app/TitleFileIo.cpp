@@ -36,10 +36,18 @@ enum class FileStep { kOpen, kRead, kCreate, kWrite };
 [[noreturn]] void Fail(FileStep step, const QString& name, const QString& reason) {
   QString frame;
   switch (step) {
-    case FileStep::kOpen: frame = QStringLiteral("无法打开文件“%1”：%2"); break;
-    case FileStep::kRead: frame = QStringLiteral("无法读取文件“%1”：%2"); break;
-    case FileStep::kCreate: frame = QStringLiteral("无法创建文件“%1”：%2"); break;
-    case FileStep::kWrite: frame = QStringLiteral("无法写入文件“%1”：%2"); break;
+    case FileStep::kOpen:
+      frame = QStringLiteral("无法打开文件“%1”：%2");
+      break;
+    case FileStep::kRead:
+      frame = QStringLiteral("无法读取文件“%1”：%2");
+      break;
+    case FileStep::kCreate:
+      frame = QStringLiteral("无法创建文件“%1”：%2");
+      break;
+    case FileStep::kWrite:
+      frame = QStringLiteral("无法写入文件“%1”：%2");
+      break;
   }
   throw std::runtime_error(frame.arg(QDir::toNativeSeparators(name), reason).toStdString());
 }

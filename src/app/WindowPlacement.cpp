@@ -48,8 +48,9 @@ class PlaceAgainWhenFramed : public QObject {
         deleteLater();
         window_->removeEventFilter(this);
         if (frame != assumed_) {
-          Apply(window_, FitWindowToArea(client_, frame, area_, window_->minimumSizeHint().expandedTo(
-                                                                    window_->minimumSize())));
+          Apply(window_,
+                FitWindowToArea(client_, frame, area_,
+                                window_->minimumSizeHint().expandedTo(window_->minimumSize())));
         }
       }
     }
@@ -66,8 +67,8 @@ class PlaceAgainWhenFramed : public QObject {
 }  // namespace
 
 TWindowPlace FitWindowToArea(QSize client, QMargins frame, QRect area, QSize minimum) {
-  const Span x = FitSpan(client.width(), frame.left() + frame.right(), minimum.width(),
-                         area.left(), area.width());
+  const Span x = FitSpan(client.width(), frame.left() + frame.right(), minimum.width(), area.left(),
+                         area.width());
   const Span y = FitSpan(client.height(), frame.top() + frame.bottom(), minimum.height(),
                          area.top(), area.height());
   return {QPoint(x.start, y.start), QSize(x.length, y.length)};

@@ -58,17 +58,15 @@ void StartUpTest::FitWindowToArea_data() {
   QTest::newRow("too wide and too tall")
       << kClient << frame << QRect(0, 0, 910, 480) << QSize() << QPoint(0, 0) << QSize(902, 446);
   QTest::newRow("too wide and too tall, area not at the origin")
-      << kClient << frame << QRect(0, 32, 910, 480) << QSize() << QPoint(0, 32)
-      << QSize(902, 446);
+      << kClient << frame << QRect(0, 32, 910, 480) << QSize() << QPoint(0, 32) << QSize(902, 446);
   QTest::newRow("too wide only: centred top to bottom")
       << kClient << QMargins() << QRect(0, 0, 1024, 600) << QSize() << QPoint(0, 25)
       << QSize(1024, 550);
   QTest::newRow("too tall only: centred left to right")
       << kClient << frame << QRect(0, 0, 1600, 500) << QSize() << QPoint(204, 0)
       << QSize(1184, 466);
-  QTest::newRow("not below the minimum")
-      << kClient << frame << QRect(10, 10, 500, 300) << QSize(620, 200) << QPoint(10, 10)
-      << QSize(620, 266);
+  QTest::newRow("not below the minimum") << kClient << frame << QRect(10, 10, 500, 300)
+                                         << QSize(620, 200) << QPoint(10, 10) << QSize(620, 266);
 }
 
 void StartUpTest::FitWindowToArea() {
@@ -143,7 +141,8 @@ void StartUpTest::SongStyleFaceStandsInForSongti() {
     QSKIP("this system has SimSun itself");
   }
   QString song;
-  for (const QString& face : {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")}) {
+  for (const QString& face :
+       {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")}) {
     if (families.contains(face)) {
       song = face;
       break;

@@ -641,10 +641,11 @@ void TitleFileIoTest::FailedExportKeepsTheOldFile() {
   QCOMPARE(dialogs_.boxes.size(), std::size_t{2});
   QVERIFY(SameBox(dialogs_.boxes[0], kOverwrite, QMessageBox::Yes | QMessageBox::No,
                   QMessageBox::Question));
-  const QString expected = QStringLiteral("导出失败！原因：无法写入文件“%1”：%2\r\n"
-                                          "请重试，仍有问题请联系软件开发商！")
-                               .arg(QDir::toNativeSeparators(folder + QStringLiteral("/out.txt")),
-                                    reason);
+  const QString expected =
+      QStringLiteral(
+          "导出失败！原因：无法写入文件“%1”：%2\r\n"
+          "请重试，仍有问题请联系软件开发商！")
+          .arg(QDir::toNativeSeparators(folder + QStringLiteral("/out.txt")), reason);
   QVERIFY2(SameBox(dialogs_.boxes[1], expected, QMessageBox::Ok, QMessageBox::Information),
            qPrintable(dialogs_.boxes[1].text));
   QCOMPARE(Read(folder + QStringLiteral("/out.txt")), old);
