@@ -1,5 +1,8 @@
 #include "cli/Command.h"
 
+#include <cstdint>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +35,78 @@ void Tell(const CommandStreams& streams, const std::string& text) {
 
 void Say(const CommandStreams& streams, const std::string& line) { Tell(streams, line + "\n"); }
 
-// "title-scramble: WHAT: WHY".
+// "title-scramble: WHAT: WHY", with WHAT (a file name) shown on one line.
 void Complain(const CommandStreams& streams, const std::string& what, const std::string& why) {
-  Say(streams, std::string(kProgram) + ": " + what + ": " + why);
+  Say(streams, std::string(kProgram) + ": " + EscapeControls(what) + ": " + why);
 }
+
+// Where the results go: the --output file (replaced safely, FileSystem.h)
+// or the results stream. Abandons an output that was not committed.
+class Destination {
+ public:
+  Destination() = default;
+  Destination(const Destination&) = delete;
+  Destination& operator=(const Destination&) = delete;
+  ~Destination() {
+    if (begun_) AbandonOutput(&output_);
+  }
+
+  // Opens the output; false (after saying why) when it cannot be.
+  bool Begin(const CliOptions& options, const CommandStreams& streams) {
+    FileIdentity id;
+    if (!options.output) {
+      name_ = Tr("standard output");
+      file_ = streams.out;
+      if (IdentifyFile(streams.out, &id) && id.regular) identity_ = id;
+      return true;
+    }
+    name_ = *options.output;
+    if (IdentifyPath(name_, &id) && id.regular) identity_ = id;
+    std::string error;
+    if (!BeginOutput(name_, &output_, &error)) {
+      Complain(streams, name_, error);
+      return false;
+    }
+    begun_ = true;
+    to_file_ = true;
+    file_ = output_.file;
+    return true;
+  }
+
+  // Puts the results in place; false (after saying why) when that failed.
+  bool Commit(const CommandStreams& streams) {
+    if (!begun_) return true;
+    begun_ = false;
+    std::string error;
+    if (CommitOutput(&output_, &error)) return true;
+    Complain(streams, name_, error);
+    return false;
+  }
+
+  // Refuses (after saying so) an input that is the file the results go to.
+  bool Accepts(const std::string& input, OsFile file, const CommandStreams& streams) const {
+    FileIdentity id;
+    if (!identity_ || !IdentifyFile(file, &id) || !SameFile(id, *identity_)) return true;
+    if (to_file_) {
+      Complain(streams, name_, Tr("the output file is also an input"));
+    } else {
+      Say(streams, std::string(kProgram) + ": " + InputLabel(input) + ": " +
+                       Tr("the input file is also the standard output"));
+    }
+    return false;
+  }
+
+  OsFile file() const { return file_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;  // for messages
+  OsFile file_;
+  OutputFile output_;
+  bool begun_ = false;    // output_ is begun and not yet committed
+  bool to_file_ = false;  // --output, not the results stream
+  std::optional<FileIdentity> identity_;  // of a regular file the results replace
+};
 
 // Buffered output to a file that remembers its first failure.
 class Output {
@@ -59,14 +130,6 @@ class Output {
   std::string buffer_;
 };
 
-struct Input {
-  std::string name;  // as given; "-" for standard input
-  OsFile file;
-  bool opened = false;  // by the run, which closes it
-};
-
-std::string InputName(const Input& input) { return InputLabel(input.name); }
-
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // Step 2: writes `text` to the results stream; the exit code.
@@ -84,86 +147,51 @@ void SeedFromOptions(const CliOptions& options) {
   }
 }
 
-// Step 4: opens every input first, so that a missing one stops the run
-// before the output is created or emptied. False when any failed.
-bool OpenInputs(const CliOptions& options, const CommandStreams& streams,
-                std::vector<Input>* inputs) {
-  std::vector<std::string> names = options.inputs;
-  if (names.empty()) names.emplace_back("-");
-  bool ok = true;
-  for (const std::string& name : names) {
-    Input input{name, streams.in};
-    if (name != "-") {
-      std::string error;
-      if (!OpenForReading(name, &input.file, &error)) {
-        Complain(streams, name, error);
-        ok = false;
-        continue;
-      }
-      input.opened = true;
-    }
-    inputs->push_back(input);
-  }
-  return ok;
-}
-
-void CloseInputs(const std::vector<Input>& inputs) {
-  std::string ignored;
-  for (const Input& input : inputs) {
-    if (input.opened) CloseOsFile(input.file, &ignored);
-  }
-}
-
-// Step 5: false (after saying so) when `output` is a file that is also
-// being read.
-bool RefuseOutputThatIsAnInput(const std::string& output, const std::vector<Input>& inputs,
-                               const CommandStreams& streams) {
-  FileIdentity out_id;
-  if (!IdentifyPath(output, &out_id) || !out_id.regular) return true;
-  for (const Input& input : inputs) {
-    FileIdentity in_id;
-    if (IdentifyFile(input.file, &in_id) && SameFile(in_id, out_id)) {
-      Complain(streams, output, Tr("the output file is also an input"));
-      return false;
-    }
-  }
-  return true;
-}
-
-// Step 6, one input: scrambles every line into `out`. Returns false (after
-// saying why) when the input could not be read to its end.
-bool ScrambleInput(const Input& input, const CliOptions& options, const CommandStreams& streams,
-                   RunNotes* notes, Output* out) {
+// Step 5, one input (`name` as given, "-" for standard input): scrambles
+// every line of `file` into `out`. Returns false (after saying why) when
+// the input could not be read to its end or one of its lines did not fit
+// in memory; a failed write is left to the caller.
+bool ScrambleInput(const std::string& name, OsFile file, const CliOptions& options,
+                   const CommandStreams& streams, RunNotes* notes, Output* out) {
   StreamScrambler scrambler(options.scramble,
-                            LineFormFor(options.utf8, options.bom, options.variants), notes,
-                            input.name);
-  std::vector<char> chunk(1 << 16);
-  for (;;) {
-    std::size_t got = 0;
-    std::string error;
-    if (!ReadSome(input.file, chunk.data(), chunk.size(), &got, &error)) {
-      Complain(streams, InputName(input), error);
-      return false;
+                            LineFormFor(options.utf8, options.bom, options.variants), notes, name);
+  try {
+    std::vector<char> chunk(1 << 16);
+    for (;;) {
+      std::size_t got = 0;
+      std::string error;
+      if (!ReadSome(file, chunk.data(), chunk.size(), &got, &error)) {
+        Complain(streams, InputLabel(name), error);
+        return false;
+      }
+      if (got == 0) break;
+      scrambler.Feed(std::string_view(chunk.data(), got), out->buffer());
+      out->MaybeFlush();
+      if (out->failed()) return true;
     }
-    if (got == 0) break;
-    scrambler.Feed(std::string_view(chunk.data(), got), out->buffer());
-    out->MaybeFlush();
-    if (out->failed()) return true;  // reported by the caller
+    scrambler.Finish(out->buffer());
+  } catch (const std::bad_alloc&) {
+    out->buffer()->clear();
+    out->buffer()->shrink_to_fit();
+    Say(streams, std::string(kProgram) + ": " + InputLabel(name) + ": " +
+                     Format(Tr("line %lld is too long for the memory available"),
+                            static_cast<long long>(scrambler.lines() + 1)));
+    return false;
   }
-  scrambler.Finish(out->buffer());
-  if (scrambler.ReadUtf8AsCodePage()) Tell(streams, Utf8InputNotice(input.name));
+  if (scrambler.ReadUtf8AsCodePage()) Tell(streams, Utf8InputNotice(name));
   return true;
 }
 
 // Reads the whole of one input into *bytes. False (after saying why) when
 // it could not be read to its end.
-bool ReadWholeInput(const Input& input, const CommandStreams& streams, std::string* bytes) {
+bool ReadWholeInput(const std::string& name, OsFile file, const CommandStreams& streams,
+                    std::string* bytes) {
   std::vector<char> chunk(1 << 16);
   for (;;) {
     std::size_t got = 0;
     std::string error;
-    if (!ReadSome(input.file, chunk.data(), chunk.size(), &got, &error)) {
-      Complain(streams, InputName(input), error);
+    if (!ReadSome(file, chunk.data(), chunk.size(), &got, &error)) {
+      Complain(streams, InputLabel(name), error);
       return false;
     }
     if (got == 0) return true;
@@ -171,11 +199,8 @@ bool ReadWholeInput(const Input& input, const CommandStreams& streams, std::stri
   }
 }
 
-// Step 6 with --csv: every input rewritten into *result before anything is
-// written, so that a fault in any of them leaves the output untouched.
-// False (after saying why) on a fault.
-bool ScrambleCsvInputs(const std::vector<Input>& inputs, const CliOptions& options,
-                       const CommandStreams& streams, RunNotes* notes, std::string* result) {
+// What --csv asks of ScrambleCsvInput.
+CsvJob CsvJobFor(const CliOptions& options) {
   CsvJob job;
   job.level = options.scramble.level;
   job.start = options.scramble.start;
@@ -185,11 +210,19 @@ bool ScrambleCsvInputs(const std::vector<Input>& inputs, const CliOptions& optio
   job.column = ParseCsvColumn(column);
   job.separator = options.tsv ? CsvSeparator::kTab : CsvSeparator::kComma;
   job.unmarked = options.utf8 ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi;
-  for (const Input& input : inputs) {
+  return job;
+}
+
+// Step 5 with --csv, one input: rewritten whole into *result, which is
+// written only after the last input, so that a fault in any of them leaves
+// even standard output untouched. False (after saying why) on a fault.
+bool ScrambleCsvFile(const std::string& name, OsFile file, const CliOptions& options,
+                     const CommandStreams& streams, RunNotes* notes, std::string* result) {
+  try {
     std::string bytes;
-    if (!ReadWholeInput(input, streams, &bytes)) return false;
+    if (!ReadWholeInput(name, file, streams, &bytes)) return false;
     std::string message;
-    if (!ScrambleCsvInput(input.name, bytes, job, notes, result, &message)) {
+    if (!ScrambleCsvInput(name, bytes, CsvJobFor(options), notes, result, &message)) {
       Tell(streams, message);
       return false;
     }
@@ -197,46 +230,55 @@ bool ScrambleCsvInputs(const std::vector<Input>& inputs, const CliOptions& optio
     if (!options.utf8 && DetectTitleEncoding(bytes, &mark) == TitleEncoding::kAnsi) {
       Utf8Sniffer sniffer;
       sniffer.Feed(bytes);
-      if (sniffer.LooksLikeUtf8()) Tell(streams, Utf8InputNotice(input.name));
+      if (sniffer.LooksLikeUtf8()) Tell(streams, Utf8InputNotice(name));
     }
+  } catch (const std::bad_alloc&) {
+    result->clear();
+    result->shrink_to_fit();
+    Say(streams, std::string(kProgram) + ": " + InputLabel(name) + ": " +
+                     Tr("too large for the memory available"));
+    return false;
   }
   return true;
 }
 
-// Steps 6 and 7: the inputs into `file` (named `output_name` in messages).
-// Sets *write_failed when writing failed.
-// With --csv, `csv_result` holds what ScrambleCsvInputs made, which is
-// written as it is (and taken).
-int ScrambleInputs(const std::vector<Input>& inputs, const CliOptions& options,
-                   const CommandStreams& streams, std::string* csv_result, RunNotes* notes,
-                   OsFile file, const std::string& output_name, bool* write_failed) {
-  Output out(file);
-  bool ok = true;
-  if (csv_result != nullptr) {
-    out.buffer()->swap(*csv_result);
-  } else {
-    if (options.bom) out.buffer()->append(kUtf8Mark);
-    for (const Input& input : inputs) {
-      if (!ScrambleInput(input, options, streams, notes, &out)) ok = false;
-      if (out.failed()) break;
+// Steps 4 to 6: every input in turn, each opened just before it is read
+// and closed after it, into the destination. The exit code.
+int ScrambleInputs(const CliOptions& options, const CommandStreams& streams, RunNotes* notes) {
+  Destination destination;
+  if (!destination.Begin(options, streams)) return kExitFailure;
+  Output out(destination.file());
+  std::string csv_result;
+  if (!options.csv && options.bom) out.buffer()->append(kUtf8Mark);
+
+  std::vector<std::string> names = options.inputs;
+  if (names.empty()) names.emplace_back("-");
+  for (const std::string& name : names) {
+    const bool from_stdin = name == "-";
+    OsFile file = streams.in;
+    std::string error;
+    if (!from_stdin && !OpenForReading(name, &file, &error)) {
+      Complain(streams, name, error);
+      return kExitFailure;
     }
+    const bool ok =
+        destination.Accepts(name, file, streams) &&
+        (options.csv ? ScrambleCsvFile(name, file, options, streams, notes, &csv_result)
+                     : ScrambleInput(name, file, options, streams, notes, &out));
+    if (!from_stdin) CloseOsFile(file, &error);
+    if (!ok) return kExitFailure;
+    if (out.failed()) break;
   }
+  if (options.csv) out.buffer()->swap(csv_result);
   out.Flush();
-  *write_failed = out.failed();
   if (out.failed()) {
-    Complain(streams, output_name, out.error());
+    Complain(streams, destination.name(), out.error());
     return kExitFailure;
   }
-  return ok ? kExitSuccess : kExitFailure;
+  return destination.Commit(streams) ? kExitSuccess : kExitFailure;
 }
 
-}  // namespace
-
-CommandStreams StandardStreams() {
-  return CommandStreams{StandardInputFile(), StandardOutputFile(), StandardErrorFile()};
-}
-
-int RunCommand(int argc, const char* const* argv, const CommandStreams& streams) {
+int Run(int argc, const char* const* argv, const CommandStreams& streams) {
   CliOptions options;
   std::string error;
   if (!ParseCliOptions(argc, argv, &options, &error)) {
@@ -250,47 +292,28 @@ int RunCommand(int argc, const char* const* argv, const CommandStreams& streams)
   SeedFromOptions(options);
   AnsiCodePage();
 
-  std::vector<Input> inputs;
-  if (!OpenInputs(options, streams, &inputs) ||
-      (options.output && !RefuseOutputThatIsAnInput(*options.output, inputs, streams))) {
-    CloseInputs(inputs);
-    return kExitFailure;
-  }
-
   RunNotes notes(options.max_bytes);
-  std::string csv_result;
-  if (options.csv && !ScrambleCsvInputs(inputs, options, streams, &notes, &csv_result)) {
-    CloseInputs(inputs);
-    return kExitFailure;
-  }
-  std::string* csv = options.csv ? &csv_result : nullptr;
+  int status = ScrambleInputs(options, streams, &notes);
 
-  int status = kExitSuccess;
-  if (!options.output) {
-    bool write_failed = false;
-    status = ScrambleInputs(inputs, options, streams, csv, &notes, streams.out,
-                            Tr("standard output"), &write_failed);
-  } else {
-    const std::string& output = *options.output;
-    OsFile file;
-    if (!OpenForWriting(output, &file, &error)) {
-      Complain(streams, output, error);
-      CloseInputs(inputs);
-      return kExitFailure;
-    }
-    bool write_failed = false;
-    status = ScrambleInputs(inputs, options, streams, csv, &notes, file, output, &write_failed);
-    if (!CloseOsFile(file, &error) && !write_failed) {
-      Complain(streams, output, error);
-      status = kExitFailure;
-    }
-  }
-  CloseInputs(inputs);
-
-  // Step 8.
+  // Step 7.
   Tell(streams, notes.Report(/*suggest_utf8=*/!options.csv));
   if (status == kExitSuccess && notes.HasTooLong()) status = kExitTooLong;
   return status;
+}
+
+}  // namespace
+
+CommandStreams StandardStreams() {
+  return CommandStreams{StandardInputFile(), StandardOutputFile(), StandardErrorFile()};
+}
+
+int RunCommand(int argc, const char* const* argv, const CommandStreams& streams) {
+  try {
+    return Run(argc, argv, streams);
+  } catch (const std::bad_alloc&) {
+    Say(streams, std::string(kProgram) + ": " + Tr("out of memory"));
+    return kExitFailure;
+  }
 }
 
 }  // namespace ts

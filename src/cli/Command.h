@@ -5,18 +5,24 @@
 //      its message and kExitUsage;
 //   2. --help and --version write their text and end the run;
 //   3. seed the random source, once, before anything draws;
-//   4. open every input, each failure named ("title-scramble: NAME: why");
-//   5. refuse an --output that is one of the inputs;
-//   6. with --csv, rewrite every input in memory first (CsvInput.h); a
-//      fault ends the run with its message before the output is touched;
-//   7. open the output and scramble every input into it, in order (or
-//      write what step 6 made);
-//   8. say what the run noted (RunNotes.h) and pick the exit code:
+//   4. open the output: --output is written as a new file beside the
+//      target (FileSystem.h: BeginOutput), else the results stream;
+//   5. every input in turn, opened just before it is read and closed after:
+//      refused when it is the file the results replace (--output, or a
+//      results stream that is a regular file), then scrambled line by line
+//      (with --csv rewritten whole in memory, CsvInput.h, and written after
+//      the last input). A failure (a missing or unreadable input, a line
+//      that does not fit in memory, a failed write) stops the run;
+//   6. put the output in place (CommitOutput) only when every input and
+//      every write succeeded; otherwise an --output target keeps its old
+//      content;
+//   7. say what the run noted (RunNotes.h) and pick the exit code:
 //      kExitFailure when an input or the output failed, else kExitTooLong
 //      when a result is longer than --max-bytes.
 //
 // Messages go to `err`, one line each, starting "title-scramble: ", in the
-// language that InitTranslation (Translate.h) chose.
+// language that InitTranslation (Translate.h) chose, with file names shown
+// with control characters as \xNN.
 #ifndef TS_CLI_COMMAND_H_
 #define TS_CLI_COMMAND_H_
 

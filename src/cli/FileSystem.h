@@ -1,8 +1,9 @@
 // The command's access to the operating system: its standard streams, the
-// files it reads and the file it writes. Everything title-scramble asks of
-// the system goes through these functions; FileSystemPosix.cpp is the POSIX
-// side, and a side for another system implements the same declarations in
-// a file of its own (nothing else in src/cli includes a system header).
+// files it reads and the file it writes (replaced safely: OutputFile).
+// Everything title-scramble asks of the system goes through these functions;
+// FileSystemPosix.cpp is the POSIX side, and a side for another system
+// implements the same declarations in a file of its own (nothing else in
+// src/cli includes a system header).
 //
 // File names are UTF-8, as given on the command line. A failure is a false
 // return with *error set to the system's reason ("No such file or
@@ -46,6 +47,36 @@ bool OpenForReading(const std::string& name, OsFile* file, std::string* error);
 
 // Opens `name` for writing, created when missing and emptied when not.
 bool OpenForWriting(const std::string& name, OsFile* file, std::string* error);
+
+// The file that receives a run's results. A regular file, or a name that
+// does not exist yet, is written as a new temporary file in the target's
+// folder, which takes the target's place only in CommitOutput: until then,
+// and after any failure, the target keeps its old content, and after a
+// crash or a power loss it holds either the whole old or the whole new
+// content. A device or a FIFO is written directly.
+struct OutputFile {
+  OsFile file;
+  std::string temp;    // the temporary file; empty when written directly
+  std::string target;  // the file it replaces (symbolic links followed)
+};
+
+// Makes `name` ready to receive results. An existing file's mode and, where
+// the system allows, its owner carry over to the new file; a symbolic link
+// stays and the file it leads to is replaced. A folder is refused ("Is a
+// directory"). When it fails, nothing is left behind.
+//
+// From BeginOutput to CommitOutput or AbandonOutput, a request to stop the
+// process (SIGINT, SIGTERM, SIGHUP on POSIX) removes the temporary file and
+// then ends the process as the request would have. One output at a time.
+bool BeginOutput(const std::string& name, OutputFile* output, std::string* error);
+
+// Flushes the new file to disk, puts it in the target's place and flushes
+// the folder. When it fails, the temporary file is removed and the target
+// is as it was (unless only the flush of the folder failed).
+bool CommitOutput(OutputFile* output, std::string* error);
+
+// Closes the file and removes a temporary file; the target is as it was.
+void AbandonOutput(OutputFile* output);
 
 // Reads up to `size` bytes into `buffer`; *got is 0 at the end of the file.
 bool ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got, std::string* error);

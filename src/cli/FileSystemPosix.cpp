@@ -1,9 +1,13 @@
 // The POSIX side of FileSystem.h.
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/FileSystem.h"
@@ -25,6 +29,95 @@ FileIdentity FromStat(const struct stat& st) {
   id.index = static_cast<std::uint64_t>(st.st_ino);
   id.regular = S_ISREG(st.st_mode);
   return id;
+}
+
+// The temporary output file, for the signal handler: a plain buffer that
+// the handler can read at any moment. Empty when there is none.
+char g_temp_path[PATH_MAX + 1];
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void RemoveTempAndStop(int sig) {
+  if (g_temp_path[0] != '\0') ::unlink(g_temp_path);
+  // The handler was reset on entry (SA_RESETHAND): the signal, delivered
+  // again once this returns, ends the process as it would have.
+  ::raise(sig);
+}
+
+// Handles the stop signals that are not ignored (a run started with them
+// ignored keeps ignoring them). Once per process.
+void HandleStopSignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int sig : kStopSignals) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveTempAndStop;
+    sigemptyset(&action.sa_mask);
+    for (int other : kStopSignals) sigaddset(&action.sa_mask, other);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
+// Blocks the stop signals while alive, so that the temporary file and the
+// handler's record of it change together.
+class StopSignalsBlocked {
+ public:
+  StopSignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kStopSignals) sigaddset(&set, sig);
+    ::sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~StopSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  StopSignalsBlocked(const StopSignalsBlocked&) = delete;
+  StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+std::string Folder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The file `name` leads to through symbolic links, also when the last link
+// leads nowhere yet.
+bool FollowLinks(const std::string& name, std::string* path, std::string* error) {
+  *path = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path->c_str(), link.data(), link.size());
+    if (n < 0) return Fail(errno, error);
+    link.resize(static_cast<std::size_t>(n));
+    *path = !link.empty() && link[0] == '/' ? link : Folder(*path) + "/" + link;
+  }
+  return Fail(ELOOP, error);
+}
+
+// Gives the new file the old one's owner (where allowed) and mode, or for a
+// new name the mode a newly created file gets.
+void CarryOverMode(int fd, const struct stat* old) {
+  if (old == nullptr) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    return;
+  }
+  if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
+    if (::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+      // Not allowed: the new file stays the caller's.
+    }
+  }
+  ::fchmod(fd, old->st_mode & 07777);
 }
 
 }  // namespace
@@ -50,6 +143,89 @@ bool OpenForWriting(const std::string& name, OsFile* file, std::string* error) {
   if (fd < 0) return Fail(errno, error);
   file->handle = fd;
   return true;
+}
+
+bool BeginOutput(const std::string& name, OutputFile* output, std::string* error) {
+  *output = OutputFile();
+  struct stat st {};
+  const bool exists = ::stat(name.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return Fail(EISDIR, error);
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A device, a FIFO or a socket: written as it is.
+    output->target = name;
+    return OpenForWriting(name, &output->file, error);
+  }
+
+  std::string target;
+  if (exists) {
+    char resolved[PATH_MAX + 1];
+    if (::realpath(name.c_str(), resolved) == nullptr) return Fail(errno, error);
+    target = resolved;
+  } else if (!FollowLinks(name, &target, error)) {
+    return false;
+  }
+  std::string temp = Folder(target) + "/.title-scramble.XXXXXX";
+  if (temp.size() > PATH_MAX) return Fail(ENAMETOOLONG, error);
+
+  HandleStopSignals();
+  StopSignalsBlocked blocked;
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Fail(errno, error);
+  std::memcpy(g_temp_path, temp.c_str(), temp.size() + 1);
+  CarryOverMode(fd, exists ? &st : nullptr);
+  output->file.handle = fd;
+  output->temp = temp;
+  output->target = target;
+  return true;
+}
+
+bool CommitOutput(OutputFile* output, std::string* error) {
+  if (output->temp.empty()) {
+    const bool closed = CloseOsFile(output->file, error);
+    *output = OutputFile();
+    return closed;
+  }
+  const int fd = Fd(output->file);
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    Fail(errno, error);
+    AbandonOutput(output);
+    return false;
+  }
+  output->file = OsFile();
+  if (::close(fd) != 0 && errno != EINTR) {
+    Fail(errno, error);
+    AbandonOutput(output);
+    return false;
+  }
+  {
+    StopSignalsBlocked blocked;
+    if (::rename(output->temp.c_str(), output->target.c_str()) != 0) {
+      Fail(errno, error);
+      ::unlink(output->temp.c_str());
+      g_temp_path[0] = '\0';
+      *output = OutputFile();
+      return false;
+    }
+    g_temp_path[0] = '\0';
+  }
+  const std::string folder = Folder(output->target);
+  *output = OutputFile();
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return Fail(errno, error);
+  const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
+  const int err = errno;
+  ::close(dir);
+  return synced || Fail(err, error);
+}
+
+void AbandonOutput(OutputFile* output) {
+  if (output->file.handle >= 0) ::close(Fd(output->file));
+  if (!output->temp.empty()) {
+    StopSignalsBlocked blocked;
+    ::unlink(output->temp.c_str());
+    g_temp_path[0] = '\0';
+  }
+  *output = OutputFile();
 }
 
 bool ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got, std::string* error) {

@@ -53,6 +53,7 @@ void StreamScrambler::Drain(std::string* out) {
       AppendScrambledAnsiLine(line_, settings_, out, cp_);
       out->append(line_end);
       if (notes_ != nullptr) notes_->NoteUnkept(input_, line_number_, CountUnkeptAnsi(line_, cp_));
+      ++lines_done_;
       continue;
     }
     RunNotes ignored;
@@ -64,6 +65,7 @@ void StreamScrambler::Drain(std::string* out) {
       out->append(result);
       out->append(line_end);
     }
+    ++lines_done_;
   }
 }
 

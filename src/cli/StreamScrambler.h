@@ -52,6 +52,9 @@ class StreamScrambler {
   // page, and is well-formed UTF-8 with text beyond ASCII (Utf8Sniffer.h).
   bool ReadUtf8AsCodePage() const;
 
+  // The number of lines whose results are given so far.
+  std::int64_t lines() const { return lines_done_; }
+
  private:
   void Drain(std::string* out);
 
@@ -63,7 +66,8 @@ class StreamScrambler {
   TitleLineSplitter splitter_;
   Utf8Sniffer sniffer_;
   std::string line_;
-  std::int64_t line_number_ = 0;
+  std::int64_t line_number_ = 0;  // of the line being scrambled
+  std::int64_t lines_done_ = 0;
   std::vector<std::string> results_;
 };
 

@@ -1,33 +1,27 @@
 // The whole command run in-process over files standing in for its three
 // streams: the exit code, the results and the message of each way a run
-// ends.
+// ends, and what an --output target looks like afterwards.
 #include "cli/Command.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "CliTestSupport.h"
 
 namespace ts {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteWhole(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
+using test::NamesIn;
+using test::ReadWhole;
 
 struct Ran {
   int status = -1;
@@ -35,21 +29,8 @@ struct Ran {
   std::string err;
 };
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/title-scramble-run-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string File(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir_ / name;
-    WriteWhole(p, bytes);
-    return p.string();
-  }
-
   // Runs the command with `args`, `input` as standard input and standard
   // output written to `stdout_path` (a file of the test folder when empty).
   Ran Run(std::vector<std::string> args, const std::string& input = "",
@@ -74,7 +55,12 @@ class CommandTest : public ::testing::Test {
     return r;
   }
 
-  fs::path dir_;
+  // The names in the test folder besides the three streams' files.
+  std::set<std::string> Left() {
+    std::set<std::string> names = NamesIn(dir_);
+    for (const char* stream : {"stdin.bin", "stdout.bin", "stderr.bin"}) names.erase(stream);
+    return names;
+  }
 };
 
 TEST_F(CommandTest, ResultsGoToTheOutputStreamOrTheOutputFile) {
@@ -89,6 +75,10 @@ TEST_F(CommandTest, ResultsGoToTheOutputStreamOrTheOutputFile) {
   EXPECT_EQ(to_file.status, kExitSuccess) << to_file.err;
   EXPECT_EQ(to_file.out, "");
   EXPECT_EQ(ReadWhole(out), "e\n");
+  EXPECT_EQ(Left(), (std::set<std::string>{"in.txt", "out.txt"}));
+
+  Ran to_device = Run({"--output", "/dev/null", in});
+  EXPECT_EQ(to_device.status, kExitSuccess) << to_device.err;
 }
 
 TEST_F(CommandTest, HelpAndVersionWriteTheirTextOnly) {
@@ -108,6 +98,9 @@ TEST_F(CommandTest, EveryWayARunFailsHasItsCodeAndMessage) {
   const std::string title = File("title.txt", "title\r\n");
   const std::string folder = dir_.string();
   const std::string missing = (dir_ / "nope.txt").string();
+  const std::string stdin_path = (dir_ / "stdin.bin").string();
+  const std::string odd_name = (dir_ / "a\x1b[2Jb\x07.txt").string();
+  const std::string odd_shown = (dir_ / "a\\x1B[2Jb\\x07.txt").string();
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -116,42 +109,28 @@ TEST_F(CommandTest, EveryWayARunFailsHasItsCodeAndMessage) {
     std::string err;  // the whole of what the run wrote to its messages
   };
   const Case cases[] = {
-      {"bad option",
-       {"--level", "0"},
-       "",
-       kExitUsage,
+      {"bad option", {"--level", "0"}, "", kExitUsage,
        "title-scramble: --level: 0 is out of range (1 to 999)\n"
        "Try 'title-scramble --help' for more information.\n"},
-      {"missing input",
-       {title, missing},
-       "",
-       kExitFailure,
+      {"missing input", {title, missing}, "", kExitFailure,
        "title-scramble: " + missing + ": No such file or directory\n"},
-      {"two bad inputs",
-       {missing, folder},
-       "",
-       kExitFailure,
-       "title-scramble: " + missing + ": No such file or directory\ntitle-scramble: " + folder +
-           ": Is a directory\n"},
-      {"output is an input",
-       {"--output", title, title},
-       "",
-       kExitFailure,
-       "title-scramble: " + title + ": the output file is also an input\n"},
-      {"output is a folder",
-       {"--output", folder, title},
-       "",
-       kExitFailure,
+      {"the first bad input stops the run", {missing, folder}, "", kExitFailure,
+       "title-scramble: " + missing + ": No such file or directory\n"},
+      {"input is a folder", {folder}, "", kExitFailure,
        "title-scramble: " + folder + ": Is a directory\n"},
-      {"output on a full device",
-       {"--output", "/dev/full", title},
-       "",
-       kExitFailure,
+      {"control characters of a name", {odd_name}, "", kExitFailure,
+       "title-scramble: " + odd_shown + ": No such file or directory\n"},
+      {"output is an input", {"--output", title, title}, "", kExitFailure,
+       "title-scramble: " + title + ": the output file is also an input\n"},
+      {"output is standard input", {"--output", stdin_path}, "", kExitFailure,
+       "title-scramble: " + stdin_path + ": the output file is also an input\n"},
+      {"output is a folder", {"--output", folder, title}, "", kExitFailure,
+       "title-scramble: " + folder + ": Is a directory\n"},
+      {"output in a missing folder", {"--output", missing + "/out.txt", title}, "", kExitFailure,
+       "title-scramble: " + missing + "/out.txt: No such file or directory\n"},
+      {"output on a full device", {"--output", "/dev/full", title}, "", kExitFailure,
        "title-scramble: /dev/full: No space left on device\n"},
-      {"standard output on a full device",
-       {title},
-       "/dev/full",
-       kExitFailure,
+      {"standard output on a full device", {title}, "/dev/full", kExitFailure,
        "title-scramble: standard output: No space left on device\n"},
   };
   for (const Case& c : cases) {
@@ -160,14 +139,80 @@ TEST_F(CommandTest, EveryWayARunFailsHasItsCodeAndMessage) {
     EXPECT_EQ(r.err, c.err) << c.what;
     EXPECT_EQ(r.out, "") << c.what;
     EXPECT_EQ(ReadWhole(title), "title\r\n") << c.what;
+    EXPECT_EQ(Left(), std::set<std::string>{"title.txt"}) << c.what;
   }
 }
 
 TEST_F(CommandTest, AFailedInputKeepsTheOutputFileAsItWas) {
   const std::string out = File("out.txt", "old results\r\n");
-  Ran r = Run({"--output", out, File("ok.txt", "a"), (dir_ / "nope.txt").string()});
+  const std::string ok = File("ok.txt", "a");
+  for (const std::string& bad : {(dir_ / "nope.txt").string(), dir_.string(), out}) {
+    Ran r = Run({"--output", out, ok, bad});
+    EXPECT_EQ(r.status, kExitFailure) << bad;
+    EXPECT_EQ(ReadWhole(out), "old results\r\n") << bad;
+    EXPECT_EQ(Left(), (std::set<std::string>{"ok.txt", "out.txt"})) << bad;
+  }
+}
+
+TEST_F(CommandTest, AReplacedOutputKeepsItsModeAndItsLinks) {
+  const std::string in = File("in.txt", "new\r\n");
+  const std::string plain = File("plain.txt", "old");
+  fs::permissions(plain, fs::perms(0640));
+  ASSERT_EQ(Run({"--start", "999", "--output", plain, in}).status, kExitSuccess);
+  EXPECT_EQ(ReadWhole(plain), "new\r\n");
+  EXPECT_EQ(fs::status(plain).permissions(), fs::perms(0640));
+  if (geteuid() == 0) {  // only root may give a file away
+    ASSERT_EQ(chown(plain.c_str(), 1234, 4321), 0);
+    ASSERT_EQ(Run({"--output", plain, in}).status, kExitSuccess);
+    struct stat st {};
+    ASSERT_EQ(stat(plain.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 4321u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+  }
+
+  // A link stays a link; the file it leads to is replaced, also when it
+  // does not exist yet.
+  const std::string real = File("real.txt", "old");
+  fs::create_symlink("real.txt", dir_ / "link.txt");
+  fs::create_symlink("later.txt", dir_ / "dangling.txt");
+  for (const char* link : {"link.txt", "dangling.txt"}) {
+    ASSERT_EQ(Run({"--start", "999", "--output", (dir_ / link).string(), in}).status,
+              kExitSuccess);
+    EXPECT_TRUE(fs::is_symlink(dir_ / link)) << link;
+    EXPECT_EQ(ReadWhole(dir_ / link), "new\r\n") << link;
+  }
+  EXPECT_EQ(ReadWhole(real), "new\r\n");
+  EXPECT_EQ(ReadWhole(dir_ / "later.txt"), "new\r\n");
+
+  // A new file gets the mode a new file gets.
+  const mode_t mask = umask(022);
+  ASSERT_EQ(Run({"--output", (dir_ / "fresh.txt").string(), in}).status, kExitSuccess);
+  umask(mask);
+  EXPECT_EQ(fs::status(dir_ / "fresh.txt").permissions(), fs::perms(0644));
+  EXPECT_EQ(Left(), (std::set<std::string>{"in.txt", "plain.txt", "real.txt", "link.txt",
+                                           "dangling.txt", "later.txt", "fresh.txt"}));
+}
+
+// A full disk: a small tmpfs mounted for the test (skipped where mounting
+// is not allowed).
+TEST_F(CommandTest, AFullDiskKeepsTheOldOutput) {
+  const fs::path disk = dir_ / "disk";
+  fs::create_directory(disk);
+  const std::string mount = "mount -t tmpfs -o size=64k tmpfs '" + disk.string() + "' 2>/dev/null";
+  if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const std::string out = (disk / "out.txt").string();
+  test::WriteWhole(out, "old results\r\n");
+  std::string titles;
+  while (titles.size() < 300000) titles += "a title that fills the disk\r\n";
+  Ran r = Run({"--start", "999", "--output", out, File("in.txt", titles)});
+  const std::set<std::string> left = NamesIn(disk);
+  const std::string kept = ReadWhole(out);
+  std::system(("umount '" + disk.string() + "'").c_str());
   EXPECT_EQ(r.status, kExitFailure);
-  EXPECT_EQ(ReadWhole(out), "old results\r\n");
+  EXPECT_EQ(r.err, "title-scramble: " + out + ": No space left on device\n");
+  EXPECT_EQ(kept, "old results\r\n");
+  EXPECT_EQ(left, std::set<std::string>{"out.txt"});
 }
 
 }  // namespace

@@ -1,0 +1,212 @@
+// The real title-scramble binary where runs go wrong from outside: stopped
+// by a signal mid-way, an input that fails late, results that would land
+// in an input, thousands of inputs under a low descriptor limit, a line
+// that does not fit in the memory allowed. An existing --output keeps its
+// bytes and no temporary file is left.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CliTestSupport.h"
+
+namespace ts {
+namespace {
+
+namespace fs = std::filesystem;
+using test::NamesIn;
+using test::ReadWhole;
+
+// How the child's standard output is opened: the shell's "> f", ">> f"
+// and "1<> f".
+enum class StdoutMode { kTruncate, kAppend, kReadWrite };
+
+struct Child {
+  std::vector<std::string> args;
+  std::string stdin_path = "/dev/null";
+  std::string stdout_path;  // empty: a file of the test folder
+  StdoutMode stdout_mode = StdoutMode::kTruncate;
+  int limit_resource = -1;  // a setrlimit resource for the child, or -1
+  rlim_t limit = 0;
+};
+
+struct Ended {
+  int status = -1;  // exit status, or -1 when ended by a signal
+  int signal = 0;   // the signal that ended it
+  std::string out;
+  std::string err;
+};
+
+class OutputSafetyTest : public test::TempFolderTest {
+ protected:
+  std::string OutPath(const Child& c) const {
+    return c.stdout_path.empty() ? (dir_ / "stdout.bin").string() : c.stdout_path;
+  }
+
+  pid_t Start(const Child& c) {
+    const std::string out_path = OutPath(c);
+    const std::string err_path = (dir_ / "stderr.bin").string();
+    const int flags = c.stdout_mode == StdoutMode::kTruncate ? O_WRONLY | O_CREAT | O_TRUNC
+                      : c.stdout_mode == StdoutMode::kAppend ? O_WRONLY | O_CREAT | O_APPEND
+                                                             : O_RDWR | O_CREAT;
+    std::vector<std::string> copies = c.args;
+    std::string program = TS_CLI_PATH;
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(open(c.stdin_path.c_str(), O_RDONLY), 0);
+      dup2(open(out_path.c_str(), flags, 0644), 1);
+      dup2(open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      if (c.limit_resource >= 0) {
+        const struct rlimit limit = {c.limit, c.limit};
+        if (setrlimit(c.limit_resource, &limit) != 0) _exit(126);
+      }
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+
+  Ended Wait(pid_t pid, const Child& c) {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    Ended e;
+    if (WIFEXITED(wstatus)) e.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) e.signal = WTERMSIG(wstatus);
+    if (c.stdout_path.empty()) e.out = ReadWhole(OutPath(c));
+    e.err = ReadWhole(dir_ / "stderr.bin");
+    return e;
+  }
+
+  Ended Run(const Child& c) { return Wait(Start(c), c); }
+
+  // The names in the test folder besides the child's stdout and stderr.
+  std::set<std::string> Left() {
+    std::set<std::string> names = NamesIn(dir_);
+    names.erase("stdout.bin");
+    names.erase("stderr.bin");
+    return names;
+  }
+};
+
+TEST_F(OutputSafetyTest, AStopSignalMidwayKeepsTheOldOutput) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    const std::string out = File("out.txt", "old results\r\n");
+    const std::string fifo = (dir_ / "titles.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Child c;
+    c.args = {"--output", out, fifo};
+    const pid_t pid = Start(c);
+    // Opening the FIFO waits for the run to open it, which it does once its
+    // output is begun; the run then waits for titles.
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    std::string titles;
+    for (int i = 0; i < 1000; ++i) titles += "a title\r\n";
+    ASSERT_EQ(write(writer, titles.data(), titles.size()), static_cast<ssize_t>(titles.size()));
+    std::set<std::string> during = Left();
+    EXPECT_EQ(during.size(), 3u) << "no temporary file beside the output";
+    kill(pid, sig);
+    const Ended e = Wait(pid, c);
+    close(writer);
+    EXPECT_EQ(e.signal, sig) << e.err;
+    EXPECT_EQ(ReadWhole(out), "old results\r\n") << sig;
+    EXPECT_EQ(Left(), (std::set<std::string>{"out.txt", "titles.fifo"})) << sig;
+    fs::remove(fifo);
+  }
+}
+
+TEST_F(OutputSafetyTest, ALaterInputThatFailsToReadKeepsTheOldOutput) {
+  const std::string out = File("out.txt", "old results\r\n");
+  std::string titles;
+  for (int i = 0; i < 5000; ++i) titles += "a title\r\n";  // more than one buffer
+  Child c;
+  c.args = {"--output", out, File("ok.txt", titles), "/proc/self/mem"};
+  const Ended e = Run(c);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.err, "title-scramble: /proc/self/mem: Input/output error\n");
+  EXPECT_EQ(ReadWhole(out), "old results\r\n");
+  EXPECT_EQ(Left(), (std::set<std::string>{"ok.txt", "out.txt"}));
+}
+
+TEST_F(OutputSafetyTest, StandardOutputThatIsAnInputIsRefused) {
+  const std::string f = File("f.txt", "");
+  for (StdoutMode mode : {StdoutMode::kAppend, StdoutMode::kReadWrite, StdoutMode::kTruncate}) {
+    test::WriteWhole(f, "a title\r\n");
+    Child c;
+    c.args = {File("other.txt", "another\r\n"), f};
+    c.stdout_path = f;
+    c.stdout_mode = mode;
+    const Ended e = Run(c);
+    EXPECT_EQ(e.status, 1) << static_cast<int>(mode);
+    EXPECT_EQ(e.err, "title-scramble: " + f + ": the input file is also the standard output\n");
+    // What stood in the file (emptied by "> f") and the first input's
+    // result; nothing read from the file itself.
+    const std::string before = mode == StdoutMode::kTruncate ? "" : "a title\r\n";
+    const std::string result = ReadWhole(f);
+    EXPECT_EQ(result.substr(0, before.size()), before);
+    EXPECT_LE(result.size(), before.size() + std::string("another\r\n").size());
+  }
+  // Standard input that is the standard output.
+  test::WriteWhole(f, "a title\r\n");
+  Child from_stdin;
+  from_stdin.stdin_path = f;
+  from_stdin.stdout_path = f;
+  from_stdin.stdout_mode = StdoutMode::kAppend;
+  const Ended e = Run(from_stdin);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.err, "title-scramble: standard input: the input file is also the standard output\n");
+  EXPECT_EQ(ReadWhole(f), "a title\r\n");
+}
+
+TEST_F(OutputSafetyTest, ThousandsOfInputsUnderALowDescriptorLimit) {
+  Child c;
+  c.args = {"--start", "999", "--output", (dir_ / "out.txt").string()};
+  std::string want;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string line = "title " + std::to_string(i);
+    c.args.push_back(File("t" + std::to_string(i) + ".txt", line + "\n"));
+    want += line + "\r\n";
+  }
+  c.limit_resource = RLIMIT_NOFILE;
+  c.limit = 32;
+  const Ended e = Run(c);
+  EXPECT_EQ(e.status, 0) << e.err;
+  EXPECT_EQ(e.err, "");
+  EXPECT_EQ(ReadWhole(dir_ / "out.txt"), want);
+}
+
+TEST_F(OutputSafetyTest, ALineTooLongForTheMemoryAllowedIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+#endif
+  const std::string out = File("out.txt", "old results\r\n");
+  Child c;
+  c.args = {"--output", out, File("two.txt", "one\r\ntwo\r\n"), "/dev/zero"};
+  c.limit_resource = RLIMIT_AS;
+  c.limit = rlim_t{256} << 20;
+  const Ended e = Run(c);
+  EXPECT_EQ(e.status, 1) << "signal " << e.signal;
+  EXPECT_EQ(e.err, "title-scramble: /dev/zero: line 1 is too long for the memory available\n");
+  EXPECT_EQ(ReadWhole(out), "old results\r\n");
+  EXPECT_EQ(Left(), (std::set<std::string>{"out.txt", "two.txt"}));
+}
+
+}  // namespace
+}  // namespace ts
