@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include <exception>
+#include <new>
 
 namespace ts {
 
@@ -40,6 +41,8 @@ void HandleException() noexcept {
   try {
     try {
       throw;
+    } catch (const std::bad_alloc&) {
+      ShowErrorBox(QStringLiteral("Out of memory"));
     } catch (const std::exception& e) {
       ShowErrorBox(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -32,7 +32,9 @@ QIcon ApplicationIcon();
 void ShowErrorBox(const QString& message);
 
 // Shows the default error box for the exception being handled; call it only
-// from a catch block. The message of a std::exception is its what() (UTF-8).
+// from a catch block. The message of a std::exception is its what() (UTF-8),
+// of std::bad_alloc "Out of memory": running out of memory ends the action,
+// not the program.
 void HandleException() noexcept;
 
 }  // namespace ts

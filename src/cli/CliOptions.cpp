@@ -170,7 +170,9 @@ std::vector<CliOption> MakeTable() {
           "in code page 936, and exit with status 3"),
        SetMaxBytes},
       {"--output", 'o', "FILE", Tr("a file name"), "-o, --output FILE",
-       Tr("write to FILE instead of standard output"), SetOutput},
+       Tr("write to FILE instead of standard output; an existing FILE is\n"
+          "replaced only once every input is read and every result written"),
+       SetOutput},
       {"--help", 'h', "", "", "-h, --help", Tr("show this help and exit"), SetHelp},
       {"--version", 'V', "", "", "-V, --version", Tr("show the version and exit"), SetVersion},
   };
@@ -267,7 +269,9 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
     }
     std::string why;
     if (!option->handler(*option, value.value_or(std::string()), options, &why)) {
-      *error = name + ": " + why;
+      *error = name;
+      *error += ": ";
+      *error += why;
       return false;
     }
   }

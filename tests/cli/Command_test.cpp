@@ -109,28 +109,61 @@ TEST_F(CommandTest, EveryWayARunFailsHasItsCodeAndMessage) {
     std::string err;  // the whole of what the run wrote to its messages
   };
   const Case cases[] = {
-      {"bad option", {"--level", "0"}, "", kExitUsage,
+      {"bad option",
+       {"--level", "0"},
+       "",
+       kExitUsage,
        "title-scramble: --level: 0 is out of range (1 to 999)\n"
        "Try 'title-scramble --help' for more information.\n"},
-      {"missing input", {title, missing}, "", kExitFailure,
+      {"missing input",
+       {title, missing},
+       "",
+       kExitFailure,
        "title-scramble: " + missing + ": No such file or directory\n"},
-      {"the first bad input stops the run", {missing, folder}, "", kExitFailure,
+      {"the first bad input stops the run",
+       {missing, folder},
+       "",
+       kExitFailure,
        "title-scramble: " + missing + ": No such file or directory\n"},
-      {"input is a folder", {folder}, "", kExitFailure,
+      {"input is a folder",
+       {folder},
+       "",
+       kExitFailure,
        "title-scramble: " + folder + ": Is a directory\n"},
-      {"control characters of a name", {odd_name}, "", kExitFailure,
+      {"control characters of a name",
+       {odd_name},
+       "",
+       kExitFailure,
        "title-scramble: " + odd_shown + ": No such file or directory\n"},
-      {"output is an input", {"--output", title, title}, "", kExitFailure,
+      {"output is an input",
+       {"--output", title, title},
+       "",
+       kExitFailure,
        "title-scramble: " + title + ": the output file is also an input\n"},
-      {"output is standard input", {"--output", stdin_path}, "", kExitFailure,
+      {"output is standard input",
+       {"--output", stdin_path},
+       "",
+       kExitFailure,
        "title-scramble: " + stdin_path + ": the output file is also an input\n"},
-      {"output is a folder", {"--output", folder, title}, "", kExitFailure,
+      {"output is a folder",
+       {"--output", folder, title},
+       "",
+       kExitFailure,
        "title-scramble: " + folder + ": Is a directory\n"},
-      {"output in a missing folder", {"--output", missing + "/out.txt", title}, "", kExitFailure,
+      {"output in a missing folder",
+       {"--output", missing + "/out.txt", title},
+       "",
+       kExitFailure,
        "title-scramble: " + missing + "/out.txt: No such file or directory\n"},
-      {"output on a full device", {"--output", "/dev/full", title}, "", kExitFailure,
+      {"output on a full device",
+       {"--output", "/dev/full", title},
+       "",
+       kExitFailure,
        "title-scramble: /dev/full: No space left on device\n"},
-      {"standard output on a full device", {title}, "/dev/full", kExitFailure,
+      {"standard output on a full device",
+       {title},
+       "/dev/full",
+       kExitFailure,
        "title-scramble: standard output: No space left on device\n"},
   };
   for (const Case& c : cases) {
@@ -177,8 +210,7 @@ TEST_F(CommandTest, AReplacedOutputKeepsItsModeAndItsLinks) {
   fs::create_symlink("real.txt", dir_ / "link.txt");
   fs::create_symlink("later.txt", dir_ / "dangling.txt");
   for (const char* link : {"link.txt", "dangling.txt"}) {
-    ASSERT_EQ(Run({"--start", "999", "--output", (dir_ / link).string(), in}).status,
-              kExitSuccess);
+    ASSERT_EQ(Run({"--start", "999", "--output", (dir_ / link).string(), in}).status, kExitSuccess);
     EXPECT_TRUE(fs::is_symlink(dir_ / link)) << link;
     EXPECT_EQ(ReadWhole(dir_ / link), "new\r\n") << link;
   }
