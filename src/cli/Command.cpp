@@ -103,8 +103,8 @@ class Destination {
   std::string name_;  // for messages
   OsFile file_;
   OutputFile output_;
-  bool begun_ = false;    // output_ is begun and not yet committed
-  bool to_file_ = false;  // --output, not the results stream
+  bool begun_ = false;                    // output_ is begun and not yet committed
+  bool to_file_ = false;                  // --output, not the results stream
   std::optional<FileIdentity> identity_;  // of a regular file the results replace
 };
 
@@ -175,7 +175,7 @@ bool ScrambleInput(const std::string& name, OsFile file, const CliOptions& optio
     out->buffer()->shrink_to_fit();
     Say(streams, std::string(kProgram) + ": " + InputLabel(name) + ": " +
                      Format(Tr("line %lld is too long for the memory available"),
-                            static_cast<long long>(scrambler.lines() + 1)));
+                            static_cast<long long>(scrambler.lines()) + 1));
     return false;
   }
   if (scrambler.ReadUtf8AsCodePage()) Tell(streams, Utf8InputNotice(name));
@@ -261,10 +261,9 @@ int ScrambleInputs(const CliOptions& options, const CommandStreams& streams, Run
       Complain(streams, name, error);
       return kExitFailure;
     }
-    const bool ok =
-        destination.Accepts(name, file, streams) &&
-        (options.csv ? ScrambleCsvFile(name, file, options, streams, notes, &csv_result)
-                     : ScrambleInput(name, file, options, streams, notes, &out));
+    const bool ok = destination.Accepts(name, file, streams) &&
+                    (options.csv ? ScrambleCsvFile(name, file, options, streams, notes, &csv_result)
+                                 : ScrambleInput(name, file, options, streams, notes, &out));
     if (!from_stdin) CloseOsFile(file, &error);
     if (!ok) return kExitFailure;
     if (out.failed()) break;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "CliTestSupport.h"
 #include "cli/Command.h"
 
 namespace ts::test {
@@ -29,34 +30,18 @@ struct CommandRun {
   std::string err;  // standard error
 };
 
-class CommandRunner : public ::testing::Test {
+class CommandRunner : public TempFolderTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/title-scramble-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  static std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  // Writes `bytes` to the file `name` of the test folder; its path.
-  std::string File(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
+  static std::string ReadWhole(const std::filesystem::path& path) { return test::ReadWhole(path); }
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
 
-  // RunCommand with `args` and `input` as standard input.
-  CommandRun Run(std::vector<std::string> args, const std::string& input = "") {
+  // RunCommand with `args`, `input` as standard input and standard output
+  // written to `stdout_path` (a file of the test folder when empty, and
+  // then read back into the result).
+  CommandRun Run(std::vector<std::string> args, const std::string& input = "",
+                 const std::string& stdout_path = "") {
     const std::string in_path = File("stdin.bin", input);
-    const std::string out_path = PathOf("stdout.bin");
+    const std::string out_path = stdout_path.empty() ? PathOf("stdout.bin") : stdout_path;
     const std::string err_path = PathOf("stderr.bin");
     CommandStreams streams;
     std::string error;
@@ -70,7 +55,7 @@ class CommandRunner : public ::testing::Test {
     CommandRun r;
     r.status = RunCommand(static_cast<int>(args.size()), argv.data(), streams);
     for (OsFile f : {streams.in, streams.out, streams.err}) CloseOsFile(f, &error);
-    r.out = ReadWhole(out_path);
+    if (stdout_path.empty()) r.out = ReadWhole(out_path);
     r.err = ReadWhole(err_path);
     return r;
   }
@@ -109,8 +94,6 @@ class CommandRunner : public ::testing::Test {
     r.err = ReadWhole(err_path);
     return r;
   }
-
-  std::filesystem::path dir_;
 };
 
 }  // namespace ts::test

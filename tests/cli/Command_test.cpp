@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "CliTestSupport.h"
+#include "CommandRunner.h"
 
 namespace ts {
 namespace {
@@ -23,38 +23,10 @@ namespace fs = std::filesystem;
 using test::NamesIn;
 using test::ReadWhole;
 
-struct Ran {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Ran = test::CommandRun;
 
-class CommandTest : public test::TempFolderTest {
+class CommandTest : public test::CommandRunner {
  protected:
-  // Runs the command with `args`, `input` as standard input and standard
-  // output written to `stdout_path` (a file of the test folder when empty).
-  Ran Run(std::vector<std::string> args, const std::string& input = "",
-          const std::string& stdout_path = "") {
-    const std::string in_path = File("stdin.bin", input);
-    const std::string out_path = stdout_path.empty() ? (dir_ / "stdout.bin").string() : stdout_path;
-    const std::string err_path = (dir_ / "stderr.bin").string();
-    CommandStreams streams;
-    std::string error;
-    EXPECT_TRUE(OpenForReading(in_path, &streams.in, &error)) << error;
-    EXPECT_TRUE(OpenForWriting(out_path, &streams.out, &error)) << error;
-    EXPECT_TRUE(OpenForWriting(err_path, &streams.err, &error)) << error;
-    args.insert(args.begin(), "title-scramble");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    Ran r;
-    r.status = RunCommand(static_cast<int>(args.size()), argv.data(), streams);
-    for (OsFile f : {streams.in, streams.out, streams.err}) CloseOsFile(f, &error);
-    if (stdout_path.empty()) r.out = ReadWhole(out_path);
-    r.err = ReadWhole(err_path);
-    return r;
-  }
-
   // The names in the test folder besides the three streams' files.
   std::set<std::string> Left() {
     std::set<std::string> names = NamesIn(dir_);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "CliTestSupport.h"
 #include "core/CodePage.h"
 
 namespace ts {
@@ -29,33 +30,10 @@ struct RunResult {
   std::string err;
 };
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadWhole;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-class CliTest : public ::testing::Test {
+class CliTest : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/title-scramble-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path File(const std::string& name, const std::string& bytes) {
-    fs::path p = dir_ / name;
-    WriteFile(p, bytes);
-    return p;
-  }
-
   // Runs the command with `args`, standard input from `input` and standard
   // output to `stdout_path` (a file in the test folder when empty).
   RunResult Run(const std::vector<std::string>& args, const std::string& input = "",
@@ -84,12 +62,10 @@ class CliTest : public ::testing::Test {
     waitpid(pid, &wstatus, 0);
     RunResult r;
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    if (stdout_path.empty()) r.out = ReadFile(out_path);
-    r.err = ReadFile(err_path);
+    if (stdout_path.empty()) r.out = ReadWhole(out_path);
+    r.err = ReadWhole(err_path);
     return r;
   }
-
-  fs::path dir_;
 };
 
 std::string Gbk(const std::u16string& text) { return AnsiCodePage().ToAnsi(text); }
@@ -242,7 +218,7 @@ TEST_F(CliTest, UnreadableInputsNameTheFileAndTheReasonAndTouchNoOutput) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("nope.txt: No such file or directory"), std::string::npos)
       << missing.err;
-  EXPECT_EQ(ReadFile(out), "keep me");
+  EXPECT_EQ(ReadWhole(out), "keep me");
 
   RunResult folder = Run({dir_.string()});
   EXPECT_EQ(folder.status, 1);
@@ -251,7 +227,7 @@ TEST_F(CliTest, UnreadableInputsNameTheFileAndTheReasonAndTouchNoOutput) {
   const fs::path same = File("same.txt", "title\r\n");
   RunResult onto_input = Run({"--output", same, same});
   EXPECT_EQ(onto_input.status, 1);
-  EXPECT_EQ(ReadFile(same), "title\r\n");
+  EXPECT_EQ(ReadWhole(same), "title\r\n");
 }
 
 TEST_F(CliTest, FailedWritesAreNeverSuccess) {
@@ -274,7 +250,7 @@ TEST_F(CliTest, OutputFileIsCreatedAnew) {
   RunResult r = Run({"--start", "999", "--output", out, File("in.txt", "ab\n")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(ReadFile(out), "ab\r\n");
+  EXPECT_EQ(ReadWhole(out), "ab\r\n");
 }
 
 TEST_F(CliTest, HelpAndVersion) {
