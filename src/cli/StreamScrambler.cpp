@@ -56,6 +56,17 @@ void StreamScrambler::Drain(std::string* out) {
       ++lines_done_;
       continue;
     }
+    if (plain) {
+      // One result as text, without the list of variants.
+      text_ = DecodeTitleLine(line_, encoding, cp_);
+      AppendTitleLine(ScrambleTextLine(text_, settings_, cp_), form_.out, out, cp_);
+      out->append(line_end);
+      if (notes_ != nullptr && !ScramblingKeepsEveryCharacter(form_.out)) {
+        notes_->NoteUnkept(input_, line_number_, CountUnkeptChars(text_, cp_));
+      }
+      ++lines_done_;
+      continue;
+    }
     RunNotes ignored;
     results_.clear();
     const TitleJob job{settings_.level, settings_.start, form_.variants, encoding, form_.out};

@@ -66,6 +66,7 @@ class StreamScrambler {
   TitleLineSplitter splitter_;
   Utf8Sniffer sniffer_;
   std::string line_;
+  std::u16string text_;
   std::int64_t line_number_ = 0;  // of the line being scrambled
   std::int64_t lines_done_ = 0;
   std::vector<std::string> results_;

@@ -6,6 +6,11 @@
 
 namespace ts {
 
+bool ScramblingKeepsEveryCharacter(TitleEncoding /*out*/) {
+  // Titles are scrambled in their code page form.
+  return false;
+}
+
 void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,
                    RunNotes* notes, std::vector<std::string>* results, const CodePage& cp) {
   const std::size_t first = results->size();
@@ -34,8 +39,9 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
   if (job.variants > 1) scramble(0, &unchanged);
   DrawVariants(
       unchanged, job.variants, [&](std::string* out) { scramble(job.level, out); }, results);
-  // Scrambling goes through the code page form of the text.
-  notes->NoteUnkept(place.input, place.line, CountUnkeptChars(text, cp));
+  if (!ScramblingKeepsEveryCharacter(job.out)) {
+    notes->NoteUnkept(place.input, place.line, CountUnkeptChars(text, cp));
+  }
   if (notes->ChecksLengths()) {
     const std::string& bytes = (*results)[first];
     notes->NoteLength(place.input, place.line, AnsiLength(DecodeTitleLine(bytes, job.out, cp), cp),

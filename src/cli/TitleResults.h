@@ -33,6 +33,10 @@ struct TitlePlace {
   std::int64_t line = 0;
 };
 
+// True when scrambling a title as text and writing it in `out` keeps every
+// character it holds; false where characters the code page lacks are lost.
+bool ScramblingKeepsEveryCharacter(TitleEncoding out);
+
 // Appends the `job.variants` results of `title` (no line break) to
 // *results, and notes them in *notes.
 void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,

@@ -20,8 +20,14 @@ bool AllAscii(std::u16string_view text) {
 std::size_t CountUnkeptChars(std::u16string_view text, const CodePage& cp) {
   if (AllAscii(text)) return 0;
   // Every character gives exactly one character of the code page (a byte or
-  // a pair), so the round trip runs in step with the text.
-  const std::u16string back = cp.ToText(cp.ToAnsi(text));
+  // a pair), so the round trip runs in step with the text. The buffers are
+  // kept from call to call only to save allocations.
+  thread_local std::string ansi;
+  thread_local std::u16string back;
+  ansi.clear();
+  back.clear();
+  cp.AppendAnsi(text, &ansi);
+  cp.AppendText(ansi, &back);
   std::size_t unkept = 0;
   std::size_t j = 0;
   for (std::size_t i = 0; i < text.size(); ++i, ++j) {
