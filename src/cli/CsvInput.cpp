@@ -1,13 +1,12 @@
 #include "cli/CsvInput.h"
 
+#include "cli/CliOptions.h"
 #include "cli/Translate.h"
 #include "core/Unicode.h"
 
 namespace ts {
 
 namespace {
-
-constexpr const char* kProgram = "title-scramble";
 
 std::string Describe(std::string_view input, const CsvJob& job, const CsvProblem& problem) {
   const std::string where = InputLabel(input);
@@ -16,17 +15,17 @@ std::string Describe(std::string_view input, const CsvJob& job, const CsvProblem
     case CsvFault::kNoSuchName: {
       std::string name;
       AppendUtf8(job.column.name, &name);
-      return Format(Tr("%s: %s:%lld: the header row has no column named \"%s\"\n"), kProgram,
-                    where.c_str(), line, EscapeControls(name).c_str());
+      return Format(Tr("%s: %s:%lld: the header row has no column named \"%s\"\n"), kProgramName,
+                    where.c_str(), line, Shown(name).c_str());
     }
     case CsvFault::kShortRow:
       return Format(TrN("%s: %s:%lld: the row has %d field, so no column %d\n",
                         "%s: %s:%lld: the row has %d fields, so no column %d\n",
                         static_cast<unsigned long>(problem.fields)),
-                    kProgram, where.c_str(), line, problem.fields, problem.column);
+                    kProgramName, where.c_str(), line, problem.fields, problem.column);
     case CsvFault::kOpenQuote:
       return Format(Tr("%s: %s:%lld: a quoted field is not closed before the end of the file\n"),
-                    kProgram, where.c_str(), line);
+                    kProgramName, where.c_str(), line);
   }
   return {};
 }

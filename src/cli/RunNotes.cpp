@@ -1,37 +1,14 @@
 #include "cli/RunNotes.h"
 
-#include <cstdio>
-
+#include "cli/CliOptions.h"
 #include "cli/Translate.h"
 #include "core/Unicode.h"
 
 namespace ts {
 
-namespace {
-
-constexpr const char* kProgram = "title-scramble";
-
-}  // namespace
-
-std::string EscapeControls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", b);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::string InputLabel(std::string_view input) {
   if (input == "-") return Tr("standard input");
-  return EscapeControls(input);
+  return Shown(input);
 }
 
 void RunNotes::NoteUnkept(std::string_view input, std::int64_t line, std::size_t count) {
@@ -53,13 +30,13 @@ void RunNotes::NoteLength(std::string_view input, std::int64_t line, std::size_t
   } else {
     AppendUtf8(DecodeTitleLine(result, encoding), &title);
   }
-  too_long_.push_back(TooLong{std::string(input), line, bytes, EscapeControls(title)});
+  too_long_.push_back(TooLong{std::string(input), line, bytes, Shown(title)});
 }
 
 std::string RunNotes::Report(bool suggest_utf8) const {
   std::string out;
   for (const TooLong& t : too_long_) {
-    out += Format(Tr("%s: %s:%lld: %llu bytes, more than %lld: %s\n"), kProgram,
+    out += Format(Tr("%s: %s:%lld: %llu bytes, more than %lld: %s\n"), kProgramName,
                   InputLabel(t.input).c_str(), static_cast<long long>(t.line),
                   static_cast<unsigned long long>(t.bytes), static_cast<long long>(max_bytes_),
                   t.title.c_str());
@@ -71,7 +48,7 @@ std::string RunNotes::Report(bool suggest_utf8) const {
                                      static_cast<unsigned long long>(unkept_titles_));
     out += Format(Tr("%s: warning: characters that code page 936 lacks were written as "
                      "substitutes or \"?\": %s, the first on line %lld of %s"),
-                  kProgram, count.c_str(), static_cast<long long>(first_unkept_line_),
+                  kProgramName, count.c_str(), static_cast<long long>(first_unkept_line_),
                   InputLabel(first_unkept_input_).c_str());
     if (suggest_utf8) out += Tr("; --utf8 or --bom writes them as they are");
     out += '\n';
@@ -82,7 +59,7 @@ std::string RunNotes::Report(bool suggest_utf8) const {
 std::string Utf8InputNotice(std::string_view input) {
   return Format(Tr("%s: warning: %s: read as code page 936 (GBK), but it is UTF-8 with "
                    "non-ASCII text; --utf8 reads it as UTF-8\n"),
-                kProgram, InputLabel(input).c_str());
+                kProgramName, InputLabel(input).c_str());
 }
 
 }  // namespace ts

@@ -22,6 +22,9 @@ namespace ts {
 inline constexpr std::int64_t kMinMaxBytes = 1;
 inline constexpr std::int64_t kMaxMaxBytes = 1000000;
 
+// The name messages begin with.
+inline constexpr const char* kProgramName = "title-scramble";
+
 class RunNotes {
  public:
   // `max_bytes` of 0 or less checks no lengths.
@@ -66,9 +69,6 @@ class RunNotes {
 // The name an input goes by in messages: its file name, control characters
 // shown as \xNN, or "standard input" for "-".
 std::string InputLabel(std::string_view input);
-
-// `text` with every byte below 0x20 and 0x7F written as \xNN.
-std::string EscapeControls(std::string_view text);
 
 // The line (with its break) that says an input without a mark was read in
 // code page 936 although it looks like UTF-8.
