@@ -37,7 +37,7 @@ void Say(const CommandStreams& streams, const std::string& line) { Tell(streams,
 
 // "title-scramble: WHAT: WHY", with WHAT (a file name) shown on one line.
 void Complain(const CommandStreams& streams, const std::string& what, const std::string& why) {
-  Say(streams, std::string(kProgram) + ": " + EscapeControls(what) + ": " + why);
+  Say(streams, std::string(kProgram) + ": " + Shown(what) + ": " + why);
 }
 
 // Where the results go: the --output file (replaced safely, FileSystem.h)
