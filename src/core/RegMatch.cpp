@@ -1,28 +1,20 @@
 #include "core/RegMatch.h"
 
-#include <clocale>
-#include <cwctype>
+#include <cstdint>
 #include <locale>
+
+#include "core/CaseMap.h"
 
 namespace ts {
 
 namespace {
 
-// Case folding for case-insensitive matching. The case partner of a
-// character below U+20AC is its upper-case form where upper-casing changes
-// it, else its lower-case form (Unicode simple case mappings); a character
-// from U+20AC on is its own partner. A character outside ASCII never takes
-// an ASCII letter as partner (U+0130, U+0131 and U+017F would), so the
-// ASCII letters stay the only matches of an ASCII letter.
+// Case folding for case-insensitive matching (CaseMap.h): the case partner
+// of a character below U+20AC is its upper-case form where upper-casing
+// changes it, else its lower-case form; a character from U+20AC on is its own
+// partner, and no character outside ASCII takes an ASCII letter as partner,
+// so the ASCII letters stay the only matches of an ASCII letter.
 class CasePartnerCtype : public std::ctype<wchar_t> {
- public:
-  CasePartnerCtype() : unicode_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {}
-  ~CasePartnerCtype() override {
-    if (unicode_ != nullptr) freelocale(unicode_);
-  }
-  CasePartnerCtype(const CasePartnerCtype&) = delete;
-  CasePartnerCtype& operator=(const CasePartnerCtype&) = delete;
-
  protected:
   char_type do_toupper(char_type c) const override { return Fold(c, true); }
   char_type do_tolower(char_type c) const override { return Fold(c, false); }
@@ -36,19 +28,13 @@ class CasePartnerCtype : public std::ctype<wchar_t> {
   }
 
  private:
-  wchar_t Fold(wchar_t c, bool upper) const {
-    if (c < 0x80) {
-      if (upper && c >= L'a' && c <= L'z') return c - L'a' + L'A';
-      if (!upper && c >= L'A' && c <= L'Z') return c - L'A' + L'a';
-      return c;
-    }
-    if (c >= 0x20AC || unicode_ == nullptr) return c;
-    auto folded = static_cast<wchar_t>(upper ? towupper_l(static_cast<wint_t>(c), unicode_)
-                                             : towlower_l(static_cast<wint_t>(c), unicode_));
-    return folded < 0x80 ? c : folded;
+  // Matching sees only UTF-16 code units, whatever the width of wchar_t.
+  static wchar_t Fold(wchar_t c, bool upper) {
+    const auto wide = static_cast<std::uint32_t>(c);
+    if (wide > 0xFFFF) return c;
+    const auto unit = static_cast<char16_t>(wide);
+    return static_cast<wchar_t>(upper ? UpperCase(unit) : LowerCase(unit));
   }
-
-  locale_t unicode_;
 };
 
 // The locale every matcher uses: classic, but for its case folding.
