@@ -20,15 +20,15 @@ namespace {
 bool RunFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::fprintf(stderr, "%s: cannot read\n", path.c_str());
+    std::fprintf(stderr, "%s: cannot read\n", path.string().c_str());
     return false;
   }
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
-    std::fprintf(stderr, "%s: cannot read\n", path.c_str());
+    std::fprintf(stderr, "%s: cannot read\n", path.string().c_str());
     return false;
   }
-  std::fprintf(stderr, "running %s (%zu bytes)\n", path.c_str(), bytes.size());
+  std::fprintf(stderr, "running %s (%zu bytes)\n", path.string().c_str(), bytes.size());
   LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   return true;
 }
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         if (entry.is_regular_file()) files.push_back(entry.path());
       }
       if (ec) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "%s: %s\n", path.string().c_str(), ec.message().c_str());
         return 1;
       }
     } else {

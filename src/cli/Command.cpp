@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/CliOptions.h"
@@ -145,6 +146,15 @@ void SeedFromOptions(const CliOptions& options) {
   } else {
     SeedRandomSourceFromClock();
   }
+}
+
+// The input names, each wildcard name replaced by the files it stands for.
+void ExpandInputNames(CliOptions* options) {
+  std::vector<std::string> names;
+  for (const std::string& name : options->inputs) {
+    for (std::string& file : ExpandFileName(name)) names.push_back(std::move(file));
+  }
+  options->inputs = std::move(names);
 }
 
 // Step 5, one input (`name` as given, "-" for standard input): scrambles
@@ -290,6 +300,7 @@ int Run(int argc, const char* const* argv, const CommandStreams& streams) {
 
   SeedFromOptions(options);
   AnsiCodePage();
+  ExpandInputNames(&options);
 
   RunNotes notes(options.max_bytes);
   int status = ScrambleInputs(options, streams, &notes);
@@ -313,6 +324,14 @@ int RunCommand(int argc, const char* const* argv, const CommandStreams& streams)
     Say(streams, std::string(kProgram) + ": " + Tr("out of memory"));
     return kExitFailure;
   }
+}
+
+int RunProcess(int argc, char** argv) {
+  const std::vector<std::string> args = CommandLineArguments(argc, argv);
+  std::vector<const char*> pointers;
+  pointers.reserve(args.size());
+  for (const std::string& arg : args) pointers.push_back(arg.c_str());
+  return RunCommand(static_cast<int>(pointers.size()), pointers.data(), StandardStreams());
 }
 
 }  // namespace ts

@@ -46,8 +46,14 @@ struct CommandStreams {
 // The process's standard input, output and error.
 CommandStreams StandardStreams();
 
-// Runs title-scramble with argv[1..argc-1]; returns its exit code.
+// Runs title-scramble with argv[1..argc-1]; returns its exit code. Input
+// names with wildcards are expanded where the system leaves that to the
+// program (ExpandFileName).
 int RunCommand(int argc, const char* const* argv, const CommandStreams& streams);
+
+// Runs title-scramble as the process: its arguments as the system gives them
+// (CommandLineArguments) over its standard streams. For main.
+int RunProcess(int argc, char** argv);
 
 }  // namespace ts
 

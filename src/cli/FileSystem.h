@@ -1,14 +1,16 @@
-// The command's access to the operating system: its standard streams, the
-// files it reads and the file it writes (replaced safely: OutputFile).
-// Everything title-scramble asks of the system goes through these functions;
-// FileSystemPosix.cpp is the POSIX side, and a side for another system
-// implements the same declarations in a file of its own (nothing else in
-// src/cli includes a system header).
+// The command's access to the operating system: its arguments, its standard
+// streams, the files it reads and the file it writes (replaced safely:
+// OutputFile). Everything title-scramble asks of the system goes through
+// these functions; FileSystemPosix.cpp is the POSIX side,
+// FileSystemWindows.cpp the Windows side (nothing else in src/cli includes a
+// system header).
 //
-// File names are UTF-8, as given on the command line. A failure is a false
-// return with *error set to the system's reason ("No such file or
-// directory"); the caller puts the name in front. The functions never
-// print.
+// File names are UTF-8, as given on the command line (on Windows, where names
+// are UTF-16, a name converts both ways without loss, a lone surrogate
+// included). Bytes are read and written as they are: no system translates
+// line ends or stops at a Ctrl+Z. A failure is a false return with *error
+// set to the system's reason ("No such file or directory"); the caller puts
+// the name in front. The functions never print.
 #ifndef TS_CLI_FILESYSTEM_H_
 #define TS_CLI_FILESYSTEM_H_
 
@@ -16,17 +18,19 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ts {
 
-// An open file or standard stream: a descriptor on POSIX. Plain value;
-// whoever opened it closes it (CloseOsFile), the standard streams stay open.
+// An open file or standard stream: a descriptor on POSIX, a HANDLE on
+// Windows. Plain value; whoever opened it closes it (CloseOsFile), the
+// standard streams stay open.
 struct OsFile {
   std::intptr_t handle = -1;
 };
 
 // What tells two names of one file apart from two files: device and inode
-// on POSIX.
+// on POSIX, volume serial number and file index on Windows.
 struct FileIdentity {
   std::uint64_t volume = 0;
   std::uint64_t index = 0;
@@ -36,6 +40,17 @@ struct FileIdentity {
 inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.volume == b.volume && a.index == b.index;
 }
+
+// The process's arguments, argv[0] included, as UTF-8: `argv` itself on
+// POSIX; on Windows the UTF-16 command line, so that any name gets through.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// The file names a name given on the command line stands for. On POSIX the
+// shell has expanded wildcards already: the name itself. On Windows, where
+// programs expand their own, a name whose last part holds "*" or "?" stands
+// for the files (not folders) it matches, in name order, or for itself when
+// it matches none.
+std::vector<std::string> ExpandFileName(const std::string& name);
 
 OsFile StandardInputFile();
 OsFile StandardOutputFile();
@@ -61,13 +76,15 @@ struct OutputFile {
 };
 
 // Makes `name` ready to receive results. An existing file's mode and, where
-// the system allows, its owner carry over to the new file; a symbolic link
-// stays and the file it leads to is replaced. A folder is refused ("Is a
-// directory"). When it fails, nothing is left behind.
+// the system allows, its owner carry over to the new file (on Windows its
+// attributes and security); a symbolic link stays and the file it leads to
+// is replaced. A folder is refused ("Is a directory"). When it fails,
+// nothing is left behind.
 //
 // From BeginOutput to CommitOutput or AbandonOutput, a request to stop the
-// process (SIGINT, SIGTERM, SIGHUP on POSIX) removes the temporary file and
-// then ends the process as the request would have. One output at a time.
+// process (SIGINT, SIGTERM, SIGHUP on POSIX; Ctrl+C, Ctrl+Break or a closed
+// console on Windows) removes the temporary file and then ends the process
+// as the request would have. One output at a time.
 bool BeginOutput(const std::string& name, OutputFile* output, std::string* error);
 
 // Flushes the new file to disk, puts it in the target's place and flushes
@@ -81,7 +98,9 @@ void AbandonOutput(OutputFile* output);
 // Reads up to `size` bytes into `buffer`; *got is 0 at the end of the file.
 bool ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got, std::string* error);
 
-// Writes every byte of `bytes`.
+// Writes every byte of `bytes`. On Windows, text written to the standard
+// error of a console shows as the UTF-8 it is, whatever the console's code
+// page.
 bool WriteAll(OsFile file, std::string_view bytes, std::string* error);
 
 // Closes a file that Open... gave.

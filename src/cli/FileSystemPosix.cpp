@@ -121,6 +121,12 @@ void CarryOverMode(int fd, const struct stat* old) {
 
 }  // namespace
 
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
+std::vector<std::string> ExpandFileName(const std::string& name) { return {name}; }
+
 OsFile StandardInputFile() { return OsFile{STDIN_FILENO}; }
 OsFile StandardOutputFile() { return OsFile{STDOUT_FILENO}; }
 OsFile StandardErrorFile() { return OsFile{STDERR_FILENO}; }

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   ts::InitTranslation(argc > 0 ? argv[0] : nullptr);
-  return ts::RunCommand(argc, argv, ts::StandardStreams());
+  return ts::RunProcess(argc, argv);
 }

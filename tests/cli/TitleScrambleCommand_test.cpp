@@ -1,4 +1,9 @@
 // title-scramble end to end: the real binary on real files and pipes.
+//
+// The program under test is this build's, or the one TS_CLI_PROGRAM names,
+// started through TS_CLI_LAUNCHER when that is set: scripts/build-windows.sh
+// runs these tests against the Windows build under wine that way
+// (TS_CLI_LAUNCHER=wine TS_CLI_PROGRAM=.../title-scramble.exe).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +28,22 @@ namespace ts {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The program under test and what starts it (empty: itself).
+std::string Program() {
+  const char* program = std::getenv("TS_CLI_PROGRAM");
+  return program != nullptr && *program != '\0' ? program : TS_CLI_PATH;
+}
+std::string Launcher() {
+  const char* launcher = std::getenv("TS_CLI_LAUNCHER");
+  return launcher != nullptr ? launcher : "";
+}
+
+// True when the program under test is the Windows build (run under wine).
+bool TestingWindowsBuild() {
+  const std::string program = Program();
+  return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
 
 struct RunResult {
   int status = -1;  // exit status, or -1 when killed by a signal
@@ -49,13 +70,14 @@ class CliTest : public test::TempFolderTest {
       dup2(in, 0);
       dup2(out, 1);
       dup2(err, 2);
+      std::vector<std::string> copies;
+      if (!Launcher().empty()) copies.push_back(Launcher());
+      copies.push_back(Program());
+      copies.insert(copies.end(), args.begin(), args.end());
       std::vector<char*> argv;
-      std::string program = TS_CLI_PATH;
-      argv.push_back(program.data());
-      std::vector<std::string> copies = args;
       for (std::string& a : copies) argv.push_back(a.data());
       argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     int wstatus = 0;
@@ -275,6 +297,77 @@ TEST_F(CliTest, MalformedBytesNeverCrashIt) {
       EXPECT_EQ(r.status, 0) << "round " << round << ": " << r.err;
     }
   }
+}
+
+}  // namespace
+}  // namespace ts
+
+namespace ts {
+namespace {
+
+// Names in any script reach the file system whole, in the arguments and in
+// the messages (UTF-8 when standard error is a file).
+TEST_F(CliTest, FileNamesBeyondAsciiWork) {
+  const fs::path in = File("\xF0\x9F\x94\xA5 新款.txt", "title\r\n");
+  const fs::path out = dir_ / "结果 \xF0\x9F\x94\xA5.txt";
+  RunResult r = Run({"--start", "999", "--output", out.string(), in.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(out), "title\r\n");
+
+  const std::string missing = (dir_ / "没有 \xF0\x9F\x94\xA5.txt").string();
+  RunResult gone = Run({missing});
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_EQ(gone.err, "title-scramble: " + missing + ": No such file or directory\n");
+}
+
+// The Windows build expands wildcards in input names itself, as Windows
+// programs do: files only, in name order whatever the case; a name that
+// matches nothing stays as it is. On POSIX the shell has done that, and the
+// program takes the name literally.
+TEST_F(CliTest, WildcardsInInputNames) {
+  File("b.txt", "b\r\n");
+  File("a.txt", "a\r\n");
+  File("C.txt", "c\r\n");
+  File("x.dat", "x\r\n");
+  fs::create_directory(dir_ / "d.txt");
+  const std::string all = (dir_ / "*.txt").string();
+  RunResult r = Run({"--start", "999", all, (dir_ / "?.dat").string()});
+  if (TestingWindowsBuild()) {
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "a\r\nb\r\nc\r\nx\r\n");
+  } else {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(all + ": No such file or directory"), std::string::npos) << r.err;
+  }
+  const std::string none = (dir_ / "*.none").string();
+  RunResult nothing = Run({none});
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_EQ(nothing.err, "title-scramble: " + none + ": No such file or directory\n");
+}
+
+// An output that is an input under another name (a second link to the same
+// file) is refused by the file's identity, before anything is written.
+TEST_F(CliTest, OutputThatIsAnInputUnderAnotherNameIsRefused) {
+  const fs::path in = File("in.txt", "title one\r\n");
+  const fs::path link = dir_ / "link.txt";
+  fs::create_hard_link(in, link);
+  RunResult r = Run({"--output", link.string(), File("other.txt", "x\r\n"), in.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the output file is also an input"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(in), "title one\r\n");
+}
+
+// Standard input and output carry bytes as they are: no CR is added, and a
+// Ctrl+Z (0x1A) is a byte like any other, in a UTF-16 file as well.
+TEST_F(CliTest, StandardStreamsAreBinary) {
+  RunResult plain = Run({"--start", "999"}, "a\x1A" "b\nc\r\nd\x1A" "e");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out, "a\x1A" "b\r\nc\r\nd\x1A" "e\r\n");
+
+  const std::string utf16("\xFF\xFE" "a\0\x1A\0b\0\n\0c\0", 12);
+  RunResult wide = Run({"--start", "999", "--utf8", "-"}, utf16);
+  ASSERT_EQ(wide.status, 0) << wide.err;
+  EXPECT_EQ(wide.out, "a\x1A" "b\nc\n");
 }
 
 }  // namespace
