@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the project needs on Debian 12, as root (or through sudo).
-#   scripts/deps.sh         what building and running need
-#   scripts/deps.sh --all   also what every test, check and package step needs
+#   scripts/deps.sh            what building and running need
+#   scripts/deps.sh --windows  also what the Windows build and its tests need
+#   scripts/deps.sh --all      also what every test, check and package step needs
 set -euo pipefail
 
 build_packages=(
@@ -19,10 +20,17 @@ test_packages=(
   locales   # the zh_CN.UTF-8 locale of the Chinese message tests
 )
 
+# scripts/build-windows.sh: the cross compiler, GoogleTest's sources to
+# build for it, wine to run what it builds.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix googletest wine wine64 python3
+)
+
 packages=("${build_packages[@]}")
-if [[ "${1:-}" == "--all" ]]; then
-  packages+=("${test_packages[@]}")
-fi
+case "${1:-}" in
+  --all) packages+=("${test_packages[@]}" "${windows_packages[@]}") ;;
+  --windows) packages+=("${windows_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
