@@ -11,8 +11,7 @@
 # end-to-end tests are used (built here when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
-out=$root/build-windows
+out=$(pwd)/build-windows  # the binary folder of the "windows" preset
 linux_build=${BUILD_DIR:-build}
 jobs=2
 
@@ -31,10 +30,7 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 echo "== cross build"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF \
-  -DTS_BUILD_APP=OFF -DTS_BUILD_BENCH=OFF -DTS_BUILD_TESTS=ON \
-  -DTS_GTEST_SOURCE_DIR=/usr/src/googletest "${launcher[@]}" >/dev/null
+cmake --preset windows "${launcher[@]}" >/dev/null
 targets=(title-scramble core_tests)
 for t in title_out_order dbcs_cut title_file cli; do targets+=("fuzz_${t}_replay"); done
 cmake --build "$out" -j"$jobs" --target "${targets[@]}"

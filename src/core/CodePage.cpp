@@ -22,8 +22,8 @@ void Paginate(const std::vector<std::uint16_t>& flat, std::vector<std::uint16_t>
     const auto first = flat.begin() + static_cast<std::ptrdiff_t>(block << 8);
     std::size_t page = 0;
     const std::size_t count = pages->size() >> 8;
-    while (page < count &&
-           !std::equal(first, first + 256, pages->begin() + static_cast<std::ptrdiff_t>(page << 8))) {
+    while (page < count && !std::equal(first, first + 256,
+                                       pages->begin() + static_cast<std::ptrdiff_t>(page << 8))) {
       ++page;
     }
     if (page == count) pages->insert(pages->end(), first, first + 256);
@@ -44,7 +44,8 @@ struct CodePage::Storage {
 
 CodePage::CodePage(const CodePageTables& tables)
     : tables_(tables),
-      has_lead_(std::any_of(tables.lead, tables.lead + 256, [](std::uint8_t l) { return l != 0; })) {}
+      has_lead_(
+          std::any_of(tables.lead, tables.lead + 256, [](std::uint8_t l) { return l != 0; })) {}
 
 std::unique_ptr<CodePage> CodePage::FromSingleByteTable(const std::array<char16_t, 256>& chars,
                                                         std::string* error) {

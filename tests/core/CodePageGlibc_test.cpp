@@ -50,9 +50,7 @@ class Iconv {
   iconv_t cd_;
 };
 
-std::string Utf16Le(char16_t c) {
-  return {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-}
+std::string Utf16Le(char16_t c) { return {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)}; }
 
 TEST(CodePageGlibcTest, AgreesWithGlibcButForThePrivateUseCodes) {
   Iconv decode("UTF-16LE", "CP936");
