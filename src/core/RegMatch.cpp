@@ -43,9 +43,7 @@ const std::locale& MatcherLocale() {
   return locale;
 }
 
-std::wstring Widen(std::u16string_view text) {
-  return std::wstring(text.begin(), text.end());
-}
+std::wstring Widen(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 }  // namespace
 

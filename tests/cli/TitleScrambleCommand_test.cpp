@@ -111,7 +111,8 @@ std::multiset<char16_t> Chars(const std::string& gbk) {
 }
 
 TEST_F(CliTest, EveryLineGivesOneResultLineInCodePage936WithCrLf) {
-  const std::string input = Gbk(u"2020新款 Nike运动鞋\r\n春夏新款\n\r\n男士休闲鞋\r无线耳机 USB3.0");
+  const std::string input =
+      Gbk(u"2020新款 Nike运动鞋\r\n春夏新款\n\r\n男士休闲鞋\r无线耳机 USB3.0");
   RunResult r = Run({"--start", "0", File("titles.txt", input)});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> lines = SplitCrLf(r.out);
@@ -139,17 +140,27 @@ TEST_F(CliTest, InputFormatsAndBreaks) {
       {"no final break", Gbk(u"新款"), {}, Gbk(u"新款\r\n")},
       {"lone CR and LF", Gbk(u"a\rb\nc"), {}, "a\r\nb\r\nc\r\n"},
       {"UTF-8 with mark", utf8_bom + "新款 A\r\n", {}, Gbk(u"新款 A\r\n")},
-      {"UTF-16LE with mark", std::string("\xFF\xFE\xB0\x65\x3E\x6B\x0A\x00", 8), {},
+      {"UTF-16LE with mark",
+       std::string("\xFF\xFE\xB0\x65\x3E\x6B\x0A\x00", 8),
+       {},
        Gbk(u"新款\r\n")},
-      {"UTF-16BE with mark", std::string("\xFE\xFF\x65\xB0\x6B\x3E\x00\x0D\x00\x0A", 10), {},
+      {"UTF-16BE with mark",
+       std::string("\xFE\xFF\x65\xB0\x6B\x3E\x00\x0D\x00\x0A", 10),
+       {},
        Gbk(u"新款\r\n")},
-      {"UTF-8 without mark is read as 936", "\xE6\x96\xB0", {},
+      {"UTF-8 without mark is read as 936",
+       "\xE6\x96\xB0",
+       {},
        Gbk(AnsiCodePage().ToText("\xE6\x96\xB0")) + "\r\n"},
       {"--utf8 reads and writes UTF-8", "新款\r\n春夏", {"--utf8"}, "新款\n春夏\n"},
-      {"--utf8 still honours a UTF-16 mark", std::string("\xFF\xFE\xB0\x65", 4), {"--utf8"},
+      {"--utf8 still honours a UTF-16 mark",
+       std::string("\xFF\xFE\xB0\x65", 4),
+       {"--utf8"},
        "新\n"},
-      {"a character 936 lacks becomes its substitute", utf8_bom + "\xC3\xA2\xF0\x9F\x98\x80",
-       {}, "a?\r\n"},
+      {"a character 936 lacks becomes its substitute",
+       utf8_bom + "\xC3\xA2\xF0\x9F\x98\x80",
+       {},
+       "a?\r\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--level", "999", "--start", "999"};
@@ -312,7 +323,7 @@ TEST_F(CliTest, FileNamesBeyondAsciiWork) {
   const fs::path out = dir_ / "结果 \xF0\x9F\x94\xA5.txt";
   RunResult r = Run({"--start", "999", "--output", out.string(), in.string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(out), "title\r\n");
+  EXPECT_EQ(ReadWhole(out), "title\r\n");
 
   const std::string missing = (dir_ / "没有 \xF0\x9F\x94\xA5.txt").string();
   RunResult gone = Run({missing});
@@ -354,20 +365,60 @@ TEST_F(CliTest, OutputThatIsAnInputUnderAnotherNameIsRefused) {
   RunResult r = Run({"--output", link.string(), File("other.txt", "x\r\n"), in.string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("the output file is also an input"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadFile(in), "title one\r\n");
+  EXPECT_EQ(ReadWhole(in), "title one\r\n");
 }
 
 // Standard input and output carry bytes as they are: no CR is added, and a
 // Ctrl+Z (0x1A) is a byte like any other, in a UTF-16 file as well.
 TEST_F(CliTest, StandardStreamsAreBinary) {
-  RunResult plain = Run({"--start", "999"}, "a\x1A" "b\nc\r\nd\x1A" "e");
+  RunResult plain = Run({"--start", "999"},
+                        "a\x1A"
+                        "b\nc\r\nd\x1A"
+                        "e");
   ASSERT_EQ(plain.status, 0) << plain.err;
-  EXPECT_EQ(plain.out, "a\x1A" "b\r\nc\r\nd\x1A" "e\r\n");
+  EXPECT_EQ(plain.out,
+            "a\x1A"
+            "b\r\nc\r\nd\x1A"
+            "e\r\n");
 
-  const std::string utf16("\xFF\xFE" "a\0\x1A\0b\0\n\0c\0", 12);
+  const std::string utf16(
+      "\xFF\xFE"
+      "a\0\x1A\0b\0\n\0c\0",
+      12);
   RunResult wide = Run({"--start", "999", "--utf8", "-"}, utf16);
   ASSERT_EQ(wide.status, 0) << wide.err;
-  EXPECT_EQ(wide.out, "a\x1A" "b\nc\n");
+  EXPECT_EQ(wide.out,
+            "a\x1A"
+            "b\nc\n");
+}
+
+}  // namespace
+}  // namespace ts
+
+namespace ts {
+namespace {
+
+// --output onto an existing file: replaced whole on success, untouched when
+// a later input fails, and no temporary file is left either way.
+TEST_F(CliTest, OutputIsReplacedOnlyWhenComplete) {
+  const fs::path out = File("out.txt", "old results\r\n");
+  const fs::path in = File("in.txt", "title\r\n");
+  RunResult failed = Run(
+      {"--start", "999", "--output", out.string(), in.string(), (dir_ / "missing.txt").string()});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(ReadWhole(out), "old results\r\n");
+
+  RunResult done = Run({"--start", "999", "--output", out.string(), in.string(), in.string()});
+  ASSERT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(ReadWhole(out), "title\r\ntitle\r\n");
+
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+    names.insert(entry.path().filename().string());
+  }
+  const std::set<std::string> expected = {"in.txt", "out.txt", "stdin.bin", "stdout.bin",
+                                          "stderr.bin"};
+  EXPECT_EQ(names, expected);
 }
 
 }  // namespace

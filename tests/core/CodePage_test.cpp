@@ -86,13 +86,13 @@ TEST(CodePageTest, BytesToText) {
       {"\xD0\xC2\xBF\xEE", u"新款"},
       {"\x80", u"€"},
       {"\xA1\xA1", u"\u3000"},
-      {"\xFF", u"\uF8F5"},         // private use
-      {"a\xD0", u"a?"},            // lead byte with nothing after it
+      {"\xFF", u"\uF8F5"},                                      // private use
+      {"a\xD0", u"a?"},                                         // lead byte with nothing after it
       {std::string("\xD0\0b", 3), std::u16string(u"?\0b", 3)},  // lead byte before NUL
-      {"\x81\x7F", u"?"},          // unmapped pair: one "?"
+      {"\x81\x7F", u"?"},                                       // unmapped pair: one "?"
       {"\x81\x30", u"?"},
-      {"\xA2\xA0", u"\uE585"},     // private use
-      {"\xAA\xA1", u"\uE000"},     // the user-defined areas
+      {"\xA2\xA0", u"\uE585"},  // private use
+      {"\xAA\xA1", u"\uE000"},  // the user-defined areas
       {"\xFE\xFE", u"\uE4C5"},
       {"\xA1\x40", u"\uE4C6"},
       {"\xD0\xC2\xD0", u"新?"},
@@ -113,16 +113,16 @@ TEST(CodePageTest, TextToBytes) {
       {u"Nike 2020\r\n", "Nike 2020\r\n"},
       {u"新款", "\xD0\xC2\xBF\xEE"},
       {u"€", "\x80"},
-      {u"\u00E2", "a"},                 // close substitute
+      {u"\u00E2", "a"},  // close substitute
       {u"\u00AA", "a"},
-      {u"\u2603", "?"},                 // no substitute
+      {u"\u2603", "?"},  // no substitute
       {u"\u0080", "?"},
       {u"\uFFFF", "?"},
-      {u"\uE000", "\xAA\xA1"},         // private use, the user-defined areas
+      {u"\uE000", "\xAA\xA1"},  // private use, the user-defined areas
       {u"\uE765", "\xA7\xA0"},
       {u"\uF8F5", "\xFF"},
-      {u"\uE866", "?"},                 // private use the code page lacks
-      {u"\U0001F600", "?"},             // a surrogate pair is one character
+      {u"\uE866", "?"},      // private use the code page lacks
+      {u"\U0001F600", "?"},  // a surrogate pair is one character
       {u"a\U0001F600b", "a?b"},
       {std::u16string(1, 0xD800), "?"},  // lone surrogates
       {std::u16string(1, 0xDC00), "?"},
@@ -167,7 +167,7 @@ TEST(CodePageTest, RoundTripsTellsWhetherTheTripChangesNothing) {
   EXPECT_FALSE(cp.RoundTrips("\xD0"));
   EXPECT_FALSE(cp.RoundTrips("ab\xD0"));
   EXPECT_FALSE(cp.RoundTrips(std::string("\xD0\0", 2)));
-  EXPECT_TRUE(cp.RoundTrips("\xFF"));       // private use
+  EXPECT_TRUE(cp.RoundTrips("\xFF"));  // private use
   EXPECT_TRUE(cp.RoundTrips("\xA2\xA0"));
   EXPECT_FALSE(cp.RoundTrips("\x81\x7F"));  // unmapped pair
   EXPECT_FALSE(cp.RoundTrips("\xD0 "));
