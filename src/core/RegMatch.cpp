@@ -1,6 +1,5 @@
 #include "core/RegMatch.h"
 
-#include <cstdint>
 #include <locale>
 
 #include "core/CaseMap.h"
@@ -28,11 +27,10 @@ class CasePartnerCtype : public std::ctype<wchar_t> {
   }
 
  private:
-  // Matching sees only UTF-16 code units, whatever the width of wchar_t.
+  // Matching sees only UTF-16 code units (Widen), whatever the width of
+  // wchar_t.
   static wchar_t Fold(wchar_t c, bool upper) {
-    const auto wide = static_cast<std::uint32_t>(c);
-    if (wide > 0xFFFF) return c;
-    const auto unit = static_cast<char16_t>(wide);
+    const auto unit = static_cast<char16_t>(c);
     return static_cast<wchar_t>(upper ? UpperCase(unit) : LowerCase(unit));
   }
 };
