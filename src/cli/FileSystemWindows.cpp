@@ -15,6 +15,8 @@ namespace ts {
 
 namespace {
 
+// An OsFile holds the HANDLE's bits.
+// NOLINTNEXTLINE(performance-no-int-to-ptr)
 HANDLE Handle(OsFile file) { return reinterpret_cast<HANDLE>(file.handle); }
 OsFile FromHandle(HANDLE h) { return OsFile{reinterpret_cast<std::intptr_t>(h)}; }
 
@@ -219,10 +221,11 @@ HANDLE CreateTemp(const std::wstring& folder, std::wstring* name, DWORD* code) {
     const unsigned long long salt = GetTickCount64() ^
                                     (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
                                     (++counter * 0x9E3779B97F4A7C15ULL);
-    std::wstring suffix;
+    *name = folder;
+    name->append(L"\\.title-scramble.");
     for (int shift = 44; shift >= 0; shift -= 4)
-      suffix.push_back(L"0123456789abcdef"[salt >> shift & 0xF]);
-    *name = folder + L"\\.title-scramble." + suffix + L".tmp";
+      name->push_back(L"0123456789abcdef"[salt >> shift & 0xF]);
+    name->append(L".tmp");
     HANDLE h = CreateFileW(name->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) return h;
