@@ -35,6 +35,7 @@ for f in ./usr/bin/title-scramble ./usr/bin/title-scrambler \
          ./usr/share/doc/title-scrambler/copyright \
          ./usr/share/doc/title-scrambler/changelog.Debian.gz \
          ./usr/share/doc/title-scrambler/README.md \
+         ./usr/share/doc/title-scrambler/README.zh-CN.md \
          ./usr/share/icons/hicolor/scalable/apps/title-scrambler.svg \
          ./usr/share/icons/hicolor/128x128/apps/title-scrambler.png \
          ./usr/share/icons/hicolor/48x48/apps/title-scrambler.png; do
