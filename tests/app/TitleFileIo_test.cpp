@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -589,6 +590,24 @@ class FileSizeLimit {
   bool ok_ = false;
 };
 
+// While alive, the process's messages (strerror) are in `locale`'s language.
+class LocaleMessages {
+ public:
+  explicit LocaleMessages(const char* locale) {
+    const char* old = std::setlocale(LC_MESSAGES, nullptr);
+    old_ = old != nullptr ? old : "C";
+    ok_ = std::setlocale(LC_MESSAGES, locale) != nullptr;
+  }
+  ~LocaleMessages() { std::setlocale(LC_MESSAGES, old_.c_str()); }
+  LocaleMessages(const LocaleMessages&) = delete;
+  LocaleMessages& operator=(const LocaleMessages&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  std::string old_;
+  bool ok_ = false;
+};
+
 }  // namespace
 
 // An export that fails while writing onto an existing file: the old file
@@ -601,11 +620,21 @@ void TitleFileIoTest::FailedExportKeepsTheOldFile_data() {
   QTest::newRow("full disk") << "full tmpfs"
                              << QCoreApplication::translate("QIODevice", "No space left on device");
   QTest::newRow("write fails after some bytes") << "file size limit" << Reason(EFBIG);
+  // The system's reason in the user's language, where the locale has it.
+  QTest::newRow("write fails after some bytes, Chinese locale")
+      << "file size limit, zh_CN" << QString();
 }
 
 void TitleFileIoTest::FailedExportKeepsTheOldFile() {
   QFETCH(QString, how);
   QFETCH(QString, reason);
+  std::unique_ptr<LocaleMessages> chinese;
+  if (how.endsWith(QLatin1String("zh_CN"))) {
+    chinese = std::make_unique<LocaleMessages>("zh_CN.UTF-8");
+    if (!chinese->ok()) QSKIP("no zh_CN.UTF-8 locale here");
+    reason = Reason(EFBIG);
+    QVERIFY2(reason.contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(reason));
+  }
   const QByteArray old = Gbk(QStringLiteral("旧标题一\r\n旧标题二\r\n"));
   QString folder = dir_->path();
   if (how == QLatin1String("full tmpfs")) {
@@ -633,7 +662,7 @@ void TitleFileIoTest::FailedExportKeepsTheOldFile() {
   for (int i = 0; i < 2000; ++i) titles += QStringLiteral("新款 男士 休闲 T恤 %1\n").arg(i);
   form_->mmo2->setPlainText(titles);
   {
-    FileSizeLimit limit(how == QLatin1String("file size limit") ? 1000 : RLIM_INFINITY);
+    FileSizeLimit limit(how.startsWith(QLatin1String("file size limit")) ? 1000 : RLIM_INFINITY);
     QVERIFY(limit.ok());
     Export(folder + QStringLiteral("/out.txt"), {QMessageBox::Yes});
   }
