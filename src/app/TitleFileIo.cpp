@@ -134,8 +134,10 @@ void WriteInPlace(const QString& name, std::string_view bytes) {
 // `name` stands for (through its symbolic links), which takes the old
 // file's mode and, where allowed, its owner; it is flushed to the disk and
 // only then renamed over the old file, and the folder is flushed after the
-// rename. On any failure the new file is removed, the old one is as it was,
-// and this throws. Devices and FIFOs are written in place.
+// rename. On any failure up to the rename the new file is removed, the old
+// one is as it was, and this throws. A failure to flush the folder throws
+// too: the new file is then in place but may not outlast a power loss.
+// Devices and FIFOs are written in place.
 void SaveWholeFile(const QString& name, std::string_view bytes) {
   const QString target = LinkedFileName(name);
   const QFileInfo old(target);
