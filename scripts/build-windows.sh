@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The command for Windows: installs what is missing, cross-builds the core,
-# title-scramble and the core and fuzz-replay tests with mingw-w64 into
+# title-scramble and the core, command and fuzz-replay tests with mingw-w64 into
 # build-windows/, runs those tests, the command's end-to-end tests and the
 # Linux/Windows equivalence check under wine, and leaves
 #   build-windows/bin/title-scramble.exe          (needs only system DLLs)
@@ -31,7 +31,7 @@ echo "== cross build"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake --preset windows "${launcher[@]}" >/dev/null
-targets=(title-scramble core_tests)
+targets=(title-scramble core_tests cli_tests)
 for t in title_out_order dbcs_cut title_file cli; do targets+=("fuzz_${t}_replay"); done
 cmake --build "$out" -j"$jobs" --target "${targets[@]}"
 
@@ -45,7 +45,7 @@ if [[ -n $unexpected ]]; then
   exit 1
 fi
 
-echo "== core and fuzz-replay tests under wine"
+echo "== core, command (in-process) and fuzz-replay tests under wine"
 ctest --test-dir "$out" -j"$jobs" --output-on-failure
 
 echo "== end-to-end tests of the Windows command under wine"
