@@ -1,6 +1,7 @@
 #include "core/RandomPicks.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_set>
 
 #include "core/RandomSource.h"
@@ -176,7 +177,117 @@ void Draw(TIntegerArray& list, std::int32_t count, bool first_value_rule, std::i
   }
 }
 
+// The values of 1..size that a word of a ValueBits may hold: bit 0 of the
+// first word and the bits above size in the last word are none.
+std::uint64_t ValidBits(std::size_t word, std::int64_t size) {
+  std::uint64_t mask = ~std::uint64_t{0};
+  if (word == 0) mask &= ~std::uint64_t{1};
+  const auto last_word = static_cast<std::size_t>(size >> 6);
+  if (word > last_word) return 0;
+  if (word == last_word) {
+    const auto top = static_cast<unsigned>((size & 63) + 1);
+    if (top < 64) mask &= (std::uint64_t{1} << top) - 1;
+  }
+  return mask;
+}
+
+// The free values (those not in a ValueBits) found by their rank: a count of
+// free values for every block of 4096 values, summed in a Fenwick tree, so
+// that finding the r-th free value and taking one away cost a few steps of
+// the tree and one block's words.
+class FreeRanks {
+ public:
+  static constexpr std::size_t kWordsPerBlock = 64;
+
+  explicit FreeRanks(const ValueBits& blocked) : size_(blocked.size()) {
+    const std::size_t words = blocked.word_count();
+    blocks_ = (words + kWordsPerBlock - 1) / kWordsPerBlock;
+    tree_.assign(blocks_ + 1, 0);
+    for (std::size_t w = 0; w < words; ++w) {
+      tree_[w / kWordsPerBlock + 1] += std::popcount(~blocked.words()[w] & ValidBits(w, size_));
+    }
+    for (std::size_t i = 1; i <= blocks_; ++i) {
+      const std::size_t parent = i + (i & (0 - i));
+      if (parent <= blocks_) tree_[parent] += tree_[i];
+    }
+    top_step_ = blocks_ == 0 ? 0 : std::bit_floor(blocks_);
+  }
+
+  // The free value of rank r (0 for the lowest); r must be below the number
+  // of free values.
+  std::int64_t Select(std::int64_t r, const ValueBits& blocked) const {
+    std::size_t block = 0;  // blocks before the one that holds the value
+    for (std::size_t step = top_step_; step != 0; step >>= 1) {
+      if (block + step <= blocks_ && tree_[block + step] <= r) {
+        block += step;
+        r -= tree_[block];
+      }
+    }
+    const std::size_t end = std::min(blocked.word_count(), (block + 1) * kWordsPerBlock);
+    for (std::size_t w = block * kWordsPerBlock; w < end; ++w) {
+      std::uint64_t free = ~blocked.words()[w] & ValidBits(w, size_);
+      const int n = std::popcount(free);
+      if (r >= n) {
+        r -= n;
+        continue;
+      }
+      for (; r > 0; --r) free &= free - 1;
+      return static_cast<std::int64_t>(w * 64) + std::countr_zero(free);
+    }
+    return 0;  // not reached for a rank below the number of free values
+  }
+
+  // Takes v away from the free values.
+  void Remove(std::int64_t v) {
+    for (auto i = static_cast<std::size_t>(v >> 6) / kWordsPerBlock + 1; i <= blocks_;
+         i += i & (0 - i)) {
+      --tree_[i];
+    }
+  }
+
+ private:
+  std::int64_t size_;
+  std::size_t blocks_;
+  std::size_t top_step_;
+  std::vector<std::int64_t> tree_;
+};
+
 }  // namespace
+
+bool DrawsByRank(std::int64_t target, std::int64_t free_values, std::int64_t range) {
+  return range >= kRankedDrawMinRange && target > 0 && 8 * target > free_values;
+}
+
+void RandomNoRepeatOutside(TIntegerArray& list, std::int32_t count, ValueBits& blocked) {
+  const std::int64_t range = std::min<std::int64_t>(blocked.size(), INT32_MAX);
+  blocked.Shrink(range);
+  std::int64_t free_values = range - blocked.Count();
+  const std::int64_t target =
+      free_values == range ? count : std::min<std::int64_t>(count, free_values);
+  if (target <= 0 || range < 1) return;
+
+  if (DrawsByRank(target, free_values, range)) {
+    FreeRanks ranks(blocked);
+    while (static_cast<std::int64_t>(list.size()) < target && free_values > 0) {
+      const std::int64_t rank = RandomBelow(static_cast<std::uint32_t>(free_values));
+      const std::int64_t v = ranks.Select(rank, blocked);
+      AddIntItem(list, static_cast<std::int32_t>(v));
+      blocked.Set(v);
+      ranks.Remove(v);
+      --free_values;
+    }
+    return;
+  }
+
+  // One uniform value of 1..range a pass, refused values drawn again.
+  while (static_cast<std::int64_t>(list.size()) < target && free_values > 0) {
+    const std::int64_t v = RandomBelow(static_cast<std::uint32_t>(range)) + 1;
+    if (blocked.Test(v)) continue;
+    AddIntItem(list, static_cast<std::int32_t>(v));
+    blocked.Set(v);
+    --free_values;
+  }
+}
 
 void AddIntItem(TIntegerArray& list, std::int32_t value) { list.push_back(value); }
 

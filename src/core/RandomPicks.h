@@ -1,11 +1,17 @@
-// Small routines over TIntegerArray, and the distinct random draw that
-// chooses both the cut gaps of a title and the new order of its pieces.
+// Small routines over TIntegerArray, and the distinct random draws that
+// choose the cut gaps of a title and the new order of its pieces.
+//
+// RandomNoRepeat is the draw in its general form, over lists. The scrambler
+// draws its cuts with RandomNoRepeatOutside, the same draw for an exclusion
+// set held as bits, which stays fast where the allowed values are few among
+// many. These two are the only routines that draw from the random source.
 #ifndef TS_CORE_RANDOMPICKS_H_
 #define TS_CORE_RANDOMPICKS_H_
 
 #include <cstdint>
 
 #include "core/AllType.h"
+#include "core/ValueBits.h"
 
 namespace ts {
 
@@ -30,6 +36,30 @@ bool IntInArray(std::int32_t value, const TIntegerArray& list);
 // appends those that can be and returns; it never loops forever.
 void RandomNoRepeat(TIntegerArray& list, std::int32_t count, bool first_value_rule,
                     std::int32_t range, const TIntegerArray& exclusions);
+
+// The draw RandomNoRepeat(list, count, false, blocked.size(), exclusions)
+// makes for an empty `list` (as it must be on entry), where the exclusions
+// are the members of `blocked` and its size is at most 2^31 - 1: appends T = min(count, size - members) distinct values of
+// 1..size that are not in `blocked` (nothing for a count of 0 or below), each
+// uniformly chosen among the values still free, and adds every value it
+// appends to `blocked`.
+//
+// It draws exactly as RandomNoRepeat does (one uniform value of 1..size a
+// pass, refused values drawn again), except where that loop would be slow:
+// when size is at least kRankedDrawMinRange and 8 * T exceeds the number of
+// free values F (DrawsByRank), each value is instead the r-th free value in
+// ascending order for one uniform r below the number still free. Both ways
+// give every sequence of values the same probability; for the same seed
+// they give different values. (The plain loop expects size / F draws for
+// the first value and more for each further one; kept to 8 * T <= F it
+// expects fewer than size / 7 draws in all.)
+void RandomNoRepeatOutside(TIntegerArray& list, std::int32_t count, ValueBits& blocked);
+
+inline constexpr std::int64_t kRankedDrawMinRange = 65536;
+
+// True when RandomNoRepeatOutside picks by rank for `target` values among
+// `free_values` free values of 1..range.
+bool DrawsByRank(std::int64_t target, std::int64_t free_values, std::int64_t range);
 
 }  // namespace ts
 

@@ -10,6 +10,7 @@
 #include <future>
 #include <limits>
 #include <map>
+#include <random>
 #include <memory>
 #include <set>
 #include <thread>
@@ -17,6 +18,7 @@
 
 #include "TestSupport.h"
 #include "core/RandomSource.h"
+#include "core/ValueBits.h"
 
 namespace ts {
 namespace {
@@ -264,6 +266,184 @@ TEST(RandomNoRepeatTest, CallerBreakingTheLimitStillReturns) {
     EXPECT_EQ(std::set<std::int32_t>(appended.begin(), appended.end()), c.want);
     EXPECT_EQ(appended.size(), c.want.size()) << "a value appended twice";
   }
+}
+
+ValueBits BitsOf(std::int64_t size, const List& members) {
+  ValueBits bits;
+  bits.Assign(size);
+  for (std::int32_t v : members) bits.Set(v);
+  return bits;
+}
+
+List MembersOf(const ValueBits& bits) {
+  List members;
+  for (std::int64_t v = 1; v <= bits.size(); ++v) {
+    if (bits.Test(v)) members.push_back(static_cast<std::int32_t>(v));
+  }
+  return members;
+}
+
+// Bits of 1..range with every value blocked but `free`.
+ValueBits AllBlockedBut(std::int32_t range, const List& free) {
+  ValueBits bits;
+  bits.Assign(range);
+  bits.SetRange(1, range);
+  for (std::int32_t v : free) bits.Clear(v);
+  return bits;
+}
+
+TEST(ValueBitsTest, SetsRangesAndShrinks) {
+  ValueBits bits;
+  bits.Assign(200);
+  EXPECT_EQ(bits.Count(), 0);
+  bits.SetRange(-5, 3);     // clipped to 1..3
+  bits.SetRange(60, 140);   // crosses whole words
+  bits.SetRange(199, 999);  // clipped to 199..200
+  bits.SetRange(9, 8);      // empty
+  bits.Set(0);              // outside: ignored
+  bits.Set(201);
+  EXPECT_EQ(bits.Count(), 3 + 81 + 2);
+  EXPECT_TRUE(bits.Test(1) && bits.Test(3) && bits.Test(60) && bits.Test(140) && bits.Test(200));
+  EXPECT_FALSE(bits.Test(0) || bits.Test(4) || bits.Test(59) || bits.Test(141) || bits.Test(201));
+  bits.Shrink(128);  // keeps 1..3 and 60..128
+  EXPECT_EQ(bits.Count(), 3 + 69);
+  EXPECT_FALSE(bits.Test(129));
+  bits.Clear(60);
+  EXPECT_EQ(MembersOf(bits)[3], 61);
+  bits.Assign(5);
+  EXPECT_EQ(bits.Count(), 0);
+}
+
+// The draw over a bit set takes exactly the values and draws of
+// RandomNoRepeat with the same exclusions as a list wherever it keeps the
+// one-draw-a-pass loop: short ranges, and long ranges whose free values are
+// many for the number asked.
+TEST(RandomNoRepeatOutsideTest, MatchesRandomNoRepeatWhereItDrawsThePlainWay) {
+  std::mt19937 gen(21);
+  int checked = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const bool long_range = i % 5 == 0;
+    const auto range =
+        static_cast<std::int32_t>(long_range ? 65536 + gen() % 100000 : 1 + gen() % 700);
+    const auto count = static_cast<std::int32_t>(static_cast<int>(gen() % 60) - 3);
+    const std::uint32_t excluded = gen() % (long_range ? 2000u : static_cast<std::uint32_t>(range) + 1);
+    ValueBits blocked = BitsOf(range, {});
+    for (std::uint32_t e = 0; e < excluded; ++e) {
+      blocked.Set(1 + gen() % static_cast<std::uint32_t>(range));
+    }
+    const List exclusions = MembersOf(blocked);
+    const std::int64_t free_values = range - static_cast<std::int64_t>(exclusions.size());
+    const std::int64_t target =
+        exclusions.empty() ? count : std::min<std::int64_t>(count, free_values);
+    if (DrawsByRank(target, free_values, range)) continue;
+    if (exclusions.empty() && count > range) continue;  // outside RandomNoRepeat's limit
+    ++checked;
+    const std::uint64_t seed = gen();
+    List fast, plain;
+    SeedRandomSource(seed);
+    RandomNoRepeatOutside(fast, count, blocked);
+    const std::uint32_t fast_next = RandomBelow(1u << 30);
+    SeedRandomSource(seed);
+    RandomNoRepeat(plain, count, false, range, exclusions);
+    ASSERT_EQ(fast, plain) << "call #" << i << " count " << count << " range " << range;
+    ASSERT_EQ(fast_next, RandomBelow(1u << 30)) << "a different number of draws, call #" << i;
+    // The values drawn joined the blocked set.
+    List joined = exclusions;
+    joined.insert(joined.end(), plain.begin(), plain.end());
+    std::sort(joined.begin(), joined.end());
+    ASSERT_EQ(MembersOf(blocked), joined);
+  }
+  EXPECT_GT(checked, 2000);
+}
+
+// Where the free values are few among many, each value is the free value of
+// a uniformly drawn rank, in ascending order: one draw below the number
+// still free for each value.
+TEST(RandomNoRepeatOutsideTest, FewFreeValuesArePickedByRank) {
+  const std::int32_t range = 70000;
+  List free = {1, 2, 64, 4095, 4096, 4097, 33333, 69999, 70000};
+  ASSERT_TRUE(DrawsByRank(3, 9, range));
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    ValueBits blocked = AllBlockedBut(range, free);
+    List list;
+    SeedRandomSource(seed);
+    RandomNoRepeatOutside(list, 3, blocked);
+    // The same picks made by hand from a generator with the same seed.
+    Xoshiro256 fresh(seed);
+    List left = free;
+    List want;
+    for (int i = 0; i < 3; ++i) {
+      const auto rank = fresh.Below(static_cast<std::uint32_t>(left.size()));
+      want.push_back(left[rank]);
+      left.erase(left.begin() + rank);
+    }
+    ASSERT_EQ(list, want) << "seed " << seed;
+    ASSERT_EQ(RandomBelow(0xFFFFFFFFu), fresh.Below(0xFFFFFFFFu)) << "seed " << seed;
+    ASSERT_EQ(blocked.Count(), range - 6);
+  }
+  // Asking for more than there is takes every free value.
+  ValueBits blocked = AllBlockedBut(range, free);
+  List list;
+  RandomNoRepeatOutside(list, 50, blocked);
+  std::sort(list.begin(), list.end());
+  EXPECT_EQ(list, free);
+}
+
+// The ranked picks give every ordered result the same chance, for free
+// values spread over many blocks of the range.
+TEST(RandomNoRepeatOutsideTest, RankedPicksAreUniform) {
+  struct Case {
+    const char* what;
+    std::int32_t range;
+    List free;
+    std::int32_t count;
+  } cases[] = {
+      {"three of five, across blocks", 70000, {3, 4100, 4101, 50000, 70000}, 3},
+      {"all of four", 1 << 18, {1, 65, 1 << 17, 1 << 18}, 4},
+      {"one of seven", 100000, {10, 20, 30, 40, 50, 60, 99999}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::set<List> outcomes = Arrangements({}, c.free, static_cast<std::size_t>(c.count));
+    ASSERT_TRUE(DrawsByRank(c.count, static_cast<std::int64_t>(c.free.size()), c.range));
+    const ValueBits blocked = AllBlockedBut(c.range, c.free);
+    SeedRandomSource(99);
+    const int draws = 400 * static_cast<int>(outcomes.size());
+    std::map<List, int> tally;
+    for (int i = 0; i < draws; ++i) {
+      ValueBits b = blocked;
+      List list;
+      RandomNoRepeatOutside(list, c.count, b);
+      ++tally[list];
+    }
+    test::ExpectUniform(tally, outcomes, draws);
+  }
+
+  // Many free values in a long range, a sixth of them asked for: each free
+  // value is the first pick equally often and is picked at all with odds
+  // count / free.
+  const std::int32_t range = 100000;
+  List free;
+  for (std::int32_t v = 7; v <= range; v += 499) free.push_back(v);  // 201 values
+  const ValueBits blocked = AllBlockedBut(range, free);
+  const std::int32_t count = 30;
+  ASSERT_TRUE(DrawsByRank(count, static_cast<std::int64_t>(free.size()), range));
+  SeedRandomSource(5);
+  const int draws = 20000;
+  std::map<std::int64_t, int> firsts, members;
+  for (int i = 0; i < draws; ++i) {
+    ValueBits b = blocked;
+    List list;
+    RandomNoRepeatOutside(list, count, b);
+    ASSERT_EQ(std::set<std::int32_t>(list.begin(), list.end()).size(), static_cast<std::size_t>(count));
+    ++firsts[list[0]];
+    for (std::int32_t v : list) ++members[v];
+  }
+  std::set<std::int64_t> allowed(free.begin(), free.end());
+  std::map<std::int64_t, double> odds;
+  for (std::int32_t v : free) odds[v] = count / static_cast<double>(free.size());
+  test::ExpectUniform(firsts, allowed, draws);
+  test::ExpectOdds(members, odds, draws);
 }
 
 }  // namespace
