@@ -1,32 +1,100 @@
 #include "core/ScrambleLine.h"
 
+#include <vector>
+
+#include "core/AnsiChars.h"
 #include "core/TitleScrambler.h"
 
 namespace ts {
 
-std::u16string ScrambleTextLine(std::u16string_view line, const ScrambleSettings& settings,
-                                const CodePage& cp) {
-  return ScrambleTextLine(line, settings.level, settings.start, cp);
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// `rules` with positions moved from the code units of `line` to the
+// characters of its ANSI form's text, where each surrogate pair is one "?".
+// Null when the line holds no pair and the positions stay as they are.
+const CutRules* RulesForAnsiForm(std::u16string_view line, const CutRules* rules,
+                                 CutRules* moved) {
+  if (rules == nullptr || rules->protected_gaps.empty()) return rules;
+  // pairs_before[u]: the surrogate pairs whose second half is one of code
+  // units 1..u.
+  std::vector<std::int64_t> pairs_before(line.size() + 1, 0);
+  bool any = false;
+  for (std::size_t u = 1; u <= line.size(); ++u) {
+    const bool pair_ends = u >= 2 && IsHighSurrogate(line[u - 2]) && IsLowSurrogate(line[u - 1]);
+    pairs_before[u] = pairs_before[u - 1] + (pair_ends ? 1 : 0);
+    any = any || pair_ends;
+  }
+  if (!any) return rules;
+  *moved = *rules;
+  const auto n = static_cast<std::int64_t>(line.size());
+  // Gap p of the line becomes gap p - pairs_before[p]; a gap inside a pair,
+  // which has no place in the ANSI form, is dropped.
+  auto inside_pair = [&](std::int64_t p) {
+    return p >= 1 && p < n && pairs_before[static_cast<std::size_t>(p + 1)] !=
+                                  pairs_before[static_cast<std::size_t>(p)];
+  };
+  moved->protected_gaps.clear();
+  for (const GapRange& r : rules->protected_gaps) {
+    std::int64_t first = std::max<std::int64_t>(r.first, 1);
+    std::int64_t last = std::min<std::int64_t>(r.last, n - 1);
+    if (inside_pair(first)) ++first;
+    if (inside_pair(last)) --last;
+    if (first > last) continue;
+    moved->protected_gaps.push_back({first - pairs_before[static_cast<std::size_t>(first)],
+                                     last - pairs_before[static_cast<std::size_t>(last)]});
+  }
+  return moved;
 }
 
-std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, std::int32_t start,
-                                const CodePage& cp) {
-  return cp.ToText(TitleOutOrder(cp.ToAnsi(line), level, start, cp));
+}  // namespace
+
+std::u16string ScrambleTextLine(std::u16string_view line, const ScrambleSettings& settings,
+                                const CodePage& cp, const CutRules* rules) {
+  return ScrambleTextLine(line, settings.level, settings.start, cp, rules);
 }
 
 void AppendScrambledAnsiLine(std::string_view line, const ScrambleSettings& settings,
-                             std::string* out, const CodePage& cp) {
-  AppendScrambledAnsiLine(line, settings.level, settings.start, out, cp);
+                             std::string* out, const CodePage& cp, const CutRules* rules) {
+  AppendScrambledAnsiLine(line, settings.level, settings.start, out, cp, rules);
+}
+
+std::u16string ScrambleLineAsText(std::u16string_view line, const ScrambleSettings& settings,
+                                  const CodePage& cp, const CutRules* rules) {
+  return ScrambleLineAsText(line, settings.level, settings.start, cp, rules);
+}
+
+std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, std::int32_t start,
+                                const CodePage& cp, const CutRules* rules) {
+  CutRules moved;
+  return cp.ToText(TitleOutOrder(cp.ToAnsi(line), level, start, cp, RulesForAnsiForm(line, rules, &moved)));
 }
 
 void AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
-                             std::string* out, const CodePage& cp) {
+                             std::string* out, const CodePage& cp, const CutRules* rules) {
   // A line that survives the trip to text and back unchanged is its own ANSI
   // form, and its result, made of the same characters, survives the trip back
   // as well.
-  if (AppendExactTitleOutOrder(line, level, start, out, cp)) return;
-  AnsiString result = TitleOutOrder(cp.ToAnsi(cp.ToText(line)), level, start, cp);
-  cp.AppendAnsi(cp.ToText(result), out);
+  if (AppendExactTitleOutOrder(line, level, start, out, cp, rules)) return;
+  // Any other line stands for its text: its ANSI form is scrambled, and the
+  // result goes through text once more. Text from the code page holds no
+  // surrogate pair, so the positions of `rules` stay as they are.
+  std::string ansi;
+  AppendAnsiThroughText(line, &ansi, cp);
+  std::string result;
+  AppendTitleOutOrder(ansi, level, start, &result, cp, rules);
+  std::string().swap(ansi);
+  AppendAnsiThroughText(result, out, cp);
+}
+
+std::u16string ScrambleLineAsText(std::u16string_view line, std::int32_t level, std::int32_t start,
+                                  const CodePage& cp, const CutRules* rules) {
+  std::u16string out;
+  out.reserve(line.size());
+  AppendTitleOutOrderAsText(line, level, start, &out, cp, rules);
+  return out;
 }
 
 }  // namespace ts

@@ -1,9 +1,18 @@
-// One line of a batch run: a line of text goes to its ANSI form, through
-// TitleOutOrder with the level and the start, and back to text. The
-// window's batch run (ScrambleTextLine) and the title-scramble command
-// (AppendScrambledAnsiLine for lines read in the code page, ScrambleTextLine
-// for the others) both scramble each line through the ScrambleSettings forms
-// below, so a new setting reaches both front ends here.
+// One line of a batch run, from the line as the front end holds it to its
+// scrambled form. Both front ends scramble every line through the
+// ScrambleSettings forms below, so a new setting reaches both here.
+//
+//  - ScrambleTextLine: a line of text goes to its ANSI form, through
+//    TitleOutOrder with the level and the start, and back to text; a
+//    character the code page lacks becomes its substitute or "?" first. The
+//    window's batch run, and title-scramble for marked UTF-8/UTF-16 input.
+//  - AppendScrambledAnsiLine: the same for a line read in the code page's
+//    bytes (title-scramble's default mode), ANSI form in and out.
+//  - ScrambleLineAsText: a line of text scrambled as text, every character
+//    kept as it is (for title-scramble's UTF-8 modes).
+//
+// Each takes optional CutRules (CutRules.h) with positions in the line's
+// characters as that header says; none gives the plain scramble.
 #ifndef TS_CORE_SCRAMBLELINE_H_
 #define TS_CORE_SCRAMBLELINE_H_
 
@@ -12,24 +21,44 @@
 #include <string_view>
 
 #include "core/CodePage.h"
+#include "core/CutRules.h"
 #include "core/ScrambleSettings.h"
 
 namespace ts {
 
-// The scrambled form of a line of text.
+// The scrambled form of a line of text, through its ANSI form. Positions of
+// `rules` count the line's UTF-16 code units.
 std::u16string ScrambleTextLine(std::u16string_view line, const ScrambleSettings& settings,
-                                const CodePage& cp = AnsiCodePage());
+                                const CodePage& cp = AnsiCodePage(),
+                                const CutRules* rules = nullptr);
 std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, std::int32_t start,
-                                const CodePage& cp = AnsiCodePage());
+                                const CodePage& cp = AnsiCodePage(),
+                                const CutRules* rules = nullptr);
 
 // The same for a line that is already in the ANSI code page: appends the
 // ANSI form of the scrambled text to *out. Gives the same bytes as decoding
 // the line, ScrambleTextLine and encoding the result, but skips conversions
-// that would change nothing.
+// that would change nothing. Positions of `rules` count the characters of
+// cp.ToText(line).
 void AppendScrambledAnsiLine(std::string_view line, const ScrambleSettings& settings,
-                             std::string* out, const CodePage& cp = AnsiCodePage());
+                             std::string* out, const CodePage& cp = AnsiCodePage(),
+                             const CutRules* rules = nullptr);
 void AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
-                             std::string* out, const CodePage& cp = AnsiCodePage());
+                             std::string* out, const CodePage& cp = AnsiCodePage(),
+                             const CutRules* rules = nullptr);
+
+// The scrambled form of a line of text in which every character stays as it
+// is, also those the code page lacks (AppendTitleOutOrderAsText in
+// TitleScrambler.h has the rules: the start counts code-page bytes, a
+// surrogate pair is one character and is never cut). For a line whose every
+// character the code page holds, the result and the draws are those of
+// ScrambleTextLine. Positions of `rules` count the line's UTF-16 code units.
+std::u16string ScrambleLineAsText(std::u16string_view line, const ScrambleSettings& settings,
+                                  const CodePage& cp = AnsiCodePage(),
+                                  const CutRules* rules = nullptr);
+std::u16string ScrambleLineAsText(std::u16string_view line, std::int32_t level, std::int32_t start,
+                                  const CodePage& cp = AnsiCodePage(),
+                                  const CutRules* rules = nullptr);
 
 }  // namespace ts
 

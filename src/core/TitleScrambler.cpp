@@ -4,8 +4,10 @@
 #include <limits>
 #include <vector>
 
+#include "core/AnsiChars.h"
 #include "core/DbcsCut.h"
 #include "core/RandomPicks.h"
+#include "core/ValueBits.h"
 #include "core/WordChar.h"
 
 namespace ts {
@@ -17,16 +19,25 @@ std::int32_t ClampToInt32(std::int64_t v) {
       std::min<std::int64_t>(v, std::numeric_limits<std::int32_t>::max()));
 }
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Whether gap i of `text` (between units i and i + 1, 1-based) is never cut
+// for what its neighbours are.
+bool KeepsTogether(std::u16string_view text, std::size_t i) {
+  return (IsWordChar(text[i - 1]) && IsWordChar(text[i])) ||
+         (IsHighSurrogate(text[i - 1]) && IsLowSurrogate(text[i]));
+}
+
 // Buffers reused from one title to the next. They carry no meaning from one
 // call to another; keeping them only saves allocations on the hot path.
 struct Scratch {
-  std::u16string text;    // prefix text, then tail text
-  std::u16string joined;  // prefix text, then the pieces in their new order
-  TIntegerArray no_cut;
+  ValueBits no_cut;       // gaps of the tail never cut; the cuts join them as drawn
+  ValueBits prefix_gaps;  // protected gaps up to the prefix's end (word boundaries)
   TIntegerArray cuts;
   TIntegerArray order;
-  std::vector<std::size_t> piece_ends;
-  std::vector<std::uint32_t> char_starts;
+  std::vector<std::size_t> piece_ends;     // in characters of the tail
+  std::vector<std::size_t> piece_offsets;  // the same ends in bytes of the tail
 };
 
 Scratch& GetScratch() {
@@ -34,14 +45,74 @@ Scratch& GetScratch() {
   return scratch;
 }
 
+// Step 4 as a list, for GetNoCutPositions.
 void FillNoCutPositions(std::u16string_view text, TIntegerArray* no_cut) {
   no_cut->clear();
-  const std::size_t length = text.size();
-  for (std::size_t i = 1; i < length; ++i) {
-    if (IsWordChar(text[i - 1]) && IsWordChar(text[i])) {
-      AddIntItem(*no_cut, ClampToInt32(static_cast<std::int64_t>(i)));
-    }
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (KeepsTogether(text, i)) AddIntItem(*no_cut, ClampToInt32(static_cast<std::int64_t>(i)));
   }
+}
+
+// Step 4 as bits, for a tail held as text.
+void FillNoCutBits(std::u16string_view text, ValueBits* no_cut) {
+  const std::size_t length = text.size();
+  no_cut->Assign(length == 0 ? 0 : static_cast<std::int64_t>(length - 1));
+  std::uint64_t* words = no_cut->words();
+  for (std::size_t i = 1; i < length; ++i) {
+    words[i >> 6] |= std::uint64_t{KeepsTogether(text, i)} << (i & 63);
+  }
+}
+
+// Steps 3 and 4 for a tail held as an ANSI string: reads its characters in
+// its bytes, sets the gaps between two word characters in *no_cut and
+// returns the number of characters L. *single_bytes tells whether every
+// character is one byte (then character positions are byte offsets).
+std::int64_t ScanAnsiTail(std::string_view tail, const CodePage& cp, ValueBits* no_cut,
+                          bool* single_bytes) {
+  const auto* s = reinterpret_cast<const unsigned char*>(tail.data());
+  const std::size_t n = tail.size();
+  no_cut->Assign(static_cast<std::int64_t>(n));  // never more characters than bytes
+  std::uint64_t* words = no_cut->words();
+  std::size_t chars = 0;
+  bool previous_is_word = false;
+  bool pairs = false;
+  for (std::size_t i = 0; i < n; ++chars) {
+    bool is_word;
+    if (s[i] < 0x80) {
+      is_word = IsWordChar(s[i]);
+      ++i;
+    } else {
+      const AnsiChar c = ReadAnsiChar(s, i, n, cp);
+      is_word = IsWordChar(c.text);
+      pairs = pairs || c.length == 2;
+      i += c.length;
+    }
+    // Gap `chars` lies just before this character.
+    words[chars >> 6] |= std::uint64_t{previous_is_word && is_word} << (chars & 63);
+    previous_is_word = is_word;
+  }
+  no_cut->Shrink(chars == 0 ? 0 : static_cast<std::int64_t>(chars - 1));
+  *single_bytes = !pairs;
+  return static_cast<std::int64_t>(chars);
+}
+
+// The protected gaps of `rules` that fall inside the cut part of the title,
+// which begins after `offset` characters of the title, added to *no_cut.
+void AddProtectedGaps(const CutRules* rules, std::int64_t offset, ValueBits* no_cut) {
+  if (rules == nullptr) return;
+  const std::int64_t size = no_cut->size();
+  for (const GapRange& r : rules->protected_gaps) {
+    const std::int64_t first = std::max(r.first, offset + 1);
+    const std::int64_t last = std::min(r.last, offset + size);
+    if (first <= last) no_cut->SetRange(first - offset, last - offset);
+  }
+}
+
+// Marks in *gaps (sized to the number of gaps wanted) the protected gaps of
+// `rules` from 1 on.
+void FillProtectedPrefixGaps(const CutRules& rules, std::int64_t gaps_wanted, ValueBits* gaps) {
+  gaps->Assign(gaps_wanted);
+  AddProtectedGaps(&rules, 0, gaps);
 }
 
 // The end of every piece that SplitByPositions would make of a text of
@@ -62,16 +133,16 @@ void FillPieceEnds(std::size_t length, const TIntegerArray& cuts, std::vector<st
   ends->push_back(length);
 }
 
-// Steps 5 to 9 for a tail of `length` characters whose no-cut list is in
-// scratch.no_cut: draws the cuts, then the new order of the pieces. Returns
-// false when the tail stays as it is (nothing to cut, or no cut drawn);
-// otherwise scratch.piece_ends holds where each piece ends and
-// scratch.order the pieces' numbers in their new order.
+// Steps 5 to 9 for a tail of `length` characters whose no-cut gaps are in
+// scratch.no_cut (sized to length - 1): draws the cuts, then the new order
+// of the pieces. Returns false when the tail stays as it is (nothing to cut,
+// or no cut drawn); otherwise scratch.piece_ends holds where each piece ends
+// and scratch.order the pieces' numbers in their new order.
 bool DrawNewOrder(std::int64_t length, std::int32_t level, Scratch& scratch) {
   const std::int64_t k0 = std::min<std::int64_t>(level, length - 1);
   if (k0 <= 0) return false;
   scratch.cuts.clear();
-  RandomNoRepeat(scratch.cuts, ClampToInt32(k0), false, ClampToInt32(length - 1), scratch.no_cut);
+  RandomNoRepeatOutside(scratch.cuts, ClampToInt32(k0), scratch.no_cut);
   if (k0 > 1) SortIntArray(scratch.cuts);
   FillPieceEnds(static_cast<std::size_t>(length), scratch.cuts, &scratch.piece_ends);
   if (scratch.piece_ends.size() < 2) return false;
@@ -80,37 +151,205 @@ bool DrawNewOrder(std::int64_t length, std::int32_t level, Scratch& scratch) {
   return true;
 }
 
-// Steps 3 to 10 for a title whose every character converts to text and back
-// exactly: the same draws and the same bytes as going through text, but the
-// pieces are cut from the tail's bytes directly.
-void AppendExactTail(std::string_view prefix, std::string_view tail, std::int32_t level,
-                     std::string* out, const CodePage& cp) {
-  Scratch& scratch = GetScratch();
-  std::vector<std::uint32_t>& starts = scratch.char_starts;
-  TIntegerArray& no_cut = scratch.no_cut;
-  no_cut.clear();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(tail.data());
+// Where each piece of an ANSI tail ends, in bytes: a second reading of the
+// tail up to its last cut.
+void FillPieceOffsets(std::string_view tail, const CodePage& cp, bool single_bytes,
+                      const std::vector<std::size_t>& ends, std::vector<std::size_t>* offsets) {
+  offsets->assign(ends.begin(), ends.end());
+  offsets->back() = tail.size();
+  if (single_bytes) return;
+  const auto* s = reinterpret_cast<const unsigned char*>(tail.data());
   const std::size_t n = tail.size();
-  starts.resize(n + 1);  // never more characters than bytes
-  std::int64_t length = 0;  // characters of the tail
-  bool previous_is_word = false;
-  for (std::size_t i = 0; i < n; ++length) {
-    starts[static_cast<std::size_t>(length)] = static_cast<std::uint32_t>(i);
-    char16_t c;
-    if (cp.IsLead(bytes[i])) {
-      c = cp.PairChar(static_cast<std::uint16_t>((bytes[i] << 8) | bytes[i + 1]));
-      i += 2;
-    } else {
-      c = cp.SingleChar(bytes[i]);
-      i += 1;
-    }
-    const bool is_word = IsWordChar(c);
-    if (previous_is_word && is_word) AddIntItem(no_cut, ClampToInt32(length));
-    previous_is_word = is_word;
+  std::size_t i = 0;
+  std::size_t chars = 0;
+  for (std::size_t e = 0; e + 1 < ends.size(); ++e) {
+    for (; chars < ends[e]; ++chars) i += s[i] < 0x80 ? 1 : ReadAnsiChar(s, i, n, cp).length;
+    (*offsets)[e] = i;
   }
-  starts[static_cast<std::size_t>(length)] = static_cast<std::uint32_t>(n);
+}
 
+// Word mode's rule for an ANSI title: the greatest byte offset at or before
+// `end` (where step 1 would end the prefix) that is a word boundary.
+std::size_t AnsiPrefixEndAtBoundary(std::string_view title, std::size_t end, const CodePage& cp,
+                                    const CutRules& rules, ValueBits* gaps) {
+  if (end == 0 || end >= title.size()) return end;  // the start or the end of the title
+  const auto* s = reinterpret_cast<const unsigned char*>(title.data());
+  const std::size_t n = title.size();
+  std::size_t chars = 0;  // characters that end at or before `end`
+  for (std::size_t i = 0; i < end;) {
+    const unsigned length = ReadAnsiChar(s, i, n, cp).length;
+    if (i + length > end) break;
+    i += length;
+    ++chars;
+  }
+  FillProtectedPrefixGaps(rules, static_cast<std::int64_t>(chars), gaps);
+  std::size_t best = 0;
+  std::size_t i = 0;
+  bool previous_is_word = false;
+  for (std::size_t gap = 0; gap <= chars && i < n; ++gap) {
+    const AnsiChar c = ReadAnsiChar(s, i, n, cp);
+    const bool is_word = IsWordChar(c.text);
+    if (gap > 0 && !(previous_is_word && is_word) && !gaps->Test(static_cast<std::int64_t>(gap))) {
+      best = i;
+    }
+    previous_is_word = is_word;
+    i += c.length;
+  }
+  return best;
+}
+
+// The same rule for a title held as text, with offsets in code units.
+std::size_t TextPrefixEndAtBoundary(std::u16string_view title, std::size_t end,
+                                    const CutRules& rules, ValueBits* gaps) {
+  if (end == 0 || end >= title.size()) return end;
+  FillProtectedPrefixGaps(rules, static_cast<std::int64_t>(end), gaps);
+  for (std::size_t gap = end; gap > 0; --gap) {
+    if (!KeepsTogether(title, gap) && !gaps->Test(static_cast<std::int64_t>(gap))) return gap;
+  }
+  return 0;
+}
+
+// How many bytes of the code page `c` takes (one for "?").
+std::int64_t AnsiWidth(char16_t c, const CodePage& cp) {
+  if (c < 0x80) return 1;
+  std::string bytes;
+  cp.AppendAnsi(std::u16string_view(&c, 1), &bytes);
+  return static_cast<std::int64_t>(bytes.size());
+}
+
+// Step 1 for a title held as text: the number of code units of the
+// characters whose bytes end at or before byte `start`.
+std::size_t TextPrefixEnd(std::u16string_view title, std::int64_t start, const CodePage& cp) {
+  std::int64_t bytes = 0;
+  std::size_t i = 0;
+  while (i < title.size()) {
+    const bool pair = IsHighSurrogate(title[i]) && i + 1 < title.size() && IsLowSurrogate(title[i + 1]);
+    const std::int64_t width = pair ? 1 : AnsiWidth(title[i], cp);  // a pair gives one "?"
+    if (bytes + width > start) break;
+    bytes += width;
+    i += pair ? 2 : 1;
+  }
+  return i;
+}
+
+// `text` without its leading and trailing characters up to U+0020.
+std::u16string_view TrimText(std::u16string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size() && text[begin] <= 0x20) ++begin;
+  if (begin == text.size()) return {};
+  std::size_t end = text.size();
+  while (text[end - 1] <= 0x20) --end;
+  return text.substr(begin, end - begin);
+}
+
+// All ten steps for an ANSI title. `exact` says that the title survives the
+// trip to text and back unchanged: its pieces are then copied as they are,
+// else each goes through text to its ANSI form.
+void AppendScrambled(std::string_view title, std::int32_t level, std::int32_t start, bool exact,
+                     std::string* out, const CodePage& cp, const CutRules* rules) {
+  if (rules != nullptr && rules->empty()) rules = nullptr;
+  Scratch& scratch = GetScratch();
+
+  // 1. Split off the prefix; both portions trimmed.
+  const auto n = static_cast<std::int64_t>(title.size());
+  std::int64_t split = start;
+  if (start >= 1 && start <= n && GetByteType(title, start, cp) == ByteType::kLead) split = start - 1;
+  auto end = static_cast<std::size_t>(std::clamp<std::int64_t>(split, 0, n));
+  if (rules != nullptr && rules->prefix_ends_at_boundary) {
+    end = AnsiPrefixEndAtBoundary(title, end, cp, *rules, &scratch.prefix_gaps);
+  }
+  const std::string_view prefix = TrimAnsi(title.substr(0, end));
+  const std::string_view tail = TrimAnsi(title.substr(end));
+
+  auto emit = [&](std::string_view bytes) {
+    if (exact) {
+      out->append(bytes);
+    } else {
+      AppendAnsiThroughText(bytes, out, cp);
+    }
+  };
+  if (exact && tail.size() >= (std::size_t{1} << 20)) {
+    // A long title's result in one allocation, with room for the line break
+    // that callers append (so that it does not double the buffer).
+    out->reserve(out->size() + prefix.size() + tail.size() + 16);
+  }
+  emit(prefix);  // 2 and 10 for the prefix
+  if (level <= 0 || tail.size() < 2) {  // 5: nothing to cut
+    emit(tail);
+    return;
+  }
+
+  // 3-4. The tail's characters and its no-cut gaps.
+  bool single_bytes = false;
+  const std::int64_t length = ScanAnsiTail(tail, cp, &scratch.no_cut, &single_bytes);
+  if (rules != nullptr && !rules->protected_gaps.empty()) {
+    const auto before = static_cast<std::int64_t>(
+        CountAnsiChars(title.substr(0, static_cast<std::size_t>(tail.data() - title.data())), cp));
+    AddProtectedGaps(rules, before, &scratch.no_cut);
+  }
+
+  // 5-9. With nothing cut the tail goes on unchanged.
+  if (!DrawNewOrder(length, level, scratch)) {
+    emit(tail);
+    return;
+  }
+
+  // 10. The pieces in their new order, behind the prefix.
+  FillPieceOffsets(tail, cp, single_bytes, scratch.piece_ends, &scratch.piece_offsets);
+  const std::vector<std::size_t>& offsets = scratch.piece_offsets;
+  for (std::int32_t number : scratch.order) {
+    const auto piece = static_cast<std::size_t>(number - 1);
+    const std::size_t from = piece == 0 ? 0 : offsets[piece - 1];
+    emit(tail.substr(from, offsets[piece] - from));
+  }
+}
+
+}  // namespace
+
+bool AppendExactTitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
+                              std::string* out, const CodePage& cp, const CutRules* rules) {
+  // In such a title every byte of value 0x20 or below is a character of its
+  // own and the split falls between characters, so prefix, tail and pieces
+  // convert exactly as well.
+  if (!cp.RoundTrips(title)) return false;
+  AppendScrambled(title, level, start, true, out, cp, rules);
+  return true;
+}
+
+void AppendTitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
+                         std::string* out, const CodePage& cp, const CutRules* rules) {
+  AppendScrambled(title, level, start, cp.RoundTrips(title), out, cp, rules);
+}
+
+AnsiString TitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
+                         const CodePage& cp, const CutRules* rules) {
+  AnsiString result;
+  AppendTitleOutOrder(title, level, start, &result, cp, rules);
+  return result;
+}
+
+void AppendTitleOutOrderAsText(std::u16string_view title, std::int32_t level, std::int32_t start,
+                               std::u16string* out, const CodePage& cp, const CutRules* rules) {
+  if (rules != nullptr && rules->empty()) rules = nullptr;
+  Scratch& scratch = GetScratch();
+
+  // 1. The prefix: whole characters whose bytes end by byte `start`.
+  std::size_t end = TextPrefixEnd(title, start, cp);
+  if (rules != nullptr && rules->prefix_ends_at_boundary) {
+    end = TextPrefixEndAtBoundary(title, end, *rules, &scratch.prefix_gaps);
+  }
+  const std::u16string_view prefix = TrimText(title.substr(0, end));
+  const std::u16string_view tail = TrimText(title.substr(end));
   out->append(prefix);
+  if (level <= 0 || tail.size() < 2) {  // 5: nothing to cut
+    out->append(tail);
+    return;
+  }
+
+  // 4-9.
+  FillNoCutBits(tail, &scratch.no_cut);
+  AddProtectedGaps(rules, static_cast<std::int64_t>(tail.data() - title.data()), &scratch.no_cut);
+  const auto length = static_cast<std::int64_t>(tail.size());
   if (!DrawNewOrder(length, level, scratch)) {
     out->append(tail);
     return;
@@ -118,88 +357,9 @@ void AppendExactTail(std::string_view prefix, std::string_view tail, std::int32_
   const std::vector<std::size_t>& ends = scratch.piece_ends;
   for (std::int32_t number : scratch.order) {
     const auto piece = static_cast<std::size_t>(number - 1);
-    const std::size_t from = starts[piece == 0 ? 0 : ends[piece - 1]];
-    const std::size_t to = starts[ends[piece]];
-    out->append(tail.substr(from, to - from));
-  }
-}
-
-// Step 1: the prefix, which never ends inside a double-byte character, and
-// the tail, both trimmed.
-void SplitTitle(std::string_view title, std::int32_t start, const CodePage& cp,
-                std::string_view* prefix, std::string_view* tail) {
-  const auto n = static_cast<std::int64_t>(title.size());
-  const std::int64_t s = start;
-  if (s >= 1 && s <= n && GetByteType(title, s, cp) == ByteType::kLead) {
-    *prefix = DbcsLeftView(title, s - 1, cp);
-    *tail = DbcsRightView(title, n - s + 1, cp);
-  } else {
-    *prefix = DbcsLeftView(title, s, cp);
-    *tail = DbcsRightView(title, n - s, cp);
-  }
-}
-
-}  // namespace
-
-bool AppendExactTitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
-                              std::string* out, const CodePage& cp) {
-  // In such a title every byte of value 0x20 or below is a character of its
-  // own and the split falls between characters, so prefix and tail convert
-  // exactly as well.
-  // (Byte offsets are kept in 32 bits; a longer title takes the general way.)
-  if (title.size() > UINT32_MAX || !cp.RoundTrips(title)) return false;
-  std::string_view prefix;
-  std::string_view tail;
-  SplitTitle(title, start, cp, &prefix, &tail);
-  AppendExactTail(prefix, tail, level, out, cp);
-  return true;
-}
-
-void AppendTitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
-                         std::string* out, const CodePage& cp) {
-  if (AppendExactTitleOutOrder(title, level, start, out, cp)) return;
-
-  std::string_view prefix;
-  std::string_view tail;
-  SplitTitle(title, start, cp, &prefix, &tail);
-
-  // 2-3. Both portions as text: the prefix first, the tail T after it.
-  Scratch& scratch = GetScratch();
-  std::u16string& text = scratch.text;
-  text.clear();
-  cp.AppendText(prefix, &text);
-  const std::size_t prefix_length = text.size();
-  cp.AppendText(tail, &text);
-  const std::u16string_view tail_text = std::u16string_view(text).substr(prefix_length);
-  const auto length = static_cast<std::int64_t>(tail_text.size());
-
-  // 4-9. The no-cut list, the cuts and the new order; with nothing to cut
-  // the tail goes on unchanged.
-  FillNoCutPositions(tail_text, &scratch.no_cut);
-  if (!DrawNewOrder(length, level, scratch)) {
-    cp.AppendAnsi(text, out);
-    return;
-  }
-
-  // The pieces in their new order, joined behind the prefix.
-  const std::vector<std::size_t>& ends = scratch.piece_ends;
-  std::u16string& joined = scratch.joined;
-  joined.assign(text, 0, prefix_length);
-  for (std::int32_t number : scratch.order) {
-    const auto piece = static_cast<std::size_t>(number - 1);
     const std::size_t from = piece == 0 ? 0 : ends[piece - 1];
-    joined.append(tail_text.substr(from, ends[piece] - from));
+    out->append(tail.substr(from, ends[piece] - from));
   }
-
-  // 10. Back to an ANSI string.
-  cp.AppendAnsi(joined, out);
-}
-
-AnsiString TitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
-                         const CodePage& cp) {
-  AnsiString result;
-  AppendTitleOutOrder(title, level, start, &result, cp);
-  return result;
 }
 
 TIntegerArray GetNoCutPositions(std::u16string_view text) {

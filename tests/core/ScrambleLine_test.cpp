@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 
@@ -57,6 +58,102 @@ TEST(ScrambleLineTest, TextLineGoesThroughTheAnsiForm) {
   SeedRandomSource(1);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(ScrambleTextLine(u"新款", 1, 0), u"款新");
   EXPECT_EQ(ScrambleTextLine(u"ÀÁÂÃ", 1, 2, test::Cp1252()), u"ÀÁÃÂ");
+}
+
+// Characters that code page 936 holds exactly: each converts to its bytes
+// and back to itself.
+std::u16string HeldCharacters() {
+  std::u16string held;
+  for (char32_t u = 0; u < 0x10000; u += 7) {
+    const auto c = static_cast<char16_t>(u);
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const std::u16string one(1, c);
+    if (T(A(one)) == one) held += c;
+  }
+  return held;
+}
+
+// For a line that the code page holds completely, scrambling it as text
+// gives the text of today's route through the ANSI form, draw for draw.
+TEST(ScrambleLineAsTextTest, LinesTheCodePageHoldsGiveTheAnsiRoutesResult) {
+  const std::u16string held = HeldCharacters();
+  ASSERT_GT(held.size(), 2000u);  // a seventh of the code page's characters
+  const std::u16string common = u"aZ09.+-* \t\r\0新款运动鞋，Ａ€é·";
+  std::mt19937 pick(12);
+  for (int i = 0; i < 6000; ++i) {
+    std::u16string line;
+    const std::size_t length = pick() % 24;
+    while (line.size() < length) {
+      line += pick() % 3 == 0 ? held[pick() % held.size()] : common[pick() % common.size()];
+    }
+    ASSERT_EQ(T(A(line)), line);
+    const auto level = static_cast<std::int32_t>(pick() % 10) - 1;
+    const auto start = static_cast<std::int32_t>(pick() % (2 * line.size() + 3)) - 1;
+    const std::uint64_t seed = pick();
+    SeedRandomSource(seed);
+    const std::u16string as_text = ScrambleLineAsText(line, level, start);
+    const std::uint32_t next = RandomBelow(1u << 30);
+    SeedRandomSource(seed);
+    ASSERT_EQ(as_text, ScrambleTextLine(line, level, start))
+        << test::Describe(line) << " level " << level << " start " << start;
+    ASSERT_EQ(next, RandomBelow(1u << 30)) << "a different number of draws";
+  }
+}
+
+// Fidelity of the text route: characters the code page lacks stay as they
+// are, the start counts each character as the bytes of its code-page form
+// (a substitute's, or one for "?"; one for a surrogate pair), and the
+// prefix never ends inside a character. Each case has nothing to cut after
+// the prefix, so its result is fixed.
+TEST(ScrambleLineAsTextTest, KeepsEveryCharacterAndCountsTheStartInCodePageBytes) {
+  struct Case {
+    const char* what;
+    std::u16string line;
+    std::int32_t level;
+    std::int32_t start;
+    std::u16string want;
+  } cases[] = {
+      {"characters outside the code page kept", u"™®½🔥𠀀", 0, 0, u"™®½🔥𠀀"},
+      {"each counts one byte (\"?\")", u"™®½Nike", 1, 3, u"™®½Nike"},
+      {"a pair counts one byte", u"🔥新款", 1, 1, u"🔥款新"},
+      {"start inside the next double-byte character", u"🔥新款", 1, 2, u"🔥款新"},
+      {"start after it", u"🔥新款", 1, 3, u"🔥新款"},
+      {"a two-byte substitute (¥ is A3A4)", u"¥新", 1, 1, u"新¥"},
+      {"a two-byte substitute, start on its second byte", u"¥新", 1, 2, u"¥新"},
+      {"a one-byte substitute (² is '2') counts one", u"²新款", 1, 1, u"²款新"},
+      {"lone surrogates are one byte each", u"\xD800\xDC00\xDC00", 0, 2, u"\xD800\xDC00\xDC00"},
+      {"no trimming of characters above U+0020", u"\u00A0x\u3000", 0, 0, u"\u00A0x\u3000"},
+      {"trimming of both portions", u" ™ \tNike\r\n", 9, 2, u"™Nike"},
+      {"a word run stays whole; ä is not a word character", u"Nikeä", 1, 0, u"äNike"},
+      {"the whole line kept with a start beyond it", u"🔥a🔥b", 999, 99, u"🔥a🔥b"},
+      {"an empty line", u"", 999, 0, u""},
+  };
+  SeedRandomSource(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(ScrambleLineAsText(c.line, c.level, c.start), c.want);
+  }
+}
+
+// A surrogate pair is one character: no cut falls between its halves, and
+// the cuts are uniform among the other gaps.
+TEST(ScrambleLineAsTextTest, SurrogatePairsAreNeverSplit) {
+  const std::u16string lines[] = {u"a🔥b", u"🔥🔥新", u"𠀀Nike™"};
+  SeedRandomSource(17);
+  for (const std::u16string& line : lines) {
+    SCOPED_TRACE(test::Describe(line));
+    for (std::int32_t level : {1, 2, 999}) {
+      const test::Odds odds = test::ResultOdds(u"", line, level);
+      const int draws = 200 * static_cast<int>(odds.size());
+      std::map<std::u16string, int> tally;
+      for (int i = 0; i < draws; ++i) ++tally[ScrambleLineAsText(line, level, 0)];
+      test::ExpectOdds(tally, odds, draws);
+      for (const auto& [result, count] : tally) {
+        std::string utf8 = test::Utf8(result);
+        ASSERT_EQ(utf8.find("\xEF\xBF\xBD"), std::string::npos) << "a pair was split: " << utf8;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/CodePage.h"
 #include "core/DbcsCut.h"
 #include "core/RandomPicks.h"
 #include "core/RandomSource.h"
+#include "core/ScrambleLine.h"
 #include "core/TitleScrambler.h"
+#include "core/WordChar.h"
 #include "support/TitleSplit.h"
 
 namespace ts {
@@ -42,29 +45,128 @@ void ReferenceRandomNoRepeat(TIntegerArray& list, std::int32_t count, bool rule,
   }
 }
 
-// TitleOutOrder step by step through text and the public routines.
-AnsiString ReferenceTitleOutOrder(const AnsiString& title, std::int32_t level, std::int32_t start) {
-  const CodePage& cp = AnsiCodePage();
-  const test::TitleSplit split = test::SplitTitleAtStart(title, start);
-  std::u16string prefix_text = cp.ToText(split.prefix);
-  std::u16string text = cp.ToText(split.tail);
+bool Protected(const CutRules* rules, std::int64_t gap) {
+  if (rules == nullptr) return false;
+  for (const GapRange& r : rules->protected_gaps) {
+    if (r.first <= gap && gap <= r.last) return true;
+  }
+  return false;
+}
+
+bool IsPairAt(std::u16string_view text, std::size_t gap) {
+  return text[gap - 1] >= 0xD800 && text[gap - 1] <= 0xDBFF && text[gap] >= 0xDC00 &&
+         text[gap] <= 0xDFFF;
+}
+
+// The greatest gap at or before `gap` of `text` that is a word boundary.
+std::size_t BoundaryAtOrBefore(std::u16string_view text, std::size_t gap, const CutRules* rules) {
+  if (gap == 0 || gap >= text.size()) return gap;
+  for (; gap > 0; --gap) {
+    const bool joined = IsWordChar(text[gap - 1]) && IsWordChar(text[gap]);
+    if (!joined && !IsPairAt(text, gap) && !Protected(rules, static_cast<std::int64_t>(gap))) break;
+  }
+  return gap;
+}
+
+// Where each character of an ANSI string begins, and its end: one byte, or
+// a lead byte with the non-NUL byte after it.
+std::vector<std::size_t> CharOffsets(const std::string& s) {
+  std::vector<std::size_t> offsets;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    offsets.push_back(i);
+    const auto b = static_cast<unsigned char>(s[i]);
+    i += (b >= 0x80 && AnsiCodePage().IsLead(b) && i + 1 < s.size() && s[i + 1] != 0) ? 2 : 1;
+  }
+  offsets.push_back(s.size());
+  return offsets;
+}
+
+// Steps 4 to 9 for the tail text, step by step; `offset` is the number of
+// characters of the title before the tail.
+std::u16string ReferenceScrambleTail(std::u16string text, std::int32_t level, const CutRules* rules,
+                                     std::int64_t offset) {
   const auto length = static_cast<std::int32_t>(text.size());
   const std::int32_t k0 = std::min(level, length - 1);
-  if (k0 > 0) {
-    TIntegerArray no_cut = GetNoCutPositions(text);
-    TIntegerArray cuts;
-    ReferenceRandomNoRepeat(cuts, k0, false, length - 1, no_cut);
-    if (k0 > 1) SortIntArray(cuts);
-    TStringArray pieces = SplitByPositions(text, cuts);
-    if (pieces.size() >= 2) {
-      TStringArray old = pieces;
-      TIntegerArray order;
-      ReferenceRandomNoRepeat(order, static_cast<std::int32_t>(old.size()), true, 0, {});
-      for (std::size_t i = 0; i < order.size(); ++i) pieces[i] = old[order[i] - 1];
-      text = JoinParts(pieces);
-    }
+  if (k0 <= 0) return text;
+  TIntegerArray no_cut = GetNoCutPositions(text);
+  for (std::int32_t gap = 1; gap < length; ++gap) {
+    if (Protected(rules, gap + offset) && !IntInArray(gap, no_cut)) no_cut.push_back(gap);
   }
-  return cp.ToAnsi(prefix_text + text);
+  std::sort(no_cut.begin(), no_cut.end());
+  TIntegerArray cuts;
+  ReferenceRandomNoRepeat(cuts, k0, false, length - 1, no_cut);
+  if (k0 > 1) SortIntArray(cuts);
+  TStringArray pieces = SplitByPositions(text, cuts);
+  if (pieces.size() < 2) return text;
+  TStringArray old = pieces;
+  TIntegerArray order;
+  ReferenceRandomNoRepeat(order, static_cast<std::int32_t>(old.size()), true, 0, {});
+  for (std::size_t i = 0; i < order.size(); ++i) pieces[i] = old[order[i] - 1];
+  return JoinParts(pieces);
+}
+
+// TitleOutOrder step by step through text and the public routines.
+AnsiString ReferenceTitleOutOrder(const AnsiString& title, std::int32_t level, std::int32_t start,
+                                  const CutRules* rules = nullptr) {
+  const CodePage& cp = AnsiCodePage();
+  const auto n = static_cast<std::int64_t>(title.size());
+  test::TitleSplit split = test::SplitTitleAtStart(title, start);
+  // Where the split falls, in bytes.
+  std::int64_t end = std::clamp<std::int64_t>(start, 0, n);
+  if (start >= 1 && start <= n && GetByteType(title, start) == ByteType::kLead) end = start - 1;
+  const std::vector<std::size_t> offsets = CharOffsets(title);
+  if (rules != nullptr && rules->prefix_ends_at_boundary && end > 0 && end < n) {
+    // The characters that end by `end`, then back to a word boundary.
+    std::size_t chars = 0;
+    while (chars + 1 < offsets.size() && offsets[chars + 1] <= static_cast<std::size_t>(end)) ++chars;
+    end = static_cast<std::int64_t>(offsets[BoundaryAtOrBefore(cp.ToText(title), chars, rules)]);
+    const std::string_view whole(title);
+    split.prefix = std::string(TrimAnsi(whole.substr(0, static_cast<std::size_t>(end))));
+    split.tail = std::string(TrimAnsi(whole.substr(static_cast<std::size_t>(end))));
+  }
+  // Characters of the title before the (trimmed) tail.
+  std::size_t tail_begin = static_cast<std::size_t>(end);
+  while (tail_begin < title.size() && static_cast<unsigned char>(title[tail_begin]) <= 0x20) ++tail_begin;
+  const auto before = static_cast<std::int64_t>(cp.ToText(title.substr(0, tail_begin)).size());
+  return cp.ToAnsi(cp.ToText(split.prefix) + ReferenceScrambleTail(cp.ToText(split.tail), level, rules, before));
+}
+
+// The text route step by step: character widths from the code page's ANSI
+// form of each character, then as above.
+std::u16string ReferenceAsText(const std::u16string& title, std::int32_t level, std::int32_t start,
+                               const CutRules* rules) {
+  std::size_t end = 0;
+  std::int64_t bytes = 0;
+  while (end < title.size()) {
+    const std::size_t units = end + 1 < title.size() && IsPairAt(title, end + 1) ? 2 : 1;
+    bytes += static_cast<std::int64_t>(AnsiCodePage().ToAnsi(title.substr(end, units)).size());
+    if (bytes > start) break;
+    end += units;
+  }
+  if (rules != nullptr && rules->prefix_ends_at_boundary) end = BoundaryAtOrBefore(title, end, rules);
+  auto trim = [](std::u16string t) {
+    while (!t.empty() && t.front() <= 0x20) t.erase(0, 1);
+    while (!t.empty() && t.back() <= 0x20) t.pop_back();
+    return t;
+  };
+  std::size_t tail_begin = end;
+  while (tail_begin < title.size() && title[tail_begin] <= 0x20) ++tail_begin;
+  return trim(title.substr(0, end)) +
+         ReferenceScrambleTail(trim(title.substr(end)), level, rules, static_cast<std::int64_t>(tail_begin));
+}
+
+// Random rules for a title of `length` characters: ranges around and inside
+// it, sometimes none; the prefix rule half of the time.
+CutRules RandomRules(std::mt19937& gen, std::size_t length) {
+  CutRules rules;
+  const int ranges = static_cast<int>(gen() % 4);
+  for (int r = 0; r < ranges; ++r) {
+    const auto first = static_cast<std::int64_t>(gen() % (length + 4)) - 2;
+    rules.protected_gaps.push_back({first, first + static_cast<std::int64_t>(gen() % 6) - 1});
+  }
+  rules.prefix_ends_at_boundary = gen() % 2 == 0;
+  return rules;
 }
 
 std::string RandomTitle(std::mt19937& gen, bool valid) {
@@ -127,6 +229,68 @@ TEST(ScramblerPathsTest, RandomNoRepeatMatchesPlainLoopOnSmallAndLargeRanges) {
     SeedRandomSource(seed);
     ReferenceRandomNoRepeat(reference, count, rule, range, exclusions);
     ASSERT_EQ(fast, reference) << "call #" << i << " count " << count << " range " << range;
+  }
+}
+
+// The same with cut rules, against the reference that adds the protected
+// gaps to the exclusions and walks back to a word boundary by hand; empty
+// rules are no rules.
+TEST(ScramblerPathsTest, CutRulesMatchStepByStepComposition) {
+  std::mt19937 gen(70);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string title = RandomTitle(gen, i % 2 == 0);
+    const CutRules rules = i % 5 == 0 ? CutRules{} : RandomRules(gen, AnsiCodePage().ToText(title).size());
+    const auto level = static_cast<std::int32_t>(gen() % 12) - 1;
+    const auto start = static_cast<std::int32_t>(gen() % 30) - 2;
+    const std::uint64_t seed = gen();
+    SeedRandomSource(seed);
+    const AnsiString fast = TitleOutOrder(title, level, start, AnsiCodePage(), &rules);
+    const std::uint32_t fast_next = RandomBelow(1u << 31);
+    SeedRandomSource(seed);
+    const AnsiString reference = ReferenceTitleOutOrder(title, level, start, &rules);
+    ASSERT_EQ(fast, reference) << "title #" << i << " level " << level << " start " << start;
+    ASSERT_EQ(fast_next, RandomBelow(1u << 31)) << "a different number of draws for title #" << i;
+  }
+}
+
+// The text route against its step-by-step form, on lines with characters
+// the code page lacks, surrogate pairs and lone halves, with and without
+// rules.
+TEST(ScramblerPathsTest, TextRouteMatchesStepByStepComposition) {
+  static const char16_t* const kWords[] = {u"新款", u"Nike", u" ", u"™", u"🔥", u"𠀀", u"²", u"¥", u"\xD800",
+                                           u"\xDC00", u"ä", u"\t", u"，", u"iPhone12", u"€", u"\u00A0"};
+  std::mt19937 gen(71);
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string line;
+    const int words = static_cast<int>(gen() % 12);
+    for (int w = 0; w < words; ++w) line += kWords[gen() % (sizeof kWords / sizeof kWords[0])];
+    const CutRules rules = i % 3 == 0 ? CutRules{} : RandomRules(gen, line.size());
+    const auto level = static_cast<std::int32_t>(gen() % 12) - 1;
+    const auto start = static_cast<std::int32_t>(gen() % 30) - 2;
+    const std::uint64_t seed = gen();
+    SeedRandomSource(seed);
+    const std::u16string fast = ScrambleLineAsText(line, level, start, AnsiCodePage(), &rules);
+    const std::uint32_t fast_next = RandomBelow(1u << 31);
+    SeedRandomSource(seed);
+    const std::u16string reference = ReferenceAsText(line, level, start, &rules);
+    ASSERT_EQ(fast, reference) << "line #" << i << " level " << level << " start " << start;
+    ASSERT_EQ(fast_next, RandomBelow(1u << 31)) << "a different number of draws for line #" << i;
+  }
+}
+
+// A long title with many allowed gaps keeps the plain draw: the same
+// values as the step-by-step form, draw for draw.
+TEST(ScramblerPathsTest, LongTitlesKeepThePlainDrawWhereItIsFast) {
+  std::mt19937 gen(72);
+  std::string title;
+  while (title.size() < 150000) title += RandomTitle(gen, true);
+  for (std::int32_t level : {1, 2, 999}) {
+    SeedRandomSource(level);
+    const AnsiString fast = TitleOutOrder(title, level, 1);
+    const std::uint32_t fast_next = RandomBelow(1u << 31);
+    SeedRandomSource(level);
+    ASSERT_TRUE(fast == ReferenceTitleOutOrder(title, level, 1)) << "level " << level;
+    ASSERT_EQ(fast_next, RandomBelow(1u << 31));
   }
 }
 

@@ -1,6 +1,6 @@
 // Helpers shared by the core's tests: short forms of the code-page
-// conversions, the bytes of a code, a single-byte code page, and tallies of
-// random outcomes.
+// conversions, the bytes of a code, a single-byte code page, tallies of
+// random outcomes and the odds of every result of a scramble.
 //
 // Random behaviour is checked by drawing many times from a fixed seed and
 // comparing the tally with the odds each outcome should have. The bounds
@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "core/RandomSource.h"
 #include "core/Unicode.h"
 #include "Windows1252.h"
+#include "core/WordChar.h"
 
 namespace ts::test {
 
@@ -73,6 +76,7 @@ inline std::string Describe(const std::vector<std::int32_t>& v) {
   return text;
 }
 inline std::string Describe(std::int64_t v) { return std::to_string(v); }
+inline std::string Describe(const std::string& bytes) { return testing::PrintToString(bytes); }
 
 // Checks a tally of `draws` outcomes against the odds of each outcome: no
 // outcome outside `odds` occurs, and every outcome's count lies within the
@@ -98,6 +102,66 @@ void ExpectUniform(const std::map<Key, int>& tally, const std::set<Key>& outcome
   std::map<Key, double> odds;
   for (const Key& key : outcomes) odds[key] = 1.0 / static_cast<double>(outcomes.size());
   ExpectOdds(tally, odds, draws);
+}
+
+// The odds of every result of scrambling `tail` (already split off and
+// trimmed) at `level`, behind `prefix`: the cuts are min(level, allowed gaps)
+// distinct allowed gaps, every such set equally likely, and the pieces take
+// every order whose first piece is not the old first one equally often. A
+// gap is allowed unless both its neighbours are word characters, it lies
+// inside a surrogate pair, or it is one of `kept`.
+using Odds = std::map<std::u16string, double>;
+inline Odds ResultOdds(const std::u16string& prefix, const std::u16string& tail, std::int64_t level,
+                       const std::set<std::int64_t>& kept = {}) {
+  auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+  auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+  const auto length = static_cast<std::int64_t>(tail.size());
+  std::vector<int> allowed;
+  for (std::int64_t gap = 1; gap < length; ++gap) {
+    const char16_t before = tail[static_cast<std::size_t>(gap - 1)];
+    const char16_t after = tail[static_cast<std::size_t>(gap)];
+    if (IsWordChar(before) && IsWordChar(after)) continue;
+    if (high(before) && low(after)) continue;
+    if (kept.count(gap)) continue;
+    allowed.push_back(static_cast<int>(gap));
+  }
+  const std::int64_t k =
+      std::min<std::int64_t>({level, length - 1, static_cast<std::int64_t>(allowed.size())});
+  if (k <= 0) return {{prefix + tail, 1.0}};
+
+  std::vector<std::vector<int>> cut_sets;
+  std::vector<bool> pick(allowed.size(), false);
+  std::fill(pick.begin(), pick.begin() + k, true);
+  do {
+    std::vector<int> cuts;
+    for (std::size_t i = 0; i < allowed.size(); ++i) {
+      if (pick[i]) cuts.push_back(allowed[i]);
+    }
+    cut_sets.push_back(cuts);
+  } while (std::prev_permutation(pick.begin(), pick.end()));
+
+  Odds odds;
+  for (const std::vector<int>& cuts : cut_sets) {
+    std::vector<std::u16string> pieces;
+    int from = 0;
+    for (int cut : cuts) {
+      pieces.push_back(tail.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(cut - from)));
+      from = cut;
+    }
+    pieces.push_back(tail.substr(static_cast<std::size_t>(from)));
+    std::vector<int> order(pieces.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<std::vector<int>> orders;
+    do {
+      if (order[0] != 0) orders.push_back(order);
+    } while (std::next_permutation(order.begin(), order.end()));
+    for (const std::vector<int>& o : orders) {
+      std::u16string result = prefix;
+      for (int i : o) result += pieces[static_cast<std::size_t>(i)];
+      odds[result] += 1.0 / static_cast<double>(cut_sets.size() * orders.size());
+    }
+  }
+  return odds;
 }
 
 }  // namespace ts::test

@@ -23,58 +23,11 @@ using test::A;
 using test::Cp1252;
 using test::Describe;
 using test::T;
-using Odds = std::map<std::u16string, double>;
+using test::Odds;
+using test::ResultOdds;
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-
-// The odds of every result of scrambling `tail` (already split off and
-// trimmed) at `level`, behind `prefix`: the cuts are min(level, allowed gaps)
-// distinct allowed gaps, every such set equally likely, and the pieces take
-// every order whose first piece is not the old first one equally often.
-Odds ResultOdds(const std::u16string& prefix, const std::u16string& tail, std::int64_t level) {
-  const auto length = static_cast<std::int64_t>(tail.size());
-  std::vector<int> allowed;
-  for (std::int64_t gap = 1; gap < length; ++gap) {
-    if (!(IsWordChar(tail[gap - 1]) && IsWordChar(tail[gap]))) allowed.push_back(static_cast<int>(gap));
-  }
-  const std::int64_t k = std::min<std::int64_t>({level, length - 1, static_cast<std::int64_t>(allowed.size())});
-  if (k <= 0) return {{prefix + tail, 1.0}};
-
-  std::vector<std::vector<int>> cut_sets;
-  std::vector<bool> pick(allowed.size(), false);
-  std::fill(pick.begin(), pick.begin() + k, true);
-  do {
-    std::vector<int> cuts;
-    for (std::size_t i = 0; i < allowed.size(); ++i) {
-      if (pick[i]) cuts.push_back(allowed[i]);
-    }
-    cut_sets.push_back(cuts);
-  } while (std::prev_permutation(pick.begin(), pick.end()));
-
-  Odds odds;
-  for (const std::vector<int>& cuts : cut_sets) {
-    std::vector<std::u16string> pieces;
-    int from = 0;
-    for (int cut : cuts) {
-      pieces.push_back(tail.substr(from, cut - from));
-      from = cut;
-    }
-    pieces.push_back(tail.substr(from));
-    std::vector<int> order(pieces.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<std::vector<int>> orders;
-    do {
-      if (order[0] != 0) orders.push_back(order);
-    } while (std::next_permutation(order.begin(), order.end()));
-    for (const std::vector<int>& o : orders) {
-      std::u16string result = prefix;
-      for (int i : o) result += pieces[i];
-      odds[result] += 1.0 / static_cast<double>(cut_sets.size() * orders.size());
-    }
-  }
-  return odds;
-}
 
 // Scrambles `title` `draws` times and tallies the results as text.
 std::map<std::u16string, int> Tally(const std::string& title, std::int32_t level, std::int32_t start,
@@ -337,6 +290,48 @@ TEST(TitleOutOrderTest, ResultHoldsTheTitlesCharacters) {
   }
 }
 
+// A long title whose allowed gaps are few has its cuts picked by rank; the
+// results keep exactly the odds of the short title of the same shape.
+TEST(TitleOutOrderTest, LongTitleWithFewAllowedGapsStaysUniform) {
+  // 'a…a b…b，c…c' with runs of 22000 letters: allowed are only the four
+  // gaps beside the blank and the comma, as in 'a b，c'.
+  const std::u16string run_a(22000, u'a'), run_b(22000, u'b'), run_c(22000, u'c');
+  const std::string title = A(run_a + u" " + run_b + u"，" + run_c);
+  // Each result in short form: every run of one byte written once.
+  auto shorten = [](const std::string& bytes) {
+    std::string out;
+    for (char b : bytes) {
+      if (out.empty() || out.back() != b) out += b;
+    }
+    return out;
+  };
+  SeedRandomSource(606);
+  for (std::int32_t level : {1, 2}) {
+    SCOPED_TRACE(level);
+    std::map<std::string, double> odds;
+    for (const auto& [result, p] : ResultOdds(u"", u"a b，c", level)) odds[A(result)] = p;
+    const int draws = 100 * static_cast<int>(odds.size());
+    std::map<std::string, int> tally;
+    for (int i = 0; i < draws; ++i) {
+      const std::string result = TitleOutOrder(title, level, 0);
+      ASSERT_EQ(result.size(), title.size());
+      ++tally[shorten(result)];
+    }
+    test::ExpectOdds(tally, odds, draws);
+  }
+}
+
+// The text route of a title the code page does not hold: its characters in
+// a new order, with the same rules as the ANSI route.
+TEST(AppendTitleOutOrderAsTextTest, AppendsBehindWhatIsThere) {
+  std::u16string out = u"前|";
+  SeedRandomSource(1);
+  AppendTitleOutOrderAsText(u"™新", 1, 0, &out);
+  EXPECT_EQ(out, u"前|新™");
+  AppendTitleOutOrderAsText(u" ", 1, 0, &out);
+  EXPECT_EQ(out, u"前|新™");
+}
+
 TEST(GetNoCutPositionsTest, GapsBetweenTwoWordCharacters) {
   struct Case {
     std::u16string text;
@@ -352,6 +347,11 @@ TEST(GetNoCutPositionsTest, GapsBetweenTwoWordCharacters) {
       {u"_a_b", {}},
       {u"2020新款 Nike运动鞋", {1, 2, 3, 8, 9, 10}},
       {u"iPhone12", {1, 2, 3, 4, 5, 6, 7}},
+      // The halves of a surrogate pair; lone or reversed halves are not a pair.
+      {u"a🔥b", {2}},
+      {u"🔥🔥", {1, 3}},
+      {u"\xDC00\xD800a", {}},
+      {u"\xD800\xD800\xDC00", {2}},
   };
   for (const auto& c : cases) EXPECT_EQ(GetNoCutPositions(c.text), c.want) << Describe(c.text);
 }

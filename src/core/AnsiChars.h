@@ -1,0 +1,47 @@
+// Reading an ANSI string character by character, exactly as
+// CodePage::AppendText reads it into text, without making the text.
+//
+// A character is one byte, or a lead byte with the non-NUL byte after it. A
+// lead byte at the end of the string or before a NUL is a character of its
+// own ("?"). Offsets are 0-based byte offsets into the string.
+#ifndef TS_CORE_ANSICHARS_H_
+#define TS_CORE_ANSICHARS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/CodePage.h"
+
+namespace ts {
+
+struct AnsiChar {
+  char16_t text;     // the character as text
+  unsigned length;   // its bytes: 1 or 2
+};
+
+// The character that begins at byte `i` of the `n` bytes at `s` (i < n).
+inline AnsiChar ReadAnsiChar(const unsigned char* s, std::size_t i, std::size_t n,
+                             const CodePage& cp) {
+  const unsigned char b = s[i];
+  if (b < 0x80) return {b, 1};
+  if (cp.IsLead(b)) {
+    if (i + 1 < n && s[i + 1] != 0) {
+      return {cp.PairChar(static_cast<std::uint16_t>((b << 8) | s[i + 1])), 2};
+    }
+    return {u'?', 1};
+  }
+  return {cp.SingleChar(b), 1};
+}
+
+// The number of characters of `ansi`.
+std::size_t CountAnsiChars(std::string_view ansi, const CodePage& cp);
+
+// Appends cp.ToAnsi(cp.ToText(ansi)) to *out, a small piece of text at a
+// time.
+void AppendAnsiThroughText(std::string_view ansi, std::string* out, const CodePage& cp);
+
+}  // namespace ts
+
+#endif  // TS_CORE_ANSICHARS_H_
