@@ -17,8 +17,8 @@
 namespace ts {
 
 struct AnsiChar {
-  char16_t text;     // the character as text
-  unsigned length;   // its bytes: 1 or 2
+  char16_t text;    // the character as text
+  unsigned length;  // its bytes: 1 or 2
 };
 
 // The character that begins at byte `i` of the `n` bytes at `s` (i < n).

@@ -39,10 +39,10 @@ void RandomNoRepeat(TIntegerArray& list, std::int32_t count, bool first_value_ru
 
 // The draw RandomNoRepeat(list, count, false, blocked.size(), exclusions)
 // makes for an empty `list` (as it must be on entry), where the exclusions
-// are the members of `blocked` and its size is at most 2^31 - 1: appends T = min(count, size - members) distinct values of
-// 1..size that are not in `blocked` (nothing for a count of 0 or below), each
-// uniformly chosen among the values still free, and adds every value it
-// appends to `blocked`.
+// are the members of `blocked` and its size is at most 2^31 - 1: appends T = min(count, size -
+// members) distinct values of 1..size that are not in `blocked` (nothing for a count of 0 or
+// below), each uniformly chosen among the values still free, and adds every value it appends to
+// `blocked`.
 //
 // It draws exactly as RandomNoRepeat does (one uniform value of 1..size a
 // pass, refused values drawn again), except where that loop would be slow:

@@ -15,8 +15,7 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // `rules` with positions moved from the code units of `line` to the
 // characters of its ANSI form's text, where each surrogate pair is one "?".
 // Null when the line holds no pair and the positions stay as they are.
-const CutRules* RulesForAnsiForm(std::u16string_view line, const CutRules* rules,
-                                 CutRules* moved) {
+const CutRules* RulesForAnsiForm(std::u16string_view line, const CutRules* rules, CutRules* moved) {
   if (rules == nullptr || rules->protected_gaps.empty()) return rules;
   // pairs_before[u]: the surrogate pairs whose second half is one of code
   // units 1..u.
@@ -33,8 +32,9 @@ const CutRules* RulesForAnsiForm(std::u16string_view line, const CutRules* rules
   // Gap p of the line becomes gap p - pairs_before[p]; a gap inside a pair,
   // which has no place in the ANSI form, is dropped.
   auto inside_pair = [&](std::int64_t p) {
-    return p >= 1 && p < n && pairs_before[static_cast<std::size_t>(p + 1)] !=
-                                  pairs_before[static_cast<std::size_t>(p)];
+    return p >= 1 && p < n &&
+           pairs_before[static_cast<std::size_t>(p + 1)] !=
+               pairs_before[static_cast<std::size_t>(p)];
   };
   moved->protected_gaps.clear();
   for (const GapRange& r : rules->protected_gaps) {
@@ -69,7 +69,8 @@ std::u16string ScrambleLineAsText(std::u16string_view line, const ScrambleSettin
 std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, std::int32_t start,
                                 const CodePage& cp, const CutRules* rules) {
   CutRules moved;
-  return cp.ToText(TitleOutOrder(cp.ToAnsi(line), level, start, cp, RulesForAnsiForm(line, rules, &moved)));
+  return cp.ToText(
+      TitleOutOrder(cp.ToAnsi(line), level, start, cp, RulesForAnsiForm(line, rules, &moved)));
 }
 
 void AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,

@@ -223,7 +223,8 @@ std::size_t TextPrefixEnd(std::u16string_view title, std::int64_t start, const C
   std::int64_t bytes = 0;
   std::size_t i = 0;
   while (i < title.size()) {
-    const bool pair = IsHighSurrogate(title[i]) && i + 1 < title.size() && IsLowSurrogate(title[i + 1]);
+    const bool pair =
+        IsHighSurrogate(title[i]) && i + 1 < title.size() && IsLowSurrogate(title[i + 1]);
     const std::int64_t width = pair ? 1 : AnsiWidth(title[i], cp);  // a pair gives one "?"
     if (bytes + width > start) break;
     bytes += width;
@@ -253,7 +254,8 @@ void AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
   // 1. Split off the prefix; both portions trimmed.
   const auto n = static_cast<std::int64_t>(title.size());
   std::int64_t split = start;
-  if (start >= 1 && start <= n && GetByteType(title, start, cp) == ByteType::kLead) split = start - 1;
+  if (start >= 1 && start <= n && GetByteType(title, start, cp) == ByteType::kLead)
+    split = start - 1;
   auto end = static_cast<std::size_t>(std::clamp<std::int64_t>(split, 0, n));
   if (rules != nullptr && rules->prefix_ends_at_boundary) {
     end = AnsiPrefixEndAtBoundary(title, end, cp, *rules, &scratch.prefix_gaps);
@@ -273,7 +275,7 @@ void AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
     // that callers append (so that it does not double the buffer).
     out->reserve(out->size() + prefix.size() + tail.size() + 16);
   }
-  emit(prefix);  // 2 and 10 for the prefix
+  emit(prefix);                         // 2 and 10 for the prefix
   if (level <= 0 || tail.size() < 2) {  // 5: nothing to cut
     emit(tail);
     return;
@@ -387,7 +389,8 @@ void OutOrderParts(TStringArray& pieces) {
   RandomNoRepeat(order, static_cast<std::int32_t>(old.size()), true, 0, {});
   pieces.clear();
   pieces.reserve(old.size());
-  for (std::int32_t number : order) pieces.push_back(std::move(old[static_cast<std::size_t>(number - 1)]));
+  for (std::int32_t number : order)
+    pieces.push_back(std::move(old[static_cast<std::size_t>(number - 1)]));
 }
 
 std::u16string JoinParts(const TStringArray& pieces) {

@@ -34,21 +34,25 @@ struct EntryPoint {
 const std::vector<EntryPoint>& EntryPoints() {
   static const std::vector<EntryPoint> entries = {
       {"TitleOutOrder",
-       [](const std::u16string& title, std::int32_t level, std::int32_t start, const CutRules* rules) {
+       [](const std::u16string& title, std::int32_t level, std::int32_t start,
+          const CutRules* rules) {
          return T(TitleOutOrder(A(title), level, start, AnsiCodePage(), rules));
        }},
       {"AppendScrambledAnsiLine",
-       [](const std::u16string& title, std::int32_t level, std::int32_t start, const CutRules* rules) {
+       [](const std::u16string& title, std::int32_t level, std::int32_t start,
+          const CutRules* rules) {
          std::string out;
          AppendScrambledAnsiLine(A(title), level, start, &out, AnsiCodePage(), rules);
          return T(out);
        }},
       {"ScrambleTextLine",
-       [](const std::u16string& title, std::int32_t level, std::int32_t start, const CutRules* rules) {
+       [](const std::u16string& title, std::int32_t level, std::int32_t start,
+          const CutRules* rules) {
          return ScrambleTextLine(title, level, start, AnsiCodePage(), rules);
        }},
       {"ScrambleLineAsText",
-       [](const std::u16string& title, std::int32_t level, std::int32_t start, const CutRules* rules) {
+       [](const std::u16string& title, std::int32_t level, std::int32_t start,
+          const CutRules* rules) {
          return ScrambleLineAsText(title, level, start, AnsiCodePage(), rules);
        }},
   };
@@ -80,33 +84,105 @@ TEST(CutRulesTest, ProtectedGapsAndTheWordBoundaryPrefix) {
   // 'Apple手机壳': A p p l e 手 机 壳 are characters 1 to 8 (11 bytes);
   // 手机壳 is gaps 6 and 7.
   const SplitCase cases[] = {
-      {"protected word, no prefix", u"新款连衣裙女", 0, Protect({{3, 4}}), u"", u"新款连衣裙女", {3, 4}},
-      {"overlapping ranges, any order", u"新款连衣裙女", 0, Protect({{4, 5}, {1, 1}, {3, 4}}), u"",
-       u"新款连衣裙女", {1, 3, 4, 5}},
-      {"ranges beyond the title are ignored", u"新款连衣裙", 0, Protect({{-9, 1}, {4, 99}, {3, 2}}), u"",
-       u"新款连衣裙", {1, 4}},
-      {"positions count from the title's start, before trimming", u" 2020新款连衣裙 ", 5,
-       Protect({{8, 9}}), u"2020", u"新款连衣裙", {3, 4}},
-      {"protected gaps inside the prefix change nothing there", u"新款连衣裙", 6, Protect({{1, 3}}),
-       u"新款连", u"衣裙", {}},
-      {"without the prefix rule the prefix may end in a word", u"Apple手机壳", 7, Protect({{6, 7}}),
-       u"Apple手", u"机壳", {1}},
-      {"prefix rule: back out of a protected word", u"Apple手机壳", 7, Protect({{6, 7}}, true), u"Apple",
-       u"手机壳", {1, 2}},
-      {"prefix rule: a boundary is kept as it is", u"Apple手机壳", 5, Protect({{6, 7}}, true), u"Apple",
-       u"手机壳", {1, 2}},
-      {"prefix rule: back out of an ASCII word to the start", u"Apple手机壳", 1, Protect({{6, 7}}, true),
-       u"", u"Apple手机壳", {6, 7}},
+      {"protected word, no prefix",
+       u"新款连衣裙女",
+       0,
+       Protect({{3, 4}}),
+       u"",
+       u"新款连衣裙女",
+       {3, 4}},
+      {"overlapping ranges, any order",
+       u"新款连衣裙女",
+       0,
+       Protect({{4, 5}, {1, 1}, {3, 4}}),
+       u"",
+       u"新款连衣裙女",
+       {1, 3, 4, 5}},
+      {"ranges beyond the title are ignored",
+       u"新款连衣裙",
+       0,
+       Protect({{-9, 1}, {4, 99}, {3, 2}}),
+       u"",
+       u"新款连衣裙",
+       {1, 4}},
+      {"positions count from the title's start, before trimming",
+       u" 2020新款连衣裙 ",
+       5,
+       Protect({{8, 9}}),
+       u"2020",
+       u"新款连衣裙",
+       {3, 4}},
+      {"protected gaps inside the prefix change nothing there",
+       u"新款连衣裙",
+       6,
+       Protect({{1, 3}}),
+       u"新款连",
+       u"衣裙",
+       {}},
+      {"without the prefix rule the prefix may end in a word",
+       u"Apple手机壳",
+       7,
+       Protect({{6, 7}}),
+       u"Apple手",
+       u"机壳",
+       {1}},
+      {"prefix rule: back out of a protected word",
+       u"Apple手机壳",
+       7,
+       Protect({{6, 7}}, true),
+       u"Apple",
+       u"手机壳",
+       {1, 2}},
+      {"prefix rule: a boundary is kept as it is",
+       u"Apple手机壳",
+       5,
+       Protect({{6, 7}}, true),
+       u"Apple",
+       u"手机壳",
+       {1, 2}},
+      {"prefix rule: back out of an ASCII word to the start",
+       u"Apple手机壳",
+       1,
+       Protect({{6, 7}}, true),
+       u"",
+       u"Apple手机壳",
+       {6, 7}},
       {"prefix rule alone", u"Nike运动鞋", 1, Protect({}, true), u"", u"Nike运动鞋", {}},
-      {"prefix rule: a double-byte start still ends before the character", u"新款连衣裙", 5,
-       Protect({{1, 1}, {3, 4}}, true), u"新款", u"连衣裙", {1, 2}},
-      {"prefix rule: back over a word to the last boundary", u"新款连衣裙", 9, Protect({{1, 1}, {3, 4}}, true),
-       u"新款", u"连衣裙", {1, 2}},
-      {"prefix rule: the title's end is a boundary", u"新款连衣裙", 99, Protect({{1, 4}}, true),
-       u"新款连衣裙", u"", {}},
-      {"prefix rule, then trimming", u"Nike Air 跑鞋", 6, Protect({}, true), u"Nike", u"Air 跑鞋", {}},
-      {"prefix rule with a phrase that holds a blank", u"Nike Air 跑鞋", 6, Protect({{1, 7}}, true), u"",
-       u"Nike Air 跑鞋", {1, 2, 3, 4, 5, 6, 7}},
+      {"prefix rule: a double-byte start still ends before the character",
+       u"新款连衣裙",
+       5,
+       Protect({{1, 1}, {3, 4}}, true),
+       u"新款",
+       u"连衣裙",
+       {1, 2}},
+      {"prefix rule: back over a word to the last boundary",
+       u"新款连衣裙",
+       9,
+       Protect({{1, 1}, {3, 4}}, true),
+       u"新款",
+       u"连衣裙",
+       {1, 2}},
+      {"prefix rule: the title's end is a boundary",
+       u"新款连衣裙",
+       99,
+       Protect({{1, 4}}, true),
+       u"新款连衣裙",
+       u"",
+       {}},
+      {"prefix rule, then trimming",
+       u"Nike Air 跑鞋",
+       6,
+       Protect({}, true),
+       u"Nike",
+       u"Air 跑鞋",
+       {}},
+      {"prefix rule with a phrase that holds a blank",
+       u"Nike Air 跑鞋",
+       6,
+       Protect({{1, 7}}, true),
+       u"",
+       u"Nike Air 跑鞋",
+       {1, 2, 3, 4, 5, 6, 7}},
   };
   for (const SplitCase& c : cases) {
     const test::Odds odds = test::ResultOdds(c.prefix, c.tail, 999, c.kept);
@@ -157,7 +233,8 @@ TEST(CutRulesTest, PositionsCountTheCharactersOfTheLineAsGiven) {
   const test::Odds odds = test::ResultOdds(u"", u"a?b连衣裙", 999, {3, 4, 5});
   const int draws = 100 * static_cast<int>(odds.size());
   std::map<std::u16string, int> tally;
-  for (int i = 0; i < draws; ++i) ++tally[ScrambleTextLine(line, 999, 0, AnsiCodePage(), &pair_rules)];
+  for (int i = 0; i < draws; ++i)
+    ++tally[ScrambleTextLine(line, 999, 0, AnsiCodePage(), &pair_rules)];
   test::ExpectOdds(tally, odds, draws);
 
   // An unmapped byte is one character of the line's text.

@@ -10,8 +10,8 @@
 #include <future>
 #include <limits>
 #include <map>
-#include <random>
 #include <memory>
+#include <random>
 #include <set>
 #include <thread>
 #include <vector>
@@ -146,16 +146,49 @@ std::set<List> Arrangements(const List& head, const List& values, std::size_t k,
 
 TEST(RandomNoRepeatTest, ResultsAreUniformOverEveryAllowedOrder) {
   const DrawCase cases[] = {
-      {"permutation of 3 under the rule", {}, 3, true, 0, {},
+      {"permutation of 3 under the rule",
+       {},
+       3,
+       true,
+       0,
+       {},
        {{2, 1, 3}, {2, 3, 1}, {3, 1, 2}, {3, 2, 1}}},
-      {"permutation of 4 under the rule", {}, 4, true, 0, {}, Arrangements({}, Range(1, 4), 4, true)},
-      {"permutation of 5 under the rule", {}, 5, true, 0, {}, Arrangements({}, Range(1, 5), 5, true)},
-      {"three of 1..10 without 4 and 5", {}, 3, false, 10, {4, 5},
+      {"permutation of 4 under the rule",
+       {},
+       4,
+       true,
+       0,
+       {},
+       Arrangements({}, Range(1, 4), 4, true)},
+      {"permutation of 5 under the rule",
+       {},
+       5,
+       true,
+       0,
+       {},
+       Arrangements({}, Range(1, 5), 5, true)},
+      {"three of 1..10 without 4 and 5",
+       {},
+       3,
+       false,
+       10,
+       {4, 5},
        Arrangements({}, {1, 2, 3, 6, 7, 8, 9, 10}, 3)},
       {"target 2 of 1..10 without 1..8", {}, 4, false, 10, Range(1, 8), {{9, 10}, {10, 9}}},
-      {"an excluded value outside the range still counts", {}, 5, false, 5, {7},
+      {"an excluded value outside the range still counts",
+       {},
+       5,
+       false,
+       5,
+       {7},
        Arrangements({}, Range(1, 5), 4)},
-      {"repeated exclusions count twice", {}, 5, false, 5, {2, 2}, Arrangements({}, {1, 3, 4, 5}, 3)},
+      {"repeated exclusions count twice",
+       {},
+       5,
+       false,
+       5,
+       {2, 2},
+       Arrangements({}, {1, 3, 4, 5}, 3)},
       {"values on entry stay and count", {7}, 3, false, 0, {}, Arrangements({7}, Range(1, 3), 2)},
       {"rule on with a wider range", {}, 3, true, 5, {}, Arrangements({}, Range(1, 5), 3, true)},
       {"target 1 with 1 excluded draws", {}, 1, true, 10, {1}, Arrangements({}, Range(2, 10), 1)},
@@ -259,7 +292,8 @@ TEST(RandomNoRepeatTest, CallerBreakingTheLimitStillReturns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SeedRandomSource(3);
-    const List list = CallThatMustReturn(c.list, c.count, c.first_value_rule, c.range, c.exclusions);
+    const List list =
+        CallThatMustReturn(c.list, c.count, c.first_value_rule, c.range, c.exclusions);
     ASSERT_GE(list.size(), c.list.size());
     EXPECT_TRUE(std::equal(c.list.begin(), c.list.end(), list.begin()));
     List appended(list.begin() + static_cast<std::ptrdiff_t>(c.list.size()), list.end());
@@ -326,7 +360,8 @@ TEST(RandomNoRepeatOutsideTest, MatchesRandomNoRepeatWhereItDrawsThePlainWay) {
     const auto range =
         static_cast<std::int32_t>(long_range ? 65536 + gen() % 100000 : 1 + gen() % 700);
     const auto count = static_cast<std::int32_t>(static_cast<int>(gen() % 60) - 3);
-    const std::uint32_t excluded = gen() % (long_range ? 2000u : static_cast<std::uint32_t>(range) + 1);
+    const std::uint32_t excluded =
+        gen() % (long_range ? 2000u : static_cast<std::uint32_t>(range) + 1);
     ValueBits blocked = BitsOf(range, {});
     for (std::uint32_t e = 0; e < excluded; ++e) {
       blocked.Set(1 + gen() % static_cast<std::uint32_t>(range));
@@ -435,7 +470,8 @@ TEST(RandomNoRepeatOutsideTest, RankedPicksAreUniform) {
     ValueBits b = blocked;
     List list;
     RandomNoRepeatOutside(list, count, b);
-    ASSERT_EQ(std::set<std::int32_t>(list.begin(), list.end()).size(), static_cast<std::size_t>(count));
+    ASSERT_EQ(std::set<std::int32_t>(list.begin(), list.end()).size(),
+              static_cast<std::size_t>(count));
     ++firsts[list[0]];
     for (std::int32_t v : list) ++members[v];
   }

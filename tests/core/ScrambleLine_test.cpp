@@ -27,9 +27,15 @@ TEST(ScrambleLineTest, AnsiLineGivesTheBytesOfTheTextLine) {
     const std::size_t length = pick() % 14;
     while (line.size() < length) {
       switch (pick() % 4) {
-        case 0: line += static_cast<char>(pick() % 256); break;
-        case 1: line += static_cast<char>(pick() % 0x21); break;
-        default: line += A(std::u16string(1, alphabet[pick() % alphabet.size()])); break;
+        case 0:
+          line += static_cast<char>(pick() % 256);
+          break;
+        case 1:
+          line += static_cast<char>(pick() % 0x21);
+          break;
+        default:
+          line += A(std::u16string(1, alphabet[pick() % alphabet.size()]));
+          break;
       }
     }
     const auto level = static_cast<std::int32_t>(pick() % 8) - 1;

@@ -119,7 +119,8 @@ AnsiString ReferenceTitleOutOrder(const AnsiString& title, std::int32_t level, s
   if (rules != nullptr && rules->prefix_ends_at_boundary && end > 0 && end < n) {
     // The characters that end by `end`, then back to a word boundary.
     std::size_t chars = 0;
-    while (chars + 1 < offsets.size() && offsets[chars + 1] <= static_cast<std::size_t>(end)) ++chars;
+    while (chars + 1 < offsets.size() && offsets[chars + 1] <= static_cast<std::size_t>(end))
+      ++chars;
     end = static_cast<std::int64_t>(offsets[BoundaryAtOrBefore(cp.ToText(title), chars, rules)]);
     const std::string_view whole(title);
     split.prefix = std::string(TrimAnsi(whole.substr(0, static_cast<std::size_t>(end))));
@@ -127,9 +128,11 @@ AnsiString ReferenceTitleOutOrder(const AnsiString& title, std::int32_t level, s
   }
   // Characters of the title before the (trimmed) tail.
   std::size_t tail_begin = static_cast<std::size_t>(end);
-  while (tail_begin < title.size() && static_cast<unsigned char>(title[tail_begin]) <= 0x20) ++tail_begin;
+  while (tail_begin < title.size() && static_cast<unsigned char>(title[tail_begin]) <= 0x20)
+    ++tail_begin;
   const auto before = static_cast<std::int64_t>(cp.ToText(title.substr(0, tail_begin)).size());
-  return cp.ToAnsi(cp.ToText(split.prefix) + ReferenceScrambleTail(cp.ToText(split.tail), level, rules, before));
+  return cp.ToAnsi(cp.ToText(split.prefix) +
+                   ReferenceScrambleTail(cp.ToText(split.tail), level, rules, before));
 }
 
 // The text route step by step: character widths from the code page's ANSI
@@ -144,7 +147,8 @@ std::u16string ReferenceAsText(const std::u16string& title, std::int32_t level, 
     if (bytes > start) break;
     end += units;
   }
-  if (rules != nullptr && rules->prefix_ends_at_boundary) end = BoundaryAtOrBefore(title, end, rules);
+  if (rules != nullptr && rules->prefix_ends_at_boundary)
+    end = BoundaryAtOrBefore(title, end, rules);
   auto trim = [](std::u16string t) {
     while (!t.empty() && t.front() <= 0x20) t.erase(0, 1);
     while (!t.empty() && t.back() <= 0x20) t.pop_back();
@@ -152,8 +156,8 @@ std::u16string ReferenceAsText(const std::u16string& title, std::int32_t level, 
   };
   std::size_t tail_begin = end;
   while (tail_begin < title.size() && title[tail_begin] <= 0x20) ++tail_begin;
-  return trim(title.substr(0, end)) +
-         ReferenceScrambleTail(trim(title.substr(end)), level, rules, static_cast<std::int64_t>(tail_begin));
+  return trim(title.substr(0, end)) + ReferenceScrambleTail(trim(title.substr(end)), level, rules,
+                                                            static_cast<std::int64_t>(tail_begin));
 }
 
 // Random rules for a title of `length` characters: ranges around and inside
@@ -170,8 +174,9 @@ CutRules RandomRules(std::mt19937& gen, std::size_t length) {
 }
 
 std::string RandomTitle(std::mt19937& gen, bool valid) {
-  static const char16_t* const kWords[] = {u"新款", u"Nike", u"运动鞋", u" ", u"2020", u"iPhone12",
-                                           u"春夏", u"USB3.0", u"，", u"€", u"\t", u"Ａ", u"男士"};
+  static const char16_t* const kWords[] = {u"新款",     u"Nike", u"运动鞋", u" ",  u"2020",
+                                           u"iPhone12", u"春夏", u"USB3.0", u"，", u"€",
+                                           u"\t",       u"Ａ",   u"男士"};
   std::string s;
   const int words = static_cast<int>(gen() % 12);
   for (int i = 0; i < words; ++i) {
@@ -214,7 +219,8 @@ TEST(ScramblerPathsTest, RandomNoRepeatMatchesPlainLoopOnSmallAndLargeRanges) {
     for (int e = 0; e < excluded; ++e) {
       // Distinct values inside the range, so that every call stays within
       // what the routine can fill.
-      auto v = static_cast<std::int32_t>(1 + gen() % static_cast<std::uint32_t>(std::max(range, 1)));
+      auto v =
+          static_cast<std::int32_t>(1 + gen() % static_cast<std::uint32_t>(std::max(range, 1)));
       if (!IntInArray(v, exclusions)) exclusions.push_back(v);
     }
     if (gen() % 2 == 0) std::sort(exclusions.begin(), exclusions.end());
@@ -239,7 +245,8 @@ TEST(ScramblerPathsTest, CutRulesMatchStepByStepComposition) {
   std::mt19937 gen(70);
   for (int i = 0; i < 20000; ++i) {
     const std::string title = RandomTitle(gen, i % 2 == 0);
-    const CutRules rules = i % 5 == 0 ? CutRules{} : RandomRules(gen, AnsiCodePage().ToText(title).size());
+    const CutRules rules =
+        i % 5 == 0 ? CutRules{} : RandomRules(gen, AnsiCodePage().ToText(title).size());
     const auto level = static_cast<std::int32_t>(gen() % 12) - 1;
     const auto start = static_cast<std::int32_t>(gen() % 30) - 2;
     const std::uint64_t seed = gen();
@@ -257,8 +264,9 @@ TEST(ScramblerPathsTest, CutRulesMatchStepByStepComposition) {
 // the code page lacks, surrogate pairs and lone halves, with and without
 // rules.
 TEST(ScramblerPathsTest, TextRouteMatchesStepByStepComposition) {
-  static const char16_t* const kWords[] = {u"新款", u"Nike", u" ", u"™", u"🔥", u"𠀀", u"²", u"¥", u"\xD800",
-                                           u"\xDC00", u"ä", u"\t", u"，", u"iPhone12", u"€", u"\u00A0"};
+  static const char16_t* const kWords[] = {u"新款", u"Nike",     u" ",      u"™",      u"🔥", u"𠀀",
+                                           u"²",    u"¥",        u"\xD800", u"\xDC00", u"ä", u"\t",
+                                           u"，",   u"iPhone12", u"€",      u"\u00A0"};
   std::mt19937 gen(71);
   for (int i = 0; i < 20000; ++i) {
     std::u16string line;

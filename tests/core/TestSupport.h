@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "Windows1252.h"
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
 #include "core/Unicode.h"
-#include "Windows1252.h"
 #include "core/WordChar.h"
 
 namespace ts::test {
@@ -145,7 +145,8 @@ inline Odds ResultOdds(const std::u16string& prefix, const std::u16string& tail,
     std::vector<std::u16string> pieces;
     int from = 0;
     for (int cut : cuts) {
-      pieces.push_back(tail.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(cut - from)));
+      pieces.push_back(
+          tail.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(cut - from)));
       from = cut;
     }
     pieces.push_back(tail.substr(static_cast<std::size_t>(from)));

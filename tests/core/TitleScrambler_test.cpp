@@ -22,16 +22,17 @@ namespace {
 using test::A;
 using test::Cp1252;
 using test::Describe;
-using test::T;
 using test::Odds;
 using test::ResultOdds;
+using test::T;
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 // Scrambles `title` `draws` times and tallies the results as text.
-std::map<std::u16string, int> Tally(const std::string& title, std::int32_t level, std::int32_t start,
-                                    int draws, const CodePage& cp = AnsiCodePage()) {
+std::map<std::u16string, int> Tally(const std::string& title, std::int32_t level,
+                                    std::int32_t start, int draws,
+                                    const CodePage& cp = AnsiCodePage()) {
   std::map<std::u16string, int> tally;
   for (int i = 0; i < draws; ++i) ++tally[cp.ToText(TitleOutOrder(title, level, start, cp))];
   return tally;
@@ -151,8 +152,8 @@ TEST(TitleOutOrderTest, NothingToCutDrawsNothing) {
     std::int32_t level;
     std::int32_t start;
   } cases[] = {
-      {u"", 5, 0},           {u"   ", 5, 0},       {u"新款运动鞋", 0, 0}, {u"新款运动鞋", -3, 0},
-      {u"iPhone12", 5, 0},   {u"新款运动鞋", 5, 10}, {u"新款", 5, 2},      {u"ABC DEF", 5, 3},
+      {u"", 5, 0},         {u"   ", 5, 0},         {u"新款运动鞋", 0, 0}, {u"新款运动鞋", -3, 0},
+      {u"iPhone12", 5, 0}, {u"新款运动鞋", 5, 10}, {u"新款", 5, 2},       {u"ABC DEF", 5, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Describe(c.title));
@@ -181,9 +182,9 @@ TEST(TitleOutOrderTest, LevelOneMakesOneUniformCutAndSwaps) {
                       std::set<std::u16string>{u"Nike动鞋运", u"Nike鞋运动"}, draws);
   test::ExpectUniform(Tally(A(u"Nike运动鞋"), 1, 1, draws),
                       std::set<std::u16string>{u"N运动鞋ike", u"N动鞋ike运", u"N鞋ike运动"}, draws);
-  test::ExpectUniform(Tally(A(u"新款运动鞋"), 1, 0, draws),
-                      std::set<std::u16string>{u"款运动鞋新", u"运动鞋新款", u"动鞋新款运", u"鞋新款运动"},
-                      draws);
+  test::ExpectUniform(
+      Tally(A(u"新款运动鞋"), 1, 0, draws),
+      std::set<std::u16string>{u"款运动鞋新", u"运动鞋新款", u"动鞋新款运", u"鞋新款运动"}, draws);
 }
 
 TEST(TitleOutOrderTest, EveryCutSetIsEquallyLikely) {
