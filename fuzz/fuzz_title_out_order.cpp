@@ -16,7 +16,9 @@
 //  - the same seed gives the same result, also after other titles;
 //  - AppendScrambledAnsiLine gives the bytes of the text route
 //    (ScrambleTextLine), and a result of a title that converts to text and
-//    back unchanged does so too.
+//    back unchanged does so too;
+//  - for such a title, scrambling its text as text (ScrambleLineAsText)
+//    gives the text of the result, draw for draw.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -143,6 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (cp.RoundTrips(title)) {
     TS_FUZZ_CHECK(cp.RoundTrips(result), detail());
     TS_FUZZ_CHECK(fast == "x" + result, detail());
+    ts::SeedRandomSource(seed);
+    TS_FUZZ_CHECK(ts::ScrambleLineAsText(cp.ToText(title), level, start, cp) == result_text,
+                  detail());
   }
   return 0;
 }

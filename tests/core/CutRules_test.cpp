@@ -237,8 +237,8 @@ TEST(CutRulesTest, PositionsCountTheCharactersOfTheLineAsGiven) {
     ++tally[ScrambleTextLine(line, 999, 0, AnsiCodePage(), &pair_rules)];
   test::ExpectOdds(tally, odds, draws);
 
-  // An unmapped byte is one character of the line's text.
-  const std::string bytes = A(u"连衣裙") + "\xFF";
+  // A lead byte with nothing after it is one character ("?") of the text.
+  const std::string bytes = A(u"连衣裙") + "\x81";
   ASSERT_EQ(T(bytes), u"连衣裙?");
   const CutRules byte_rules = Protect({{1, 2}});
   for (int i = 0; i < 100; ++i) {
