@@ -239,7 +239,7 @@ bool RewriteCsvTitles(std::string_view file, TitleEncoding unmarked, CsvSeparato
     u.width = 2;
     u.big_endian = encoding == TitleEncoding::kUtf16BE;
   }
-  const unsigned sep = separator == CsvSeparator::kTab ? '\t' : ',';
+  const unsigned sep = separator == CsvSeparator::kTab ? 0x09u : 0x2Cu;  // tab or comma
   out->append(file.substr(0, mark));
 
   Reader reader(u, mark, sep);
@@ -259,7 +259,7 @@ bool RewriteCsvTitles(std::string_view file, TitleEncoding unmarked, CsvSeparato
     return false;
   }
   out->append(file.substr(row.begin, row.end - row.begin));
-  const std::size_t at = static_cast<std::size_t>(index);
+  const auto at = static_cast<std::size_t>(index);
 
   // The break written between copies of a last row that has none: the
   // header row's, as every data row follows one.

@@ -13,7 +13,7 @@ void DrawVariants(std::string_view unchanged, std::int32_t count, const VariantD
     results->push_back(std::move(result));
     return;
   }
-  const std::size_t wanted = static_cast<std::size_t>(std::min(count, kMaxVariants));
+  const auto wanted = static_cast<std::size_t>(std::min(count, kMaxVariants));
   const std::size_t first = results->size();
   std::unordered_set<std::string> found;
   std::string first_draw;
