@@ -59,7 +59,7 @@ void StreamScrambler::Drain(std::string* out) {
     if (plain) {
       // One result as text, without the list of variants.
       text_ = DecodeTitleLine(line_, encoding, cp_);
-      AppendTitleLine(ScrambleTextLine(text_, settings_, cp_), form_.out, out, cp_);
+      AppendTitleLine(ScrambleTextFor(text_, settings_, form_.out, cp_), form_.out, out, cp_);
       out->append(line_end);
       if (notes_ != nullptr && !ScramblingKeepsEveryCharacter(form_.out)) {
         notes_->NoteUnkept(input_, line_number_, CountUnkeptChars(text_, cp_));

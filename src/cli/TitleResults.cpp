@@ -6,9 +6,12 @@
 
 namespace ts {
 
-bool ScramblingKeepsEveryCharacter(TitleEncoding /*out*/) {
-  // Titles are scrambled in their code page form.
-  return false;
+bool ScramblingKeepsEveryCharacter(TitleEncoding out) { return out != TitleEncoding::kAnsi; }
+
+std::u16string ScrambleTextFor(std::u16string_view text, const ScrambleSettings& settings,
+                               TitleEncoding out, const CodePage& cp) {
+  if (ScramblingKeepsEveryCharacter(out)) return ScrambleLineAsText(text, settings, cp);
+  return ScrambleTextLine(text, settings, cp);
 }
 
 void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,
@@ -32,7 +35,10 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
   const std::u16string text = DecodeTitleLine(title, job.in, cp);
   std::u16string result;
   auto scramble = [&](std::int32_t level, std::string* out) {
-    result = ScrambleTextLine(text, level, job.start, cp);
+    ScrambleSettings settings;
+    settings.level = level;
+    settings.start = job.start;
+    result = ScrambleTextFor(text, settings, job.out, cp);
     AppendTitleLine(result, job.out, out, cp);
   };
   std::string unchanged;

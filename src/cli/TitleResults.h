@@ -4,7 +4,8 @@
 // for the run's report (RunNotes.h).
 //
 // A title in code page 936 written in code page 936 goes the ANSI way
-// (AppendScrambledAnsiLine); every other title is scrambled as text.
+// (AppendScrambledAnsiLine); every other title is scrambled as text, and
+// keeps every character where the output is UTF-8 or UTF-16.
 #ifndef TS_CLI_TITLERESULTS_H_
 #define TS_CLI_TITLERESULTS_H_
 
@@ -15,6 +16,7 @@
 
 #include "cli/RunNotes.h"
 #include "core/CodePage.h"
+#include "core/ScrambleSettings.h"
 #include "core/TitleFile.h"
 
 namespace ts {
@@ -34,8 +36,15 @@ struct TitlePlace {
 };
 
 // True when scrambling a title as text and writing it in `out` keeps every
-// character it holds; false where characters the code page lacks are lost.
+// character it holds: in UTF-8 and UTF-16 (ScrambleLineAsText). Written in
+// the code page, characters it lacks become substitutes or "?".
 bool ScramblingKeepsEveryCharacter(TitleEncoding out);
+
+// The scrambled form of a title's text that is to be written in `out`:
+// every character kept where `out` can hold it, else through the code page
+// form as the window does (ScrambleTextLine).
+std::u16string ScrambleTextFor(std::u16string_view text, const ScrambleSettings& settings,
+                               TitleEncoding out, const CodePage& cp = AnsiCodePage());
 
 // Appends the `job.variants` results of `title` (no line break) to
 // *results, and notes them in *notes.

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CommandRunner.h"
 #include "core/CodePage.h"
+#include "core/TitleFile.h"
 #include "core/Unicode.h"
 
 namespace ts {
@@ -125,6 +127,85 @@ TEST_F(SellerFilesTest, VariantsAreDistinctCountedAndSeeded) {
   EXPECT_NE(Run({"--variants", "6", "--start", "0", "--seed", "10"}, input).out, r.out);
   // One variant is the plain run.
   EXPECT_EQ(Run({"--variants", "1", "--seed", "9"}, input).out, Run({"--seed", "9"}, input).out);
+}
+
+// The characters of UTF-8 bytes, each surrogate pair as one.
+std::multiset<char32_t> CodePoints(const std::string& utf8) {
+  std::u16string text;
+  AppendUtf8Text(utf8, &text);
+  std::multiset<char32_t> points;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    points.insert(c);
+  }
+  return points;
+}
+
+TEST_F(SellerFilesTest, Utf8ModesKeepEveryCharacter) {
+  const std::u16string title = u"™ ® ½ 🔥 𠀀 新款连衣裙 iPhone15";
+  auto le = [](std::u16string_view text) {
+    std::string bytes;
+    AppendTitleLine(text, TitleEncoding::kUtf16LE, &bytes);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    std::string mark;  // what the output starts with
+    std::string line_end;
+  } cases[] = {
+      {"--utf8", {"-u"}, Utf8(title + u"\n"), "", "\n"},
+      {"--bom", {"-u", "--bom"}, Utf8(title + u"\n"), kMark, "\r\n"},
+      {"marked UTF-8 with --utf8", {"-u"}, kMark + Utf8(title + u"\r\n"), "", "\n"},
+      {"marked UTF-8 with --bom", {"--bom"}, kMark + Utf8(title + u"\r\n"), kMark, "\r\n"},
+      {"marked UTF-16 with --bom", {"--bom"}, "\xFF\xFE" + le(title + u"\r\n"), kMark, "\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, int> outcomes;
+    for (int seed = 0; seed < 20; ++seed) {
+      std::vector<std::string> args = c.args;
+      args.insert(args.end(), {"-s", "0", "-l", "999", "--seed", std::to_string(seed)});
+      const test::CommandRun r = Run(args, c.input);
+      ASSERT_EQ(r.status, kExitSuccess) << c.what;
+      EXPECT_EQ(r.err, "") << c.what;
+      ASSERT_EQ(r.out.rfind(c.mark, 0), 0u) << c.what;
+      const std::vector<std::string> lines = Lines(r.out.substr(c.mark.size()), c.line_end);
+      ASSERT_EQ(lines.size(), 1u) << c.what;
+      // The same characters, every pair whole (a split pair would decode as
+      // two U+FFFD).
+      EXPECT_EQ(CodePoints(lines[0]), CodePoints(Utf8(title))) << c.what << ": " << lines[0];
+      ++outcomes[lines[0]];
+    }
+    EXPECT_GT(outcomes.size(), 10u) << c.what;
+  }
+  // The title column of a marked UTF-8 file keeps them as well.
+  const std::string csv = kMark + Utf8(u"id,宝贝名称\r\n1,\"" + title + u"\"\r\n");
+  const test::CommandRun r = Run({"--csv", "宝贝名称", "-s", "0", "--seed", "1"}, csv);
+  ASSERT_EQ(r.status, kExitSuccess) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string row = r.out.substr(r.out.find("\r\n1,\"") + 5);
+  EXPECT_EQ(CodePoints(row.substr(0, row.size() - 3)), CodePoints(Utf8(title)));
+}
+
+TEST_F(SellerFilesTest, Utf8ModesGiveTodaysResultsForCodePage936Titles) {
+  // Titles the code page holds: --utf8 gives, draw for draw, the UTF-8 form
+  // of what the code page mode gives.
+  const std::u16string titles =
+      u"2020新款 Nike运动鞋\n春夏新款连衣裙女士修身\nA手机壳 防摔 iPhone12\n半身裙，百搭\n";
+  for (const char* seed : {"1", "2", "77"}) {
+    const test::CommandRun gbk = Run({"--seed", seed, "-l", "3"}, Gbk(titles));
+    const test::CommandRun utf8 = Run({"--seed", seed, "-l", "3", "-u"}, Utf8(titles));
+    std::u16string text = AnsiCodePage().ToText(gbk.out);
+    std::u16string lf;
+    for (char16_t c : text) {
+      if (c != u'\r') lf.push_back(c);
+    }
+    EXPECT_EQ(utf8.out, Utf8(lf)) << "seed " << seed;
+  }
 }
 
 // A shop's export: quoted titles with commas, doubled quotes and a line
