@@ -70,7 +70,7 @@ base_kb=$(peak_kb --level 999 "$work/tiny.txt")
 for name in letters-line long-line; do
   file=$work/$name.txt
   kb=$(peak_kb --level 999 "$file")
-  printf '%-28s peak %7.1f MB  %.2f bytes per byte of the line (base %.1f MB)\n' \
+  printf '%-34s peak %7.1f MB  %.2f bytes per byte of the line (base %.1f MB)\n' \
     "$name (100 MB, level 999)" "$(echo "$kb / 1024" | bc -l)" \
     "$(echo "($kb - $base_kb) * 1024 / $(stat -c %s "$file")" | bc -l)" "$(echo "$base_kb / 1024" | bc -l)"
 done
