@@ -2,12 +2,17 @@
 // the same path the title-scramble command takes.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
 #include "core/ScrambleLine.h"
+#include "core/ScrambleSettings.h"
 #include "core/TitleScrambler.h"
+#include "core/WordDictionary.h"
+#include "core/WordSegmenter.h"
 
 namespace {
 
@@ -48,6 +53,45 @@ void BM_CodePage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * title.size()));
 }
 BENCHMARK(BM_CodePage);
+
+// The installed word list of word mode; empty when there is none.
+const std::string& DictionaryBytes() {
+  static const std::string bytes = [] {
+    std::ifstream file(ts::kDefaultDictionaryPath, std::ios::binary);
+    std::ostringstream s;
+    s << file.rdbuf();
+    return s.str();
+  }();
+  return bytes;
+}
+
+void BM_WordDictionaryBuild(benchmark::State& state) {
+  if (DictionaryBytes().empty()) {
+    state.SkipWithError("no installed dictionary (python3-jieba)");
+    return;
+  }
+  for (auto _ : state) {
+    ts::WordDictionary dict = ts::WordDictionary::FromWordList(DictionaryBytes());
+    benchmark::DoNotOptimize(dict.word_count());
+  }
+}
+BENCHMARK(BM_WordDictionaryBuild)->Unit(benchmark::kMillisecond);
+
+void BM_SegmentTitle(benchmark::State& state) {
+  if (DictionaryBytes().empty()) {
+    state.SkipWithError("no installed dictionary (python3-jieba)");
+    return;
+  }
+  const ts::WordDictionary dict = ts::WordDictionary::FromWordList(DictionaryBytes());
+  const std::u16string title = ts::AnsiCodePage().ToText(Title());
+  std::vector<std::uint32_t> ends;
+  for (auto _ : state) {
+    ts::FindWordEnds(title, dict, &ends);
+    benchmark::DoNotOptimize(ends.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SegmentTitle);
 
 }  // namespace
 

@@ -11,6 +11,7 @@ build_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   time bc
   gettext  # msgfmt, which compiles the message catalogues
+  python3-jieba  # the dictionary of word mode (--words, the keep-words box)
 )
 test_packages=(
   xvfb x11-utils imagemagick xdotool xclip qt6-qpa-plugins

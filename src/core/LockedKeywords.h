@@ -1,0 +1,55 @@
+// Locked keywords: words or phrases that a scramble never cuts, wherever
+// they occur in a title.
+//
+// A keyword is a text (UTF-16); it may hold blanks ("Nike Air Max"). ASCII
+// letters match without regard to case; every other character matches only
+// itself. Keywords are given one a line (a keyword file) or as one list
+// separated by "，" or "," (the window); either way each keyword loses its
+// leading and trailing blanks (characters up to U+0020, and U+3000), and an
+// empty one is dropped. Occurrences may overlap; each protects its own gaps,
+// so together they protect the union.
+//
+// Positions are characters (UTF-16 code units); gap p lies between
+// characters p and p + 1, counted from 1.
+#ifndef TS_CORE_LOCKEDKEYWORDS_H_
+#define TS_CORE_LOCKEDKEYWORDS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace ts {
+
+class LockedKeywords {
+ public:
+  // No keywords.
+  LockedKeywords() = default;
+
+  // The keywords of `lines`, one a line.
+  static LockedKeywords FromLines(const std::vector<std::u16string>& lines);
+
+  // The keywords of one list separated by "，" or ",".
+  static LockedKeywords FromList(std::u16string_view list);
+
+  bool empty() const { return keywords_.empty(); }
+  std::size_t size() const { return keywords_.size(); }
+
+  // Sets (*inside)[p] to 1 for every gap p of `text` that lies inside an
+  // occurrence of a keyword; other entries are left as they are. *inside
+  // must hold at least text.size() entries.
+  void MarkGapsInsideKeywords(std::u16string_view text, std::vector<std::uint8_t>* inside) const;
+
+ private:
+  void Add(std::u16string_view keyword);
+
+  std::vector<std::u16string> keywords_;  // folded, distinct
+  // Folded first character -> indexes into keywords_.
+  std::unordered_map<char16_t, std::vector<std::uint32_t>> by_first_;
+};
+
+}  // namespace ts
+
+#endif  // TS_CORE_LOCKEDKEYWORDS_H_

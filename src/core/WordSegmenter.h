@@ -1,0 +1,44 @@
+// Segmenting a title's text into words, so that cuts can keep words whole.
+//
+// The text is split along the most probable path through the graph of its
+// dictionary words: each word w that occurs in the text is an edge of
+// weight ln(frequency(w) / total frequency), and the path from the start
+// to the end of the text with the largest sum of weights wins (ties go to
+// the longer word first). Around these words:
+//  - a run of ASCII word characters (WordChar.h) is never split: it is one
+//    edge of its own (weighted as a word of frequency 1 unless the
+//    dictionary lists it), and a dictionary word that begins or ends
+//    inside such a run is not used;
+//  - a character at which no usable dictionary word begins stands alone,
+//    weighted as a word of frequency 1.
+// Positions are characters (UTF-16 code units) of the text, 0-based
+// offsets; a word is the characters [begin, end).
+#ifndef TS_CORE_WORDSEGMENTER_H_
+#define TS_CORE_WORDSEGMENTER_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/WordDictionary.h"
+
+namespace ts {
+
+// Replaces *ends with the end offset of every word of `text`, in order; the
+// last is text.size(). An empty text has no words.
+void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
+                  std::vector<std::uint32_t>* ends);
+
+// The words of `text`, in order; joined they give the text back.
+std::vector<std::u16string> SegmentWords(std::u16string_view text, const WordDictionary& dict);
+
+// Sets (*inside)[p] to 1 for every gap p (between characters p and p + 1,
+// counted from 1) that lies inside a word of `text`; other entries are left
+// as they are. *inside must hold at least text.size() entries.
+void MarkGapsInsideWords(std::u16string_view text, const WordDictionary& dict,
+                         std::vector<std::uint8_t>* inside);
+
+}  // namespace ts
+
+#endif  // TS_CORE_WORDSEGMENTER_H_
