@@ -50,9 +50,11 @@ void StreamScrambler::Drain(std::string* out) {
     const bool plain = form_.variants <= 1 && (notes_ == nullptr || !notes_->ChecksLengths());
     if (plain && encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi) {
       // The common case, without the intermediate strings.
-      AppendScrambledAnsiLine(line_, settings_, out, cp_);
+      const bool exact = AppendScrambledAnsiLine(line_, settings_, out, cp_);
       out->append(line_end);
-      if (notes_ != nullptr) notes_->NoteUnkept(input_, line_number_, CountUnkeptAnsi(line_, cp_));
+      if (notes_ != nullptr && !exact) {
+        notes_->NoteUnkept(input_, line_number_, CountUnkeptAnsi(line_, cp_));
+      }
       ++lines_done_;
       continue;
     }

@@ -56,9 +56,9 @@ std::u16string ScrambleTextLine(std::u16string_view line, const ScrambleSettings
   return ScrambleTextLine(line, settings.level, settings.start, cp, rules);
 }
 
-void AppendScrambledAnsiLine(std::string_view line, const ScrambleSettings& settings,
+bool AppendScrambledAnsiLine(std::string_view line, const ScrambleSettings& settings,
                              std::string* out, const CodePage& cp, const CutRules* rules) {
-  AppendScrambledAnsiLine(line, settings.level, settings.start, out, cp, rules);
+  return AppendScrambledAnsiLine(line, settings.level, settings.start, out, cp, rules);
 }
 
 std::u16string ScrambleLineAsText(std::u16string_view line, const ScrambleSettings& settings,
@@ -73,12 +73,12 @@ std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, st
       TitleOutOrder(cp.ToAnsi(line), level, start, cp, RulesForAnsiForm(line, rules, &moved)));
 }
 
-void AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
+bool AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
                              std::string* out, const CodePage& cp, const CutRules* rules) {
   // A line that survives the trip to text and back unchanged is its own ANSI
   // form, and its result, made of the same characters, survives the trip back
   // as well.
-  if (AppendExactTitleOutOrder(line, level, start, out, cp, rules)) return;
+  if (AppendExactTitleOutOrder(line, level, start, out, cp, rules)) return true;
   // Any other line stands for its text: its ANSI form is scrambled, and the
   // result goes through text once more. Text from the code page holds no
   // surrogate pair, so the positions of `rules` stay as they are.
@@ -88,6 +88,7 @@ void AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int
   AppendTitleOutOrder(ansi, level, start, &result, cp, rules);
   std::string().swap(ansi);
   AppendAnsiThroughText(result, out, cp);
+  return false;
 }
 
 std::u16string ScrambleLineAsText(std::u16string_view line, std::int32_t level, std::int32_t start,

@@ -39,11 +39,13 @@ std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, st
 // ANSI form of the scrambled text to *out. Gives the same bytes as decoding
 // the line, ScrambleTextLine and encoding the result, but skips conversions
 // that would change nothing. Positions of `rules` count the characters of
-// cp.ToText(line).
-void AppendScrambledAnsiLine(std::string_view line, const ScrambleSettings& settings,
+// cp.ToText(line). Returns true when every byte of the line is a character
+// the code page holds exactly (CodePage::RoundTrips), so that the result
+// kept them all; false when the line went through text.
+bool AppendScrambledAnsiLine(std::string_view line, const ScrambleSettings& settings,
                              std::string* out, const CodePage& cp = AnsiCodePage(),
                              const CutRules* rules = nullptr);
-void AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
+bool AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
                              std::string* out, const CodePage& cp = AnsiCodePage(),
                              const CutRules* rules = nullptr);
 

@@ -46,9 +46,11 @@ TEST(ScrambleLineTest, AnsiLineGivesTheBytesOfTheTextLine) {
     const std::string via_text = A(ScrambleTextLine(T(line), level, start));
     SeedRandomSource(seed);
     std::string out = "before|";
-    AppendScrambledAnsiLine(line, level, start, &out);
+    const bool exact = AppendScrambledAnsiLine(line, level, start, &out);
     ASSERT_EQ(out, "before|" + via_text)
         << testing::PrintToString(line) << " level " << level << " start " << start;
+    // It says whether the line kept every byte.
+    ASSERT_EQ(exact, AnsiCodePage().RoundTrips(line)) << testing::PrintToString(line);
     // And the next draw is the same: both paths drew alike.
     const std::uint32_t next = RandomBelow(1000000);
     SeedRandomSource(seed);
