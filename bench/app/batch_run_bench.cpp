@@ -2,14 +2,20 @@
 // Qt's offscreen platform, against its floor: the same per-line loop that
 // only reads each line of the left pane and processes events, writing
 // nothing. Also reports the longest pause between two event-processing
-// calls (the window's worst unresponsive moment) for both.
+// calls (the window's worst unresponsive moment) for both, and the run
+// again with the keep-words box ticked (its first use reads the dictionary)
+// and then with locked keywords as well. The goal for each run is at most
+// 3 times the floor.
 //
 //   batch_run_bench [titles]      (default 100000)
 //
 // The titles are built from a fixed seed, so every run sees the same text.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 
@@ -105,10 +111,41 @@ int main(int argc, char** argv) {
   const double run_pause = pauses.LongestMs();
 
   const int results = form.mmo2->LineCount();
-  std::printf("titles:                %d (results: %d)\n", count, results);
+
+  // Word mode, and word mode with locked keywords.
+  if (!QFile::exists(form.DictionaryPath())) {
+    std::printf("titles:                %d (results: %d)\n", count, results);
+    std::printf("floor (read + events): %.3f s\nbatch run / floor:     %.2f\n", floor_s,
+                run_s / floor_s);
+    std::printf("word mode:             skipped, no dictionary at %s\n",
+                qPrintable(form.DictionaryPath()));
+    ts::Form1 = nullptr;
+    return results == count ? 0 : 1;
+  }
+  form.chkKeepWords->setChecked(true);
+  pauses.Reset();
+  clock.start();
+  form.Button1Click(form.Button1);
+  const double words_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  const double words_pause = pauses.LongestMs();
+  const int words_results = form.mmo2->LineCount();
+  form.edtLockedWords->setText(QStringLiteral("Nike Air，新款，iPhone15 Pro，连衣裙，加绒加厚"));
+  pauses.Reset();
+  clock.start();
+  form.Button1Click(form.Button1);
+  const double keep_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  const double keep_pause = pauses.LongestMs();
+  const int keep_results = form.mmo2->LineCount();
+
+  std::printf("titles:                %d (results: %d, %d, %d)\n", count, results, words_results,
+              keep_results);
   std::printf("floor (read + events): %.3f s, longest pause %.1f ms\n", floor_s, floor_pause);
   std::printf("batch run:             %.3f s, longest pause %.1f ms\n", run_s, run_pause);
   std::printf("batch run / floor:     %.2f\n", run_s / floor_s);
+  std::printf("word mode:             %.3f s, longest pause %.1f ms\n", words_s, words_pause);
+  std::printf("word mode / floor:     %.2f\n", words_s / floor_s);
+  std::printf("with keywords:         %.3f s, longest pause %.1f ms\n", keep_s, keep_pause);
+  std::printf("with keywords / floor: %.2f\n", keep_s / floor_s);
   ts::Form1 = nullptr;
-  return results == count ? 0 : 1;
+  return results == count && words_results == count && keep_results == count ? 0 : 1;
 }

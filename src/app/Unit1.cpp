@@ -1,16 +1,22 @@
 #include "app/Unit1.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
+
+#include <stdexcept>
+#include <string>
 
 #include "app/Application.h"
 #include "app/Dialogs.h"
@@ -129,7 +135,10 @@ class TForm1::CloseDuringRun : public QObject {
   TForm1* form_;
 };
 
-TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+TForm1::TForm1(TDialogs& dialogs, QWidget* parent)
+    : QWidget(parent),
+      dialogs_(dialogs),
+      dictionary_path_(QString::fromUtf8(kDefaultDictionaryPath)) {
   BuildLayout();
   installEventFilter(new CloseDuringRun(this));
 
@@ -199,6 +208,18 @@ void TForm1::BuildLayout() {
   Button3 = MakeButton("Button3", QStringLiteral("导出"), Panel3, QRect(750, 7, 75, 25));
   Button5 = MakeButton("Button5", QStringLiteral("清空"), Panel3, QRect(845, 7, 75, 25));
 
+  // Additions in the free part of the strip, right of the last button.
+  chkKeepWords = new QCheckBox(QStringLiteral("保持词语完整"), Panel3);
+  chkKeepWords->setObjectName(QStringLiteral("chkKeepWords"));
+  chkKeepWords->setFont(small);
+  chkKeepWords->setGeometry(QRect(930, 10, 108, 21));
+  chkKeepWords->setChecked(false);
+  edtLockedWords = new QLineEdit(Panel3);
+  edtLockedWords->setObjectName(QStringLiteral("edtLockedWords"));
+  edtLockedWords->setFont(SongtiFont(12));
+  edtLockedWords->setGeometry(QRect(1040, 8, 140, 23));
+  edtLockedWords->setPlaceholderText(QStringLiteral("锁定关键词，用逗号分隔"));
+
   auto* panes = new QHBoxLayout;
   panes->setContentsMargins(0, 0, 0, 0);
   panes->setSpacing(0);
@@ -218,6 +239,8 @@ void TForm1::BuildLayout() {
   setTabOrder(Button4, Button5);
   setTabOrder(Button5, edtTitleOutOrderStart);
   setTabOrder(edtTitleOutOrderStart, edtTitleOutOrderLevel);
+  setTabOrder(edtTitleOutOrderLevel, chkKeepWords);
+  setTabOrder(chkKeepWords, edtLockedWords);
 
   resize(1184, 550);
 }
@@ -234,8 +257,47 @@ void TForm1::Button1Click(QObject* Sender) {
   }
 }
 
+void TForm1::SetDictionaryPath(const QString& path) {
+  dictionary_path_ = path;
+  dictionary_.reset();
+}
+
+const WordDictionary& TForm1::Dictionary() {
+  if (dictionary_) return *dictionary_;
+  QFile file(dictionary_path_);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw std::runtime_error(QStringLiteral("无法读取词典文件 %1：%2")
+                                 .arg(dictionary_path_, file.errorString())
+                                 .toStdString());
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    throw std::runtime_error(QStringLiteral("无法读取词典文件 %1：%2")
+                                 .arg(dictionary_path_, file.errorString())
+                                 .toStdString());
+  }
+  auto dictionary = std::make_unique<WordDictionary>(WordDictionary::FromWordList(
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+  if (dictionary->empty()) {
+    throw std::runtime_error(
+        QStringLiteral("词典文件 %1 中没有词语").arg(dictionary_path_).toStdString());
+  }
+  dictionary_ = std::move(dictionary);
+  return *dictionary_;
+}
+
+const LockedKeywords& TForm1::Keywords() {
+  const QString text = edtLockedWords->text();
+  if (text != keywords_text_) {
+    keywords_ = LockedKeywords::FromList(TextView(text));
+    keywords_text_ = text;
+  }
+  return keywords_;
+}
+
 void TForm1::RunBatch(QObject* Sender) {
   if (mmo1->LineCount() == 0) return;
+  if (chkKeepWords->isChecked()) Dictionary();  // no run without it
   mmo2->Clear();
   RunScope scope(qobject_cast<QWidget*>(Sender), &running_);
   const int n = mmo1->LineCount();
@@ -244,6 +306,8 @@ void TForm1::RunBatch(QObject* Sender) {
     settings.start = edtTitleOutOrderStart->AsInteger();
     const QString line = mmo1->Line(i);
     settings.level = edtTitleOutOrderLevel->AsInteger();
+    if (chkKeepWords->isChecked()) settings.dictionary = &Dictionary();
+    if (!Keywords().empty()) settings.keywords = &keywords_;
     mmo2->AddLine(ToQString(ScrambleTextLine(TextView(line), settings)));
     QCoreApplication::processEvents();
   }

@@ -3,6 +3,13 @@
 // scramble settings (level and start) and five buttons: import and clear
 // for the left pane, scramble, export and clear for the right pane.
 //
+// Right of the specified controls, the strip holds two additions, off at
+// start: the check box chkKeepWords ("保持词语完整", word mode) and the edit
+// edtLockedWords (locked keywords separated by "，" or ","). Like the two
+// settings they are read for every line of a run. With the box off and the
+// edit empty the window scrambles exactly as without them. Word mode reads
+// the dictionary (DictionaryPath) at its first use and keeps it.
+//
 // Every widget's objectName is its member name. The window is laid out at
 // 96 dpi with a client area of 1184 x 550: the left container keeps its
 // width of 587, the bottom strip its height of 41, the panes fill their
@@ -22,9 +29,17 @@
 #ifndef TS_APP_UNIT1_H_
 #define TS_APP_UNIT1_H_
 
+#include <QString>
 #include <QWidget>
 
+#include <memory>
+
+#include "core/LockedKeywords.h"
+#include "core/WordDictionary.h"
+
+class QCheckBox;
 class QFrame;
+class QLineEdit;
 class QLabel;
 class QPushButton;
 
@@ -63,6 +78,8 @@ class TForm1 : public QWidget {
   TNumberEdit* edtTitleOutOrderStart = nullptr;
   TNumberEdit* edtTitleOutOrderLevel = nullptr;
   QLabel* Label1 = nullptr;
+  QCheckBox* chkKeepWords = nullptr;
+  QLineEdit* edtLockedWords = nullptr;
 
   // The scramble button ("打乱标题"): the batch run over mmo1 into mmo2.
   void Button1Click(QObject* Sender);
@@ -80,15 +97,28 @@ class TForm1 : public QWidget {
   // True while a batch run is going on.
   bool Running() const { return running_; }
 
+  // The dictionary file of word mode; the installed one unless set. Read at
+  // the first run in word mode after it is set.
+  QString DictionaryPath() const { return dictionary_path_; }
+  void SetDictionaryPath(const QString& path);
+
  private:
   class CloseDuringRun;
 
   void BuildLayout();
   void RunBatch(QObject* Sender);
+  // The dictionary, read when first needed; throws when it cannot be read.
+  const WordDictionary& Dictionary();
+  // The keywords of edtLockedWords as it reads now.
+  const LockedKeywords& Keywords();
 
   TDialogs& dialogs_;
   bool running_ = false;
   bool close_requested_ = false;  // a close request came during the run
+  QString dictionary_path_;
+  std::unique_ptr<WordDictionary> dictionary_;
+  QString keywords_text_;  // what keywords_ was made from
+  LockedKeywords keywords_;
 };
 
 // The program's main window, from its creation until the program ends.

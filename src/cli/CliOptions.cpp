@@ -122,6 +122,30 @@ bool SetMaxBytes(const CliOption& option, std::string_view value, CliOptions* op
   return true;
 }
 
+bool SetWords(const CliOption&, std::string_view, CliOptions* options, std::string*) {
+  options->words = true;
+  return true;
+}
+
+bool SetDict(const CliOption&, std::string_view value, CliOptions* options, std::string* error) {
+  if (value.empty()) {
+    *error = Tr("empty file name");
+    return false;
+  }
+  options->dict = std::string(value);
+  options->words = true;
+  return true;
+}
+
+bool SetKeep(const CliOption&, std::string_view value, CliOptions* options, std::string* error) {
+  if (value.empty()) {
+    *error = Tr("empty file name");
+    return false;
+  }
+  options->keep = std::string(value);
+  return true;
+}
+
 bool SetHelp(const CliOption&, std::string_view, CliOptions* options, std::string*) {
   options->help = true;
   return true;
@@ -169,6 +193,21 @@ std::vector<CliOption> MakeTable() {
        Tr("after the run, name every result longer than N bytes\n"
           "in code page 936, and exit with status 3"),
        SetMaxBytes},
+      {"--words", 0, "", "", "    --words",
+       Tr("keep the words of each title whole: no cut inside a\n"
+          "dictionary word, and the kept START bytes end between\n"
+          "words"),
+       SetWords},
+      {"--dict", 0, "FILE", Tr("a file name"), "    --dict FILE",
+       Format(Tr("the dictionary of --words (implies it): one word a\n"
+                 "line with its frequency (default:\n%s)"),
+              kDefaultDictionaryPath),
+       SetDict},
+      {"--keep", 0, "FILE", Tr("a file name"), "    --keep FILE",
+       Tr("never cut the keywords or phrases of FILE (one a line,\n"
+          "read like an input; ASCII letters in any case)\n"
+          "wherever they occur"),
+       SetKeep},
       {"--output", 'o', "FILE", Tr("a file name"), "-o, --output FILE",
        Tr("write to FILE instead of standard output; an existing FILE is\n"
           "replaced only once every input is read and every result written"),
@@ -320,8 +359,8 @@ std::string CliUsage() {
   usage += "\n";
   usage +=
       Tr("Exit status: 0 on success, 1 when an input, the output or a CSV file\n"
-         "failed, 2 on a bad command line, 3 when a result is longer than\n"
-         "--max-bytes.\n");
+         "failed, 2 on a bad command line or a missing dictionary or keyword\n"
+         "file, 3 when a result is longer than --max-bytes.\n");
   usage += "\n";
   usage +=
       Tr("Examples:\n"

@@ -1,7 +1,8 @@
 // The command line of title-scramble.
 //
 //   title-scramble [-l N] [-s N] [--seed N] [-u] [--bom] [--variants N]
-//                  [--csv COLUMN [--tsv]] [--max-bytes N] [-o FILE] [FILE ...]
+//                  [--csv COLUMN [--tsv]] [--max-bytes N]
+//                  [--words] [--dict FILE] [--keep FILE] [-o FILE] [FILE ...]
 //
 // Values may follow their option as the next argument or after "=" (long
 // names only); a short name takes its value as the next argument or right
@@ -34,6 +35,9 @@ struct CliOptions {
   std::optional<std::string> csv;            // the title column of CSV input (name or number)
   bool tsv = false;                          // with csv: tab-separated
   std::int64_t max_bytes = 0;         // 0: no length check; else kMinMaxBytes to kMaxMaxBytes
+  bool words = false;                 // word mode (--words, or --dict)
+  std::optional<std::string> dict;    // none: the installed dictionary
+  std::optional<std::string> keep;    // a file of locked keywords
   std::optional<std::string> output;  // none: standard output
   std::vector<std::string> inputs;    // empty: standard input
   bool help = false;

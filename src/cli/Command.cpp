@@ -14,9 +14,13 @@
 #include "cli/StreamScrambler.h"
 #include "cli/Translate.h"
 #include "core/CodePage.h"
+#include "core/LockedKeywords.h"
 #include "core/RandomSource.h"
+#include "core/ScrambleSettings.h"
+#include "core/TitleFile.h"
 #include "core/Unicode.h"
 #include "core/Utf8Sniffer.h"
+#include "core/WordDictionary.h"
 
 #ifndef TS_VERSION
 #define TS_VERSION "unknown"
@@ -148,6 +152,69 @@ void SeedFromOptions(const CliOptions& options) {
   }
 }
 
+// The whole of the file `name`.
+bool ReadWholeFile(const std::string& name, std::string* bytes, std::string* error) {
+  OsFile file;
+  if (!OpenForReading(name, &file, error)) return false;
+  bytes->clear();
+  std::size_t got = 0;
+  bool ok = true;
+  do {
+    const std::size_t size = bytes->size();
+    bytes->resize(size + (1 << 20));
+    ok = ReadSome(file, bytes->data() + size, 1 << 20, &got, error);
+    bytes->resize(size + (ok ? got : 0));
+  } while (ok && got > 0);
+  std::string ignored;
+  const bool closed = CloseOsFile(file, ok ? error : &ignored);
+  return ok && closed;
+}
+
+// What word mode and --keep ask for, read before any input is opened.
+struct WordFiles {
+  WordDictionary dictionary;
+  LockedKeywords keywords;
+};
+
+// Step 3: reads the dictionary (word mode) and the keyword file. False,
+// after saying why, when either cannot be read or the dictionary holds no
+// word.
+bool ReadWordFiles(const CliOptions& options, const CommandStreams& streams, WordFiles* files) {
+  std::string bytes;
+  std::string error;
+  if (options.words) {
+    const std::string name = options.dict.value_or(kDefaultDictionaryPath);
+    if (!ReadWholeFile(name, &bytes, &error)) {
+      Complain(streams, name,
+               options.dict ? error
+                            : Format(Tr("%s (the dictionary of --words: install python3-jieba, "
+                                        "or name another with --dict FILE)"),
+                                     error.c_str()));
+      return false;
+    }
+    files->dictionary = WordDictionary::FromWordList(bytes);
+    if (files->dictionary.empty()) {
+      Complain(streams, name,
+               Tr("no dictionary words in it (one word a line: word frequency [tag])"));
+      return false;
+    }
+  }
+  if (options.keep) {
+    if (!ReadWholeFile(*options.keep, &bytes, &error)) {
+      Complain(streams, *options.keep, error);
+      return false;
+    }
+    TitleLineSplitter splitter(options.utf8 ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi);
+    splitter.Feed(bytes);
+    splitter.Finish();
+    std::vector<std::u16string> lines;
+    std::string line;
+    while (splitter.Next(&line)) lines.push_back(DecodeTitleLine(line, splitter.encoding()));
+    files->keywords = LockedKeywords::FromLines(lines);
+  }
+  return true;
+}
+
 // The input names, each wildcard name replaced by the files it stands for.
 void ExpandInputNames(CliOptions* options) {
   std::vector<std::string> names;
@@ -214,6 +281,8 @@ CsvJob CsvJobFor(const CliOptions& options) {
   CsvJob job;
   job.level = options.scramble.level;
   job.start = options.scramble.start;
+  job.dictionary = options.scramble.dictionary;
+  job.keywords = options.scramble.keywords;
   job.variants = options.variants;
   std::u16string column;
   AppendUtf8Text(*options.csv, &column);
@@ -301,6 +370,10 @@ int Run(int argc, const char* const* argv, const CommandStreams& streams) {
   SeedFromOptions(options);
   AnsiCodePage();
   ExpandInputNames(&options);
+  WordFiles word_files;
+  if (!ReadWordFiles(options, streams, &word_files)) return kExitUsage;
+  if (options.words) options.scramble.dictionary = &word_files.dictionary;
+  if (!word_files.keywords.empty()) options.scramble.keywords = &word_files.keywords;
 
   RunNotes notes(options.max_bytes);
   int status = ScrambleInputs(options, streams, &notes);

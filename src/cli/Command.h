@@ -4,7 +4,9 @@
 //   1. parse the command line (CliOptions.h); a bad one ends the run with
 //      its message and kExitUsage;
 //   2. --help and --version write their text and end the run;
-//   3. seed the random source, once, before anything draws;
+//   3. seed the random source, once, before anything draws, and read the
+//      dictionary (word mode) and the keyword file (--keep); a missing one
+//      ends the run with its message and kExitUsage, before any output;
 //   4. open the output: --output is written as a new file beside the
 //      target (FileSystem.h: BeginOutput), else the results stream;
 //   5. every input in turn, opened just before it is read and closed after:
@@ -32,7 +34,7 @@ namespace ts {
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;  // an input or the output failed
-inline constexpr int kExitUsage = 2;    // a bad command line
+inline constexpr int kExitUsage = 2;    // a bad command line, a missing dictionary or keyword file
 inline constexpr int kExitTooLong = 3;  // all written, but a result is longer than --max-bytes
 
 // Where the command reads "-", writes its results (without --output) and

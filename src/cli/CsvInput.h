@@ -21,6 +21,8 @@ struct CsvJob {
   CsvColumn column;
   CsvSeparator separator = CsvSeparator::kComma;
   TitleEncoding unmarked = TitleEncoding::kAnsi;  // the encoding of a file without a mark
+  const WordDictionary* dictionary = nullptr;     // word mode when set
+  const LockedKeywords* keywords = nullptr;       // none, or keywords never cut
 };
 
 // Appends the rewritten `file` to *out. On a fault of the file returns

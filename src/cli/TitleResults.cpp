@@ -17,12 +17,20 @@ std::u16string ScrambleTextFor(std::u16string_view text, const ScrambleSettings&
 void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,
                    RunNotes* notes, std::vector<std::string>* results, const CodePage& cp) {
   const std::size_t first = results->size();
+  auto settings = [&](std::int32_t level) {
+    ScrambleSettings s;
+    s.level = level;
+    s.start = job.start;
+    s.dictionary = job.dictionary;
+    s.keywords = job.keywords;
+    return s;
+  };
   if (job.in == TitleEncoding::kAnsi && job.out == TitleEncoding::kAnsi) {
     std::string unchanged;
-    if (job.variants > 1) AppendScrambledAnsiLine(title, 0, job.start, &unchanged, cp);
+    if (job.variants > 1) AppendScrambledAnsiLine(title, settings(0), &unchanged, cp);
     DrawVariants(
         unchanged, job.variants,
-        [&](std::string* out) { AppendScrambledAnsiLine(title, job.level, job.start, out, cp); },
+        [&](std::string* out) { AppendScrambledAnsiLine(title, settings(job.level), out, cp); },
         results);
     notes->NoteUnkept(place.input, place.line, CountUnkeptAnsi(title, cp));
     if (notes->ChecksLengths()) {
@@ -35,10 +43,7 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
   const std::u16string text = DecodeTitleLine(title, job.in, cp);
   std::u16string result;
   auto scramble = [&](std::int32_t level, std::string* out) {
-    ScrambleSettings settings;
-    settings.level = level;
-    settings.start = job.start;
-    result = ScrambleTextFor(text, settings, job.out, cp);
+    result = ScrambleTextFor(text, settings(level), job.out, cp);
     AppendTitleLine(result, job.out, out, cp);
   };
   std::string unchanged;

@@ -25,8 +25,10 @@ struct TitleJob {
   std::int32_t level = 2;
   std::int32_t start = 1;
   std::int32_t variants = 1;
-  TitleEncoding in = TitleEncoding::kAnsi;   // the title's encoding
-  TitleEncoding out = TitleEncoding::kAnsi;  // the results' encoding
+  TitleEncoding in = TitleEncoding::kAnsi;     // the title's encoding
+  TitleEncoding out = TitleEncoding::kAnsi;    // the results' encoding
+  const WordDictionary* dictionary = nullptr;  // word mode when set
+  const LockedKeywords* keywords = nullptr;    // none, or keywords never cut
 };
 
 // Where a title comes from, for the notes.

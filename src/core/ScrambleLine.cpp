@@ -4,6 +4,7 @@
 
 #include "core/AnsiChars.h"
 #include "core/TitleScrambler.h"
+#include "core/WordCuts.h"
 
 namespace ts {
 
@@ -49,20 +50,42 @@ const CutRules* RulesForAnsiForm(std::u16string_view line, const CutRules* rules
   return moved;
 }
 
+// The rules that word mode and locked keywords give the line at hand,
+// reused from one line to the next.
+CutRules& WordRules() {
+  static thread_local CutRules rules;
+  return rules;
+}
+
 }  // namespace
 
 std::u16string ScrambleTextLine(std::u16string_view line, const ScrambleSettings& settings,
                                 const CodePage& cp, const CutRules* rules) {
+  const WordProtection protection{settings.dictionary, settings.keywords};
+  if (rules == nullptr && protection.active()) {
+    FillTextCutRules(line, settings.start, protection, cp, &WordRules());
+    rules = &WordRules();
+  }
   return ScrambleTextLine(line, settings.level, settings.start, cp, rules);
 }
 
 bool AppendScrambledAnsiLine(std::string_view line, const ScrambleSettings& settings,
                              std::string* out, const CodePage& cp, const CutRules* rules) {
+  const WordProtection protection{settings.dictionary, settings.keywords};
+  if (rules == nullptr && protection.active()) {
+    FillAnsiTitleCutRules(line, settings.start, protection, cp, &WordRules());
+    rules = &WordRules();
+  }
   return AppendScrambledAnsiLine(line, settings.level, settings.start, out, cp, rules);
 }
 
 std::u16string ScrambleLineAsText(std::u16string_view line, const ScrambleSettings& settings,
                                   const CodePage& cp, const CutRules* rules) {
+  const WordProtection protection{settings.dictionary, settings.keywords};
+  if (rules == nullptr && protection.active()) {
+    FillTextCutRules(line, settings.start, protection, cp, &WordRules());
+    rules = &WordRules();
+  }
   return ScrambleLineAsText(line, settings.level, settings.start, cp, rules);
 }
 

@@ -12,7 +12,9 @@
 //    kept as it is (for title-scramble's UTF-8 modes).
 //
 // Each takes optional CutRules (CutRules.h) with positions in the line's
-// characters as that header says; none gives the plain scramble.
+// characters as that header says; none gives the plain scramble. The
+// ScrambleSettings forms without rules make them from the settings' word
+// mode and locked keywords (WordCuts.h), when these ask for any.
 #ifndef TS_CORE_SCRAMBLELINE_H_
 #define TS_CORE_SCRAMBLELINE_H_
 

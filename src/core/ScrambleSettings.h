@@ -4,6 +4,9 @@
 //
 // The level is the number of cuts asked for; the start counts the bytes of
 // the ANSI form of a title that stay in front (never half a character).
+// Word mode and locked keywords (WordCuts.h) keep more of a title whole;
+// the settings point at a dictionary and keywords that the front end reads
+// and owns.
 #ifndef TS_CORE_SCRAMBLESETTINGS_H_
 #define TS_CORE_SCRAMBLESETTINGS_H_
 
@@ -26,9 +29,14 @@ inline constexpr std::int32_t kDefaultStart = 1;
 #endif
 inline constexpr char kDefaultDictionaryPath[] = TS_DEFAULT_DICTIONARY;
 
+class WordDictionary;
+class LockedKeywords;
+
 struct ScrambleSettings {
-  std::int32_t level = kDefaultLevel;  // kMinLevel to kMaxLevel
-  std::int32_t start = kDefaultStart;  // kMinStart to kMaxStart
+  std::int32_t level = kDefaultLevel;          // kMinLevel to kMaxLevel
+  std::int32_t start = kDefaultStart;          // kMinStart to kMaxStart
+  const WordDictionary* dictionary = nullptr;  // word mode when set
+  const LockedKeywords* keywords = nullptr;    // none, or keywords never cut
 };
 
 }  // namespace ts

@@ -148,7 +148,7 @@ void Unit1LayoutTest::WindowCaptionFontAndColour() {
   // The bare window face, right of the last button, shows the button-face
   // colour.
   const QImage image = form_->grab().toImage();
-  QCOMPARE(image.pixelColor(1100, 530), QColor(0xF0, 0xF0, 0xF0));
+  QCOMPARE(image.pixelColor(925, 530), QColor(0xF0, 0xF0, 0xF0));
   QCOMPARE(image.pixelColor(400, 2), QColor(0xF0, 0xF0, 0xF0));
   QCOMPARE(form_->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
@@ -203,9 +203,17 @@ void Unit1LayoutTest::PanesNeverWrapAndShowBothScrollBars() {
 }
 
 void Unit1LayoutTest::TabVisitsTheControlsInOrder() {
-  const QStringList order = {"mmo2",    "Button1", "Button2",
-                             "Button3", "Button4", "Button5",
-                             "edtTitleOutOrderStart", "edtTitleOutOrderLevel", "mmo1"};
+  const QStringList order = {"mmo2",
+                             "Button1",
+                             "Button2",
+                             "Button3",
+                             "Button4",
+                             "Button5",
+                             "edtTitleOutOrderStart",
+                             "edtTitleOutOrderLevel",
+                             "chkKeepWords",
+                             "edtLockedWords",
+                             "mmo1"};
   form_->mmo1->setFocus();
   QCOMPARE(FocusedControl(), form_->mmo1);
   for (const QString& name : order) {
@@ -216,7 +224,7 @@ void Unit1LayoutTest::TabVisitsTheControlsInOrder() {
   }
   // And back with Shift+Tab.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-  QCOMPARE(FocusedControl()->objectName(), QStringLiteral("edtTitleOutOrderLevel"));
+  QCOMPARE(FocusedControl()->objectName(), QStringLiteral("edtLockedWords"));
 }
 
 void Unit1LayoutTest::EnterPressesNoButton() {

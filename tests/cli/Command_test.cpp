@@ -148,6 +148,40 @@ TEST_F(CommandTest, EveryWayARunFailsHasItsCodeAndMessage) {
   }
 }
 
+// Word mode needs a dictionary and --keep its file; either missing (or a
+// dictionary without a word) ends the run before any input is read or any
+// output made.
+TEST_F(CommandTest, MissingWordFilesEndTheRunAsABadCommandLine) {
+  const std::string title = File("title.txt", "title\r\n");
+  const std::string missing = (dir_ / "nope.txt").string();
+  const std::string empty = File("empty.txt", "no words here\n");
+  const std::string out = (dir_ / "out.txt").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--dict", missing, title}, "title-scramble: " + missing + ": No such file or directory\n"},
+      {{"--words", "--dict", dir_.string(), title},
+       "title-scramble: " + dir_.string() + ": Is a directory\n"},
+      {{"--words", "--dict=" + empty, title},
+       "title-scramble: " + empty +
+           ": no dictionary words in it (one word a line: word frequency [tag])\n"},
+      {{"--keep", missing, title}, "title-scramble: " + missing + ": No such file or directory\n"},
+      {{"--keep", missing, "--output", out, title},
+       "title-scramble: " + missing + ": No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    Ran r = Run(c.args);
+    EXPECT_EQ(r.status, kExitUsage) << c.args[1];
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(Run({"--dict", ""}).status, kExitUsage);
+  EXPECT_EQ(Run({"--keep", ""}).status, kExitUsage);
+}
+
 TEST_F(CommandTest, AFailedInputKeepsTheOutputFileAsItWas) {
   const std::string out = File("out.txt", "old results\r\n");
   const std::string ok = File("ok.txt", "a");

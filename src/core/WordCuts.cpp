@@ -1,0 +1,106 @@
+#include "core/WordCuts.h"
+
+#include <string>
+#include <vector>
+
+#include "core/DbcsCut.h"
+#include "core/WordSegmenter.h"
+
+namespace ts {
+
+namespace {
+
+// Buffers reused from one title to the next; they carry nothing between calls.
+struct Scratch {
+  std::u16string text;
+  std::vector<std::uint8_t> inside;  // inside[p]: gap p is protected
+};
+
+Scratch& GetScratch() {
+  static thread_local Scratch scratch;
+  return scratch;
+}
+
+// The rules for `text`; plain_prefix(), called only without word mode,
+// gives the number of characters that the plain prefix rule would keep.
+template <typename PlainPrefix>
+void FillRules(std::u16string_view text, const WordProtection& protection,
+               PlainPrefix&& plain_prefix, CutRules* rules) {
+  rules->protected_gaps.clear();
+  rules->prefix_ends_at_boundary = false;
+  if (!protection.active()) return;
+  const std::size_t n = text.size();
+  std::vector<std::uint8_t>& inside = GetScratch().inside;
+  inside.assign(n + 1, 0);
+  if (protection.dictionary != nullptr) MarkGapsInsideWords(text, *protection.dictionary, &inside);
+  if (protection.keywords != nullptr) protection.keywords->MarkGapsInsideKeywords(text, &inside);
+
+  for (std::size_t p = 1; p < n; ++p) {
+    if (!inside[p]) continue;
+    const std::size_t first = p;
+    while (p + 1 < n && inside[p + 1]) ++p;
+    rules->protected_gaps.push_back(
+        {static_cast<std::int64_t>(first), static_cast<std::int64_t>(p)});
+  }
+  if (protection.dictionary != nullptr) {
+    rules->prefix_ends_at_boundary = true;
+  } else if (!rules->protected_gaps.empty()) {
+    const std::size_t kept = plain_prefix();
+    rules->prefix_ends_at_boundary = kept > 0 && kept < n && inside[kept];
+  }
+}
+
+}  // namespace
+
+void FillAnsiTitleCutRules(std::string_view title, std::int32_t start,
+                           const WordProtection& protection, const CodePage& cp, CutRules* rules) {
+  std::u16string& text = GetScratch().text;
+  text.clear();
+  if (protection.active()) cp.AppendText(title, &text);
+  FillRules(
+      text, protection,
+      [&] {
+        const auto n = static_cast<std::int64_t>(title.size());
+        if (start <= 0) return std::size_t{0};
+        if (start >= n) return text.size();
+        const std::int64_t bytes =
+            GetByteType(title, start, cp) == ByteType::kLead ? start - 1 : start;
+        // Characters as AppendText reads them: a lead byte with a non-NUL byte
+        // after it is one character, any other byte one of its own.
+        const auto* s = reinterpret_cast<const unsigned char*>(title.data());
+        std::size_t chars = 0;
+        for (std::int64_t i = 0; i < bytes; ++chars) {
+          i += cp.IsLead(s[i]) && i + 1 < n && s[i + 1] != 0 ? 2 : 1;
+        }
+        return chars;
+      },
+      rules);
+}
+
+void FillTextCutRules(std::u16string_view title, std::int32_t start,
+                      const WordProtection& protection, const CodePage& cp, CutRules* rules) {
+  FillRules(
+      title, protection,
+      [&] {
+        std::size_t i = 0;
+        std::int64_t bytes = 0;
+        std::string ansi;
+        while (i < title.size()) {
+          const bool pair = i + 1 < title.size() && title[i] >= 0xD800 && title[i] < 0xDC00 &&
+                            title[i + 1] >= 0xDC00 && title[i + 1] < 0xE000;
+          std::size_t width = 1;
+          if (!pair) {
+            ansi.clear();
+            cp.AppendAnsi(title.substr(i, 1), &ansi);
+            width = ansi.size();
+          }
+          if (bytes + static_cast<std::int64_t>(width) > start) break;
+          bytes += static_cast<std::int64_t>(width);
+          i += pair ? 2 : 1;
+        }
+        return i;
+      },
+      rules);
+}
+
+}  // namespace ts
