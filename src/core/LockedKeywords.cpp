@@ -26,6 +26,7 @@ void LockedKeywords::Add(std::u16string_view keyword) {
     if (keywords_[index] == folded) return;
   }
   same_first.push_back(static_cast<std::uint32_t>(keywords_.size()));
+  firsts_.set(folded.front());
   keywords_.push_back(std::move(folded));
 }
 
@@ -51,6 +52,7 @@ void LockedKeywords::MarkGapsInsideKeywords(std::u16string_view text,
   if (keywords_.empty()) return;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (!firsts_.test(Fold(text[i]))) continue;
     const auto found = by_first_.find(Fold(text[i]));
     if (found == by_first_.end()) continue;
     for (std::uint32_t index : found->second) {

@@ -14,6 +14,7 @@
 #ifndef TS_CORE_LOCKEDKEYWORDS_H_
 #define TS_CORE_LOCKEDKEYWORDS_H_
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,6 +49,7 @@ class LockedKeywords {
   std::vector<std::u16string> keywords_;  // folded, distinct
   // Folded first character -> indexes into keywords_.
   std::unordered_map<char16_t, std::vector<std::uint32_t>> by_first_;
+  std::bitset<65536> firsts_;  // the keys of by_first_, for a quick test
 };
 
 }  // namespace ts
