@@ -60,11 +60,11 @@ std::string Hex(std::u16string_view text);
 
 // Stops the run when `condition` does not hold; `detail` (a std::string
 // expression) is only built then.
-#define TS_FUZZ_CHECK(condition, detail)                                     \
-  do {                                                                       \
-    if (!(condition)) {                                                      \
-      ::ts::fuzz::FailCheck(#condition, __FILE__, __LINE__, (detail));       \
-    }                                                                        \
+#define TS_FUZZ_CHECK(condition, detail)                               \
+  do {                                                                 \
+    if (!(condition)) {                                                \
+      ::ts::fuzz::FailCheck(#condition, __FILE__, __LINE__, (detail)); \
+    }                                                                  \
   } while (false)
 
 #endif  // TS_FUZZ_PROPERTIES_H_

@@ -52,8 +52,8 @@ PlainReading ReadPlainly(std::string_view file, TitleEncoding unmarked) {
     reading.encoding = TitleEncoding::kUtf16BE;
     body.remove_prefix(2);
   }
-  const bool wide = reading.encoding == TitleEncoding::kUtf16LE ||
-                    reading.encoding == TitleEncoding::kUtf16BE;
+  const bool wide =
+      reading.encoding == TitleEncoding::kUtf16LE || reading.encoding == TitleEncoding::kUtf16BE;
   const std::size_t unit = wide ? 2 : 1;
   const std::size_t whole_units = body.size() / unit * unit;
   auto unit_at = [&](std::size_t i) -> unsigned {

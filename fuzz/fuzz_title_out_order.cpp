@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What a failure message says; built only on a failure.
   const auto detail = [&] {
     return "title " + Hex(title) + " level " + std::to_string(level) + " start " +
-           std::to_string(start) + "\nprefix " + Hex(prefix_text) + "\ntail " +
-           Hex(tail_text) + "\nresult " + Hex(result_text);
+           std::to_string(start) + "\nprefix " + Hex(prefix_text) + "\ntail " + Hex(tail_text) +
+           "\nresult " + Hex(result_text);
   };
 
   // The same characters, the prefix in front.

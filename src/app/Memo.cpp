@@ -162,9 +162,8 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
   if (enter && (event->modifiers() & line_modifiers) && !isReadOnly()) {
     // Handled as the plain key, which starts a new line.
     QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~line_modifiers,
-                    event->nativeScanCode(), event->nativeVirtualKey(),
-                    event->nativeModifiers(), event->text(), event->isAutoRepeat(),
-                    event->count());
+                    event->nativeScanCode(), event->nativeVirtualKey(), event->nativeModifiers(),
+                    event->text(), event->isAutoRepeat(), event->count());
     QPlainTextEdit::keyPressEvent(&plain);
     event->setAccepted(plain.isAccepted());
     return;

@@ -33,9 +33,9 @@ std::optional<std::int64_t> ParseHundredths(const QString& text) {
   std::int64_t value = whole * 100;
   if (i < n && text[i] == QLatin1Char('.')) {
     ++i;
-    int kept = 0;            // decimals taken into the value (at most two)
-    int next = -1;           // the first decimal beyond them
-    bool beyond = false;     // a non-zero decimal after that one
+    int kept = 0;         // decimals taken into the value (at most two)
+    int next = -1;        // the first decimal beyond them
+    bool beyond = false;  // a non-zero decimal after that one
     std::int64_t decimals = 0;
     for (; i < n && IsDigit(text[i]); ++i) {
       const int d = text[i].digitValue();
@@ -99,9 +99,9 @@ void TNumberEdit::SetValue(std::optional<double> value) {
   // nearbyint rounds halves to even in the default rounding mode.
   const double limit = static_cast<double>(kWholeCap) * 100.0;
   const double scaled = std::clamp(std::nearbyint(*value * 100.0), -limit, limit);
-  const std::int64_t clamped = std::clamp<std::int64_t>(static_cast<std::int64_t>(scaled),
-                                                        std::int64_t{minimum_} * 100,
-                                                        std::int64_t{maximum_} * 100);
+  const std::int64_t clamped =
+      std::clamp<std::int64_t>(static_cast<std::int64_t>(scaled), std::int64_t{minimum_} * 100,
+                               std::int64_t{maximum_} * 100);
   lineEdit()->setText(FormatHundredths(clamped));
 }
 
@@ -111,9 +111,8 @@ std::int32_t TNumberEdit::AsInteger() const {
   const std::int64_t rest = *hundredths_ % 100;
   if (rest > 50 || (rest == 50 && whole % 2 != 0)) ++whole;
   if (rest < -50 || (rest == -50 && whole % 2 != 0)) --whole;
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(whole, std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      whole, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 QString TNumberEdit::FormatHundredths(std::int64_t hundredths) {
@@ -131,9 +130,8 @@ QString TNumberEdit::FormatHundredths(std::int64_t hundredths) {
 
 void TNumberEdit::stepBy(int steps) {
   const std::int64_t from = hundredths_.value_or(0);
-  const std::int64_t to = std::clamp<std::int64_t>(from + std::int64_t{steps} * 100,
-                                                   std::int64_t{minimum_} * 100,
-                                                   std::int64_t{maximum_} * 100);
+  const std::int64_t to = std::clamp<std::int64_t>(
+      from + std::int64_t{steps} * 100, std::int64_t{minimum_} * 100, std::int64_t{maximum_} * 100);
   lineEdit()->setText(FormatHundredths(to));
   selectAll();
 }

@@ -63,8 +63,7 @@ QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent, QRect 
   return label;
 }
 
-QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent,
-                        QRect geometry) {
+QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent, QRect geometry) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QLatin1String(name));
   button->setAutoDefault(false);
@@ -192,8 +191,8 @@ void TForm1::BuildLayout() {
   const QFont small = SongtiFont(15);
   Button2 = MakeButton("Button2", QStringLiteral("导入"), Panel3, QRect(19, 7, 75, 25));
   Button4 = MakeButton("Button4", QStringLiteral("清空"), Panel3, QRect(114, 7, 75, 25));
-  lblTitleOutOrder1 = MakeLabel("lblTitleOutOrder1", QStringLiteral("乱序级别"), Panel3,
-                                QRect(211, 12, 60, 15));
+  lblTitleOutOrder1 =
+      MakeLabel("lblTitleOutOrder1", QStringLiteral("乱序级别"), Panel3, QRect(211, 12, 60, 15));
   lblTitleOutOrder1->setFont(small);
   edtTitleOutOrderLevel = MakeNumberEdit("edtTitleOutOrderLevel", Panel3, QRect(278, 8, 49, 23),
                                          kMinLevel, kMaxLevel, kDefaultLevel);

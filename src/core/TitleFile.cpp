@@ -57,7 +57,8 @@ bool TitleLineSplitter::FindBreak(std::size_t* line_end, std::size_t* next_start
   if (!wide && i < n) {
     // Jump to the first CR or LF with the library's fast byte search.
     const void* lf = std::memchr(data + i, '\n', n - i);
-    const std::size_t lf_at = lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - data) : n;
+    const std::size_t lf_at =
+        lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - data) : n;
     const void* cr = std::memchr(data + i, '\r', lf_at - i);
     i = cr ? static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - data) : lf_at;
   }

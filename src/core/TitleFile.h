@@ -37,8 +37,7 @@ TitleEncoding DetectTitleEncoding(std::string_view head, std::size_t* mark_lengt
 // with Next.
 class TitleLineSplitter {
  public:
-  explicit TitleLineSplitter(TitleEncoding unmarked = TitleEncoding::kAnsi)
-      : unmarked_(unmarked) {}
+  explicit TitleLineSplitter(TitleEncoding unmarked = TitleEncoding::kAnsi) : unmarked_(unmarked) {}
 
   void Feed(std::string_view bytes);
   void Finish();
@@ -59,7 +58,7 @@ class TitleLineSplitter {
   bool mark_read_ = false;
   bool finished_ = false;
   std::string buffer_;
-  std::size_t pos_ = 0;  // start of the first line not yet taken
+  std::size_t pos_ = 0;      // start of the first line not yet taken
   std::size_t scanned_ = 0;  // bytes from pos_ known to hold no break
 };
 

@@ -36,13 +36,16 @@ void AppendUtf8Text(std::string_view utf8, std::u16string* out) {
     unsigned char lo = 0x80, hi = 0xBF;
     char32_t cp = 0;
     if (b >= 0xC2 && b <= 0xDF) {
-      len = 2; cp = b & 0x1F;
+      len = 2;
+      cp = b & 0x1F;
     } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3; cp = b & 0x0F;
+      len = 3;
+      cp = b & 0x0F;
       if (b == 0xE0) lo = 0xA0;
       if (b == 0xED) hi = 0x9F;
     } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4; cp = b & 0x07;
+      len = 4;
+      cp = b & 0x07;
       if (b == 0xF0) lo = 0x90;
       if (b == 0xF4) hi = 0x8F;
     } else {
@@ -53,10 +56,16 @@ void AppendUtf8Text(std::string_view utf8, std::u16string* out) {
     std::size_t j = i + 1;
     bool ok = true;
     for (int k = 1; k < len; ++k, ++j) {
-      if (j >= n) { ok = false; break; }
+      if (j >= n) {
+        ok = false;
+        break;
+      }
       unsigned char c = s[j];
       bool in_range = k == 1 ? (c >= lo && c <= hi) : IsContinuation(c);
-      if (!in_range) { ok = false; break; }
+      if (!in_range) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (c & 0x3F);
     }
     if (!ok) {

@@ -104,7 +104,7 @@ void BatchRunTest::EveryLineGivesOneResultInOrder() {
   const int n = 200;
   QStringList source = NumberedTitles(n);
   for (int i = 5; i < n; i += 10) source[i].clear();  // empty lines between titles
-  form_->mmo1->setPlainText(Joined(source));           // ends with a line break
+  form_->mmo1->setPlainText(Joined(source));          // ends with a line break
   form_->mmo2->setPlainText(QStringLiteral("previous content"));
   SetStart(0);
   SetLevel(3);

@@ -88,30 +88,51 @@ void NumberEditTest::TypedTextGivesTheValue_data() {
   QTest::addColumn<qint64>("hundredths");  // the value, while focused already
   QTest::addColumn<QString>("shown");      // the text after losing the focus
 
-  QTest::newRow("nothing") << 1 << 999 << "" << "" << NoValue() << "";
-  QTest::newRow("a number") << 1 << 999 << "5" << "5" << 500LL << "5";
-  QTest::newRow("leading zeros") << 0 << 999 << "007" << "007" << 700LL << "7";
-  QTest::newRow("lone plus") << 0 << 999 << "+" << "+" << 0LL << "0";
-  QTest::newRow("lone minus") << 0 << 999 << "-" << "-" << 0LL << "0";
-  QTest::newRow("lone plus, clamped") << 1 << 999 << "+" << "+" << 100LL << "1";
-  QTest::newRow("lone point") << 0 << 999 << "." << "." << 0LL << "0";
-  QTest::newRow("decimals") << 0 << 999 << "2.5" << "2.5" << 250LL << "2.5";
-  QTest::newRow("no whole part") << 0 << 999 << ".5" << ".5" << 50LL << "0.5";
-  QTest::newRow("trailing point") << 0 << 999 << "3." << "3." << 300LL << "3";
-  QTest::newRow("half, down to even") << 0 << 999 << "2.125" << "2.125" << 212LL << "2.12";
+  QTest::newRow("nothing") << 1 << 999 << ""
+                           << "" << NoValue() << "";
+  QTest::newRow("a number") << 1 << 999 << "5"
+                            << "5" << 500LL << "5";
+  QTest::newRow("leading zeros") << 0 << 999 << "007"
+                                 << "007" << 700LL << "7";
+  QTest::newRow("lone plus") << 0 << 999 << "+"
+                             << "+" << 0LL << "0";
+  QTest::newRow("lone minus") << 0 << 999 << "-"
+                              << "-" << 0LL << "0";
+  QTest::newRow("lone plus, clamped") << 1 << 999 << "+"
+                                      << "+" << 100LL << "1";
+  QTest::newRow("lone point") << 0 << 999 << "."
+                              << "." << 0LL << "0";
+  QTest::newRow("decimals") << 0 << 999 << "2.5"
+                            << "2.5" << 250LL << "2.5";
+  QTest::newRow("no whole part") << 0 << 999 << ".5"
+                                 << ".5" << 50LL << "0.5";
+  QTest::newRow("trailing point") << 0 << 999 << "3."
+                                  << "3." << 300LL << "3";
+  QTest::newRow("half, down to even") << 0 << 999 << "2.125"
+                                      << "2.125" << 212LL << "2.12";
   // 2.135 has no exact binary form; it is still exactly half way here.
-  QTest::newRow("half, up to even") << 0 << 999 << "2.135" << "2.135" << 214LL << "2.14";
-  QTest::newRow("more than half") << 0 << 999 << "2.1251" << "2.1251" << 213LL << "2.13";
-  QTest::newRow("less than half") << 0 << 999 << "2.1249" << "2.1249" << 212LL << "2.12";
-  QTest::newRow("rounds to a whole") << 0 << 999 << "2.999" << "2.999" << 300LL << "3";
-  QTest::newRow("above the range") << 0 << 999 << "1500" << "1500" << 99900LL << "999";
-  QTest::newRow("far above the range")
-      << 0 << 999 << "99999999999999999999" << "99999999999999999999" << 99900LL << "999";
-  QTest::newRow("zero into the level") << 1 << 999 << "0" << "0" << 100LL << "1";
-  QTest::newRow("below the range") << 0 << 999 << "-5" << "-5" << 0LL << "0";
-  QTest::newRow("letters refused") << 0 << 999 << "1a2" << "12" << 1200LL << "12";
-  QTest::newRow("second point refused") << 0 << 999 << "1.2.3" << "1.23" << 123LL << "1.23";
-  QTest::newRow("sign only in front") << 0 << 999 << "4-" << "4" << 400LL << "4";
+  QTest::newRow("half, up to even") << 0 << 999 << "2.135"
+                                    << "2.135" << 214LL << "2.14";
+  QTest::newRow("more than half") << 0 << 999 << "2.1251"
+                                  << "2.1251" << 213LL << "2.13";
+  QTest::newRow("less than half") << 0 << 999 << "2.1249"
+                                  << "2.1249" << 212LL << "2.12";
+  QTest::newRow("rounds to a whole") << 0 << 999 << "2.999"
+                                     << "2.999" << 300LL << "3";
+  QTest::newRow("above the range") << 0 << 999 << "1500"
+                                   << "1500" << 99900LL << "999";
+  QTest::newRow("far above the range") << 0 << 999 << "99999999999999999999"
+                                       << "99999999999999999999" << 99900LL << "999";
+  QTest::newRow("zero into the level") << 1 << 999 << "0"
+                                       << "0" << 100LL << "1";
+  QTest::newRow("below the range") << 0 << 999 << "-5"
+                                   << "-5" << 0LL << "0";
+  QTest::newRow("letters refused") << 0 << 999 << "1a2"
+                                   << "12" << 1200LL << "12";
+  QTest::newRow("second point refused") << 0 << 999 << "1.2.3"
+                                        << "1.23" << 123LL << "1.23";
+  QTest::newRow("sign only in front") << 0 << 999 << "4-"
+                                      << "4" << 400LL << "4";
 }
 
 void NumberEditTest::TypedTextGivesTheValue() {

@@ -102,8 +102,8 @@ void Unit1LayoutTest::ControlsAreWhereTheTableSays_data() {
   row("Panel3", "QFrame", "Form1", QRect(0, 509, 1184, 41), QString(), 16);
   row("Button2", "QPushButton", "Panel3", QRect(19, 7, 75, 25), QStringLiteral("导入"), 16);
   row("Button4", "QPushButton", "Panel3", QRect(114, 7, 75, 25), QStringLiteral("清空"), 16);
-  row("lblTitleOutOrder1", "QLabel", "Panel3", QRect(211, 12, 60, 15),
-      QStringLiteral("乱序级别"), 15);
+  row("lblTitleOutOrder1", "QLabel", "Panel3", QRect(211, 12, 60, 15), QStringLiteral("乱序级别"),
+      15);
   row("edtTitleOutOrderLevel", "QAbstractSpinBox", "Panel3", QRect(278, 8, 49, 23),
       QStringLiteral("2"), 15);
   row("Label1", "QLabel", "Panel3", QRect(351, 12, 15, 15), QStringLiteral("从"), 15);
@@ -111,8 +111,7 @@ void Unit1LayoutTest::ControlsAreWhereTheTableSays_data() {
       QStringLiteral("1"), 15);
   row("lblTitleOutOrder2", "QLabel", "Panel3", QRect(425, 12, 105, 15),
       QStringLiteral("个字符开始乱序"), 15);
-  row("Button1", "QPushButton", "Panel3", QRect(584, 7, 147, 25), QStringLiteral("打乱标题"),
-      16);
+  row("Button1", "QPushButton", "Panel3", QRect(584, 7, 147, 25), QStringLiteral("打乱标题"), 16);
   row("Button3", "QPushButton", "Panel3", QRect(750, 7, 75, 25), QStringLiteral("导出"), 16);
   row("Button5", "QPushButton", "Panel3", QRect(845, 7, 75, 25), QStringLiteral("清空"), 16);
 }
@@ -154,8 +153,16 @@ void Unit1LayoutTest::WindowCaptionFontAndColour() {
 }
 
 void Unit1LayoutTest::EveryCaptionRendersInOneFace() {
-  const QStringList names = {"lbl1", "Label2", "Button2", "Button4", "lblTitleOutOrder1",
-                             "Label1", "lblTitleOutOrder2", "Button1", "Button3", "Button5"};
+  const QStringList names = {"lbl1",
+                             "Label2",
+                             "Button2",
+                             "Button4",
+                             "lblTitleOutOrder1",
+                             "Label1",
+                             "lblTitleOutOrder2",
+                             "Button1",
+                             "Button3",
+                             "Button5"};
   const QString face = QFontInfo(form_->font()).family();
   for (const QString& name : names) {
     QWidget* w = Find(form_.get(), name);
@@ -228,8 +235,8 @@ void Unit1LayoutTest::TabVisitsTheControlsInOrder() {
 }
 
 void Unit1LayoutTest::EnterPressesNoButton() {
-  for (QPushButton* b : {form_->Button1, form_->Button2, form_->Button3, form_->Button4,
-                         form_->Button5}) {
+  for (QPushButton* b :
+       {form_->Button1, form_->Button2, form_->Button3, form_->Button4, form_->Button5}) {
     QVERIFY(!b->isDefault());
     QVERIFY(!b->autoDefault());
   }

@@ -14,7 +14,9 @@ namespace {
 using test::Cp1252;
 
 // Code page 936 bytes: 'ab新c' and '新款'.
-const std::string kAbXinC = "ab\xD0\xC2" "c";
+const std::string kAbXinC =
+    "ab\xD0\xC2"
+    "c";
 const std::string kXinKuan = "\xD0\xC2\xBF\xEE";
 constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
 
@@ -44,7 +46,9 @@ TEST(DbcsCutTest, ByteTypeFollowsTheRunOfLeadBytesBefore) {
       {"ab\xD0", 3, ByteType::kLead},
       // A trail byte may lie below 0x80.
       {"\x81\x40", 2, ByteType::kTrail},
-      {"\x81" "A", 2, ByteType::kTrail},
+      {"\x81"
+       "A",
+       2, ByteType::kTrail},
       // NUL is a single byte and ends the run before it.
       {std::string("\xD0\0\xC2", 3), 2, ByteType::kSingle},
       {std::string("\xD0\0\xC2", 3), 3, ByteType::kLead},
@@ -56,8 +60,8 @@ TEST(DbcsCutTest, ByteTypeFollowsTheRunOfLeadBytesBefore) {
       {"", 1, ByteType::kSingle},
   };
   for (const ByteTypeCase& c : cases) {
-    EXPECT_EQ(GetByteType(c.s, c.pos), c.want) << "position " << c.pos << " of " << c.s.size()
-                                               << " bytes";
+    EXPECT_EQ(GetByteType(c.s, c.pos), c.want)
+        << "position " << c.pos << " of " << c.s.size() << " bytes";
   }
 }
 
@@ -83,8 +87,10 @@ TEST(DbcsCutTest, TrimDropsBytesUpToSpaceAtBothEndsOnly) {
       {" a b ", "a b"},
       {"\t\r\n ", ""},
       {std::string("\0a\x1F", 3), "a"},
-      {"\x01" "a\x7F", "a\x7F"},  // DEL is above 0x20
-      {"\xA1\xA1", "\xA1\xA1"},    // the ideographic space is not trimmed
+      {"\x01"
+       "a\x7F",
+       "a\x7F"},                 // DEL is above 0x20
+      {"\xA1\xA1", "\xA1\xA1"},  // the ideographic space is not trimmed
       {" \xD0\xC2 ", "\xD0\xC2"},
   };
   for (const Case& c : cases) EXPECT_EQ(std::string(TrimAnsi(c.in)), c.want) << c.in;
@@ -137,8 +143,12 @@ TEST(DbcsCutTest, RightStrNeverBeginsWithATrailByte) {
       {kAbXinC, 0, ""},
       {kAbXinC, 1, "c"},
       {kAbXinC, 2, "c"},  // byte 3, just before the last two, is a lead byte
-      {kAbXinC, 3, "\xD0\xC2" "c"},
-      {kAbXinC, 4, "b\xD0\xC2" "c"},
+      {kAbXinC, 3,
+       "\xD0\xC2"
+       "c"},
+      {kAbXinC, 4,
+       "b\xD0\xC2"
+       "c"},
       {kAbXinC, 5, kAbXinC},
       {kAbXinC, 6, kAbXinC},
       {kAbXinC, kHuge, kAbXinC},

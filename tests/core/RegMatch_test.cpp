@@ -18,11 +18,10 @@ TEST(RegMatchTest, WordCharPatternOnSingleCharacters) {
     std::u16string input;
     bool want;
   } cases[] = {
-      {u"a", true},   {u"z", true},   {u"A", true},  {u"Z", true},  {u"0", true},
-      {u"5", true},   {u"9", true},   {u".", true},  {u"+", true},  {u"-", true},
-      {u"*", true},   {u" ", false},  {u"_", false}, {u",", false}, {u"/", false},
-      {u"\\", false}, {u"新", false}, {u"Ａ", false}, {u"ａ", false}, {u"５", false},
-      {u"é", false},  {u"", false},
+      {u"a", true},   {u"z", true},   {u"A", true},  {u"Z", true},   {u"0", true},   {u"5", true},
+      {u"9", true},   {u".", true},   {u"+", true},  {u"-", true},   {u"*", true},   {u" ", false},
+      {u"_", false},  {u",", false},  {u"/", false}, {u"\\", false}, {u"新", false}, {u"Ａ", false},
+      {u"ａ", false}, {u"５", false}, {u"é", false}, {u"", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsRegMatch(c.input, WordCharPattern), c.want) << Describe(c.input);
@@ -87,15 +86,14 @@ TEST(RegMatchTest, CasePartnersBeyondAscii) {
     bool match;
   };
   const Case cases[] = {
-      {u"α", u"Α", true},          {u"Α", u"α", true},         {u"я", u"Я", true},
-      {u"Ё", u"[а-я]", false},     {u"ё", u"[Ё]", true},       {u"é", u"É", true},
-      {u"Ａ", u"ａ", false},        // full-width forms lie above U+20AC
-      {u"\u212A", u"k", false},    // the Kelvin sign is not the letter k
+      {u"α", u"Α", true},           {u"Α", u"α", true},       {u"я", u"Я", true},
+      {u"Ё", u"[а-я]", false},      {u"ё", u"[Ё]", true},     {u"é", u"É", true},
+      {u"Ａ", u"ａ", false},     // full-width forms lie above U+20AC
+      {u"\u212A", u"k", false},  // the Kelvin sign is not the letter k
       {u"\u0131", u"[a-z]", false}, {u"\u017F", u"s", false}, {u"\u0130", u"i", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsRegMatch(c.input, c.pattern), c.match)
-        << "case #" << (&c - cases);
+    EXPECT_EQ(IsRegMatch(c.input, c.pattern), c.match) << "case #" << (&c - cases);
   }
 }
 

@@ -44,7 +44,9 @@ TEST(TitleFileTest, MarkDecidesTheEncoding) {
       {"abc", TitleEncoding::kAnsi, TitleEncoding::kAnsi, 0},
       {"abc", TitleEncoding::kUtf8, TitleEncoding::kUtf8, 0},
       {"\xEF\xBB", TitleEncoding::kAnsi, TitleEncoding::kAnsi, 0},
-      {"\xEF\xBB" "a", TitleEncoding::kAnsi, TitleEncoding::kAnsi, 0},
+      {"\xEF\xBB"
+       "a",
+       TitleEncoding::kAnsi, TitleEncoding::kAnsi, 0},
       {"\xFF", TitleEncoding::kAnsi, TitleEncoding::kAnsi, 0},
       {"\xFE", TitleEncoding::kAnsi, TitleEncoding::kAnsi, 0},
       {"", TitleEncoding::kAnsi, TitleEncoding::kAnsi, 0},
@@ -77,7 +79,8 @@ const FileCase kFiles[] = {
     {"CR CR LF", "a\r\r\nb", {u"a", u"", u"b"}},
     {"empty lines at the end", "a\r\n\r\n\r\n", {u"a", u"", u""}},
     {"code page 936", "\xD0\xC2\xBF\xEE\r\nNike\xD4\xCB\xB6\xAF", {u"新款", u"Nike运动"}},
-    {"UTF-8 without a mark is read as 936", "\xE6\x96\xB0\xE6\xAC\xBE",
+    {"UTF-8 without a mark is read as 936",
+     "\xE6\x96\xB0\xE6\xAC\xBE",
      {test::T("\xE6\x96\xB0\xE6\xAC\xBE")}},
     {"UTF-8 mark", kUtf8Mark + Utf8(u"新款\r\nNike"), {u"新款", u"Nike"}},
     {"UTF-8 mark only", kUtf8Mark, {}},
@@ -87,11 +90,16 @@ const FileCase kFiles[] = {
     {"UTF-16BE", kBeMark + Be(u"新款\r\nNike\r运\n"), {u"新款", u"Nike", u"运"}},
     {"UTF-16 mark only", kLeMark, {}},
     // U+0D0A and U+0A0D hold the bytes of CR and LF but are no breaks.
-    {"UTF-16LE break bytes inside characters", kLeMark + Le(u"\u0D0A\u0A0D\r\n"), {u"\u0D0A\u0A0D"}},
-    {"UTF-16BE break bytes inside characters", kBeMark + Be(u"\u0D0A\u0A0D\n\u0A0D"),
+    {"UTF-16LE break bytes inside characters",
+     kLeMark + Le(u"\u0D0A\u0A0D\r\n"),
+     {u"\u0D0A\u0A0D"}},
+    {"UTF-16BE break bytes inside characters",
+     kBeMark + Be(u"\u0D0A\u0A0D\n\u0A0D"),
      {u"\u0D0A\u0A0D", u"\u0A0D"}},
     {"UTF-16 odd byte count", kLeMark + Le(u"ab") + "c", {u"ab\uFFFD"}},
-    {"UTF-16 odd byte after a break", kBeMark + Be(u"a\n") + std::string(1, '\0'), {u"a", u"\uFFFD"}},
+    {"UTF-16 odd byte after a break",
+     kBeMark + Be(u"a\n") + std::string(1, '\0'),
+     {u"a", u"\uFFFD"}},
 };
 
 TEST(TitleFileTest, DecodesLines) {
@@ -121,7 +129,8 @@ TEST(TitleFileTest, SplitterGivesTheSameLinesWhateverThePieces) {
   for (const FileCase& c : kFiles) {
     for (std::size_t piece : {1, 2, 3, 5}) {
       TitleEncoding encoding;
-      EXPECT_EQ(SplitInPieces(c.bytes, piece, &encoding), c.want) << c.what << ", pieces of " << piece;
+      EXPECT_EQ(SplitInPieces(c.bytes, piece, &encoding), c.want)
+          << c.what << ", pieces of " << piece;
     }
   }
   // Every split of one file into two pieces.
@@ -206,8 +215,14 @@ TEST(TitleFileTest, UnmarkedEncodingIsTheCallersChoice) {
 }
 
 TEST(TitleFileTest, DecodeLineInEachEncoding) {
-  EXPECT_EQ(DecodeTitleLine("\xD0\xC2" "a", TitleEncoding::kAnsi), u"新a");
-  EXPECT_EQ(DecodeTitleLine("\xD0\xC2" "a", TitleEncoding::kAnsi, test::Cp1252()), u"ÐÂa");
+  EXPECT_EQ(DecodeTitleLine("\xD0\xC2"
+                            "a",
+                            TitleEncoding::kAnsi),
+            u"新a");
+  EXPECT_EQ(DecodeTitleLine("\xD0\xC2"
+                            "a",
+                            TitleEncoding::kAnsi, test::Cp1252()),
+            u"ÐÂa");
   EXPECT_EQ(DecodeTitleLine(Utf8(u"新a"), TitleEncoding::kUtf8), u"新a");
   EXPECT_EQ(DecodeTitleLine(Le(u"新a"), TitleEncoding::kUtf16LE), u"新a");
   EXPECT_EQ(DecodeTitleLine(Be(u"新a"), TitleEncoding::kUtf16BE), u"新a");
@@ -222,7 +237,8 @@ TEST(TitleFileTest, EncodeWritesCodePage936WithoutMark) {
   EXPECT_EQ(EncodeTitleFile(u"\u00E2", test::Cp1252()), "\xE2");
 
   const std::u16string text = u"2020新款 Nike运动鞋\r\n\r\n春夏新款\r\n";
-  EXPECT_EQ(DecodeTitleFile(EncodeTitleFile(text)), Lines({u"2020新款 Nike运动鞋", u"", u"春夏新款"}));
+  EXPECT_EQ(DecodeTitleFile(EncodeTitleFile(text)),
+            Lines({u"2020新款 Nike运动鞋", u"", u"春夏新款"}));
   EXPECT_EQ(EncodeTitleFile(text), A(text));
 }
 

@@ -351,7 +351,9 @@ TEST(GetNoCutPositionsTest, GapsBetweenTwoWordCharacters) {
       // The halves of a surrogate pair; lone or reversed halves are not a pair.
       {u"a🔥b", {2}},
       {u"🔥🔥", {1, 3}},
-      {u"\xDC00\xD800" u"a", {}},
+      {u"\xDC00\xD800"
+       u"a",
+       {}},
       {u"\xD800\xD800\xDC00", {2}},
   };
   for (const auto& c : cases) EXPECT_EQ(GetNoCutPositions(c.text), c.want) << Describe(c.text);

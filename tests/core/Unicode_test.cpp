@@ -28,10 +28,12 @@ TEST(UnicodeTest, Utf8ToText) {
       {"\xEF\xBF\xBF", u"\uFFFF"},
       // Each maximal ill-formed part gives one U+FFFD.
       {"\xE6\x96", u"\uFFFD"},
-      {"\xE6\x96" "a", u"\uFFFDa"},
+      {"\xE6\x96"
+       "a",
+       u"\uFFFDa"},
       {"\x80", u"\uFFFD"},
-      {"\xC0\x80", u"\uFFFD\uFFFD"},          // overlong
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      {"\xC0\x80", u"\uFFFD\uFFFD"},                      // overlong
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
       {"\xF0\x9F\x98", u"\uFFFD"},
       {"\xFF\xFE", u"\uFFFD\uFFFD"},
@@ -58,7 +60,9 @@ TEST(UnicodeTest, TextToUtf8RoundTripsEveryCharacter) {
   }
   all += u"\U00010000\U0001F600\U0010FFFF";
   EXPECT_EQ(FromUtf8(test::Utf8(all)), all);
-  EXPECT_EQ(test::Utf8(std::u16string({u'a', 0xD800, u'b'})), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(test::Utf8(std::u16string({u'a', 0xD800, u'b'})),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(test::Utf8(std::u16string(1, 0xDC00)), "\xEF\xBF\xBD");
 }
 

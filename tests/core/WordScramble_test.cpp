@@ -66,12 +66,12 @@ TEST(WordScrambleTest, CutsFallUniformlyBetweenWordsOnly) {
       u"裙子短裙女包臀", u"裙子包臀短裙女",  // 短裙女|包臀|裙子
   };
   std::map<std::u16string, double> odds;
-  for (const std::u16string& order : {u"女短裙包臀裙子", u"包臀裙子女短裙", u"女包臀短裙裙子",
-                                      u"裙子女包臀短裙", u"包臀短裙女裙子", u"裙子包臀短裙女"}) {
+  for (const char16_t* order : {u"女短裙包臀裙子", u"包臀裙子女短裙", u"女包臀短裙裙子",
+                                u"裙子女包臀短裙", u"包臀短裙女裙子", u"裙子包臀短裙女"}) {
     odds[order] = 1.0 / 12;
   }
   // Three orders come from two splits each (e.g. 女包臀裙子短裙).
-  for (const std::u16string& order : {u"女包臀裙子短裙", u"包臀裙子短裙女", u"裙子短裙女包臀"}) {
+  for (const char16_t* order : {u"女包臀裙子短裙", u"包臀裙子短裙女", u"裙子短裙女包臀"}) {
     odds[order] = 2.0 / 12;
   }
   EXPECT_EQ(two_cuts.size(), odds.size());
