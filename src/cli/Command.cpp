@@ -224,6 +224,24 @@ void ExpandInputNames(CliOptions* options) {
   options->inputs = std::move(names);
 }
 
+// Reads `file` (the input `name`) to its end, handing each piece read to
+// take(bytes), which returns false to stop reading early. False (after
+// saying why) when the input could not be read; true at its end or when
+// take stopped it.
+template <typename Take>
+bool ReadChunks(const std::string& name, OsFile file, const CommandStreams& streams, Take&& take) {
+  std::vector<char> chunk(1 << 16);
+  for (;;) {
+    std::size_t got = 0;
+    std::string error;
+    if (!ReadSome(file, chunk.data(), chunk.size(), &got, &error)) {
+      Complain(streams, InputLabel(name), error);
+      return false;
+    }
+    if (got == 0 || !take(std::string_view(chunk.data(), got))) return true;
+  }
+}
+
 // Step 5, one input (`name` as given, "-" for standard input): scrambles
 // every line of `file` into `out`. Returns false (after saying why) when
 // the input could not be read to its end or one of its lines did not fit
@@ -233,19 +251,13 @@ bool ScrambleInput(const std::string& name, OsFile file, const CliOptions& optio
   StreamScrambler scrambler(options.scramble,
                             LineFormFor(options.utf8, options.bom, options.variants), notes, name);
   try {
-    std::vector<char> chunk(1 << 16);
-    for (;;) {
-      std::size_t got = 0;
-      std::string error;
-      if (!ReadSome(file, chunk.data(), chunk.size(), &got, &error)) {
-        Complain(streams, InputLabel(name), error);
-        return false;
-      }
-      if (got == 0) break;
-      scrambler.Feed(std::string_view(chunk.data(), got), out->buffer());
+    const bool read = ReadChunks(name, file, streams, [&](std::string_view bytes) {
+      scrambler.Feed(bytes, out->buffer());
       out->MaybeFlush();
-      if (out->failed()) return true;
-    }
+      return !out->failed();
+    });
+    if (!read) return false;
+    if (out->failed()) return true;
     scrambler.Finish(out->buffer());
   } catch (const std::bad_alloc&) {
     out->buffer()->clear();
@@ -263,26 +275,16 @@ bool ScrambleInput(const std::string& name, OsFile file, const CliOptions& optio
 // it could not be read to its end.
 bool ReadWholeInput(const std::string& name, OsFile file, const CommandStreams& streams,
                     std::string* bytes) {
-  std::vector<char> chunk(1 << 16);
-  for (;;) {
-    std::size_t got = 0;
-    std::string error;
-    if (!ReadSome(file, chunk.data(), chunk.size(), &got, &error)) {
-      Complain(streams, InputLabel(name), error);
-      return false;
-    }
-    if (got == 0) return true;
-    bytes->append(chunk.data(), got);
-  }
+  return ReadChunks(name, file, streams, [&](std::string_view chunk) {
+    bytes->append(chunk);
+    return true;
+  });
 }
 
 // What --csv asks of ScrambleCsvInput.
 CsvJob CsvJobFor(const CliOptions& options) {
   CsvJob job;
-  job.level = options.scramble.level;
-  job.start = options.scramble.start;
-  job.dictionary = options.scramble.dictionary;
-  job.keywords = options.scramble.keywords;
+  job.scramble = options.scramble;
   job.variants = options.variants;
   std::u16string column;
   AppendUtf8Text(*options.csv, &column);

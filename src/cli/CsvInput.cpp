@@ -36,8 +36,7 @@ bool ScrambleCsvInput(std::string_view input, std::string_view file, const CsvJo
                       RunNotes* notes, std::string* out, std::string* message) {
   std::size_t mark = 0;
   const TitleEncoding encoding = DetectTitleEncoding(file, &mark, job.unmarked);
-  const TitleJob title_job{job.level, job.start,      job.variants, encoding,
-                           encoding,  job.dictionary, job.keywords};
+  const TitleJob title_job{job.scramble, job.variants, encoding, encoding};
   CsvTitleRewriter rewrite = [&](std::string_view title, std::int64_t line,
                                  std::vector<std::string>* results) {
     ScrambleTitle(title, title_job, TitlePlace{input, line}, notes, results);

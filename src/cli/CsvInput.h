@@ -15,14 +15,11 @@
 namespace ts {
 
 struct CsvJob {
-  std::int32_t level = 2;
-  std::int32_t start = 1;
+  ScrambleSettings scramble;
   std::int32_t variants = 1;
   CsvColumn column;
   CsvSeparator separator = CsvSeparator::kComma;
   TitleEncoding unmarked = TitleEncoding::kAnsi;  // the encoding of a file without a mark
-  const WordDictionary* dictionary = nullptr;     // word mode when set
-  const LockedKeywords* keywords = nullptr;       // none, or keywords never cut
 };
 
 // Appends the rewritten `file` to *out. On a fault of the file returns

@@ -71,8 +71,7 @@ void StreamScrambler::Drain(std::string* out) {
     }
     RunNotes ignored;
     results_.clear();
-    const TitleJob job{settings_.level, settings_.start,      form_.variants,    encoding,
-                       form_.out,       settings_.dictionary, settings_.keywords};
+    const TitleJob job{settings_, form_.variants, encoding, form_.out};
     ScrambleTitle(line_, job, TitlePlace{input_, line_number_},
                   notes_ != nullptr ? notes_ : &ignored, &results_, cp_);
     for (const std::string& result : results_) {

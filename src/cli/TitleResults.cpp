@@ -18,11 +18,8 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
                    RunNotes* notes, std::vector<std::string>* results, const CodePage& cp) {
   const std::size_t first = results->size();
   auto settings = [&](std::int32_t level) {
-    ScrambleSettings s;
+    ScrambleSettings s = job.scramble;
     s.level = level;
-    s.start = job.start;
-    s.dictionary = job.dictionary;
-    s.keywords = job.keywords;
     return s;
   };
   if (job.in == TitleEncoding::kAnsi && job.out == TitleEncoding::kAnsi) {
@@ -30,8 +27,7 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
     if (job.variants > 1) AppendScrambledAnsiLine(title, settings(0), &unchanged, cp);
     DrawVariants(
         unchanged, job.variants,
-        [&](std::string* out) { AppendScrambledAnsiLine(title, settings(job.level), out, cp); },
-        results);
+        [&](std::string* out) { AppendScrambledAnsiLine(title, job.scramble, out, cp); }, results);
     notes->NoteUnkept(place.input, place.line, CountUnkeptAnsi(title, cp));
     if (notes->ChecksLengths()) {
       const std::string& result = (*results)[first];
@@ -49,7 +45,8 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
   std::string unchanged;
   if (job.variants > 1) scramble(0, &unchanged);
   DrawVariants(
-      unchanged, job.variants, [&](std::string* out) { scramble(job.level, out); }, results);
+      unchanged, job.variants, [&](std::string* out) { scramble(job.scramble.level, out); },
+      results);
   if (!ScramblingKeepsEveryCharacter(job.out)) {
     notes->NoteUnkept(place.input, place.line, CountUnkeptChars(text, cp));
   }

@@ -22,13 +22,10 @@
 namespace ts {
 
 struct TitleJob {
-  std::int32_t level = 2;
-  std::int32_t start = 1;
+  ScrambleSettings scramble;
   std::int32_t variants = 1;
-  TitleEncoding in = TitleEncoding::kAnsi;     // the title's encoding
-  TitleEncoding out = TitleEncoding::kAnsi;    // the results' encoding
-  const WordDictionary* dictionary = nullptr;  // word mode when set
-  const LockedKeywords* keywords = nullptr;    // none, or keywords never cut
+  TitleEncoding in = TitleEncoding::kAnsi;   // the title's encoding
+  TitleEncoding out = TitleEncoding::kAnsi;  // the results' encoding
 };
 
 // Where a title comes from, for the notes.

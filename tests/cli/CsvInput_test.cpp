@@ -79,14 +79,14 @@ TEST(CsvInputTest, EveryOtherByteIsKept) {
     for (const Encoded& e : Encodings(kItems)) {
       // Level 0 moves nothing: the whole file comes back byte for byte.
       RunNotes notes;
-      CsvJob job{0, 0, 1, column, CsvSeparator::kComma, TitleEncoding::kAnsi};
+      CsvJob job{{0, 0}, 1, column, CsvSeparator::kComma, TitleEncoding::kAnsi};
       std::string out, message;
       ASSERT_TRUE(ScrambleCsvInput("items.csv", e.file, job, &notes, &out, &message)) << message;
       EXPECT_EQ(out, e.file) << e.what;
 
       // Level 5: only the titles change, each into an order of its characters.
       SeedRandomSource(3);
-      job.level = 5;
+      job.scramble.level = 5;
       out.clear();
       ASSERT_TRUE(ScrambleCsvInput("items.csv", e.file, job, &notes, &out, &message)) << message;
       const std::vector<std::u16string> titles =
@@ -118,7 +118,7 @@ TEST(CsvInputTest, TabSeparatedAndVariants) {
   for (const Encoded& e : Encodings(items)) {
     SeedRandomSource(11);
     RunNotes notes;
-    CsvJob job{999, 0, 4, CsvColumn{u"宝贝名称", 0}, CsvSeparator::kTab, TitleEncoding::kAnsi};
+    CsvJob job{{999, 0}, 4, CsvColumn{u"宝贝名称", 0}, CsvSeparator::kTab, TitleEncoding::kAnsi};
     std::string out, message;
     ASSERT_TRUE(ScrambleCsvInput("items.tsv", e.file, job, &notes, &out, &message)) << message;
     const std::vector<std::u16string> titles =
@@ -174,7 +174,7 @@ TEST(CsvInputTest, NotesLongTitlesAndLostCharacters) {
   // quoted break.
   const std::string file = Utf8(u"t,p\n\"春夏新款\n连衣裙\",1\n新款,2\nab,3\n");
   RunNotes notes(6);
-  CsvJob job{0, 0, 1, CsvColumn{u"t", 0}, CsvSeparator::kComma, TitleEncoding::kUtf8};
+  CsvJob job{{0, 0}, 1, CsvColumn{u"t", 0}, CsvSeparator::kComma, TitleEncoding::kUtf8};
   std::string out, message;
   ASSERT_TRUE(ScrambleCsvInput("-", file, job, &notes, &out, &message)) << message;
   EXPECT_TRUE(notes.HasTooLong());
