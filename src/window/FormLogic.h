@@ -1,0 +1,211 @@
+// The window's behaviour, apart from how it is drawn: what the five buttons
+// do, the batch run with its re-entrancy rules, the conversion of a setting
+// to an integer, import and export of title files with their questions and
+// boxes, word mode and locked keywords. It knows no window toolkit and no
+// operating system: a toolkit (Qt under src/app, Win32 under src/win32)
+// gives it the widgets, the dialogs and the file access through the small
+// interfaces below, and calls the handlers from its own events.
+//
+// Text is UTF-16 throughout (std::u16string), as the toolkits' controls
+// hold it. Line indices are 0-based. Nothing here throws out of a handler:
+// an error ends the action and shows the default error box
+// (FormDialogs::ErrorBox) with the error's message.
+#ifndef TS_WINDOW_FORMLOGIC_H_
+#define TS_WINDOW_FORMLOGIC_H_
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/LockedKeywords.h"
+#include "core/WordDictionary.h"
+
+namespace ts {
+
+// A multi-line pane of titles (mmo1, mmo2).
+//  - LineCount() does not count an empty last line: "" has 0 lines, "a\n"
+//    1, "a\n\nb" 3.
+//  - Line(i) is line i up to its first 4096 code units; an index out of
+//    range reads as an empty line.
+//  - AddLine(text) puts `text` after the existing lines on a line of its
+//    own, followed by a line break; breaks inside `text` (LF, CR LF, CR)
+//    make several lines. A toolkit may collect added lines and show them
+//    later, as long as every other operation sees them.
+//  - Text() is the whole text, CR LF between lines. Clear() empties it.
+//  - Flush() shows the added lines now.
+class FormPane {
+ public:
+  virtual ~FormPane() = default;
+  virtual int LineCount() = 0;
+  virtual std::u16string Line(int index) = 0;
+  virtual void AddLine(std::u16string_view text) = 0;
+  virtual std::u16string Text() = 0;
+  virtual void Clear() = 0;
+  virtual void Flush() {}
+};
+
+// A number edit of the bottom strip (edtTitleOutOrderLevel,
+// edtTitleOutOrderStart): its value in hundredths, already clamped into
+// the edit's range and rounded (NumberValue.h), or nothing when the edit
+// is empty.
+class FormSetting {
+ public:
+  virtual ~FormSetting() = default;
+  virtual std::optional<std::int64_t> Hundredths() = 0;
+};
+
+// The buttons and icons of a message box, and the button pressed.
+enum class BoxButtons { kOk, kYesNo };
+enum class BoxIcon { kInformation, kQuestion };
+enum class BoxAnswer { kOk, kYes, kNo };
+
+// The modal dialogs and boxes. Every call returns when the user has
+// answered.
+class FormDialogs {
+ public:
+  virtual ~FormDialogs() = default;
+  // The file-open dialog. `filter` lists descriptions and patterns
+  // separated by '|' ("Text (*.txt)|*.txt|All|*.*"), the first entry
+  // preselected; no folder, name or extension of its own; the file need
+  // not exist. The chosen file's full name, or empty when cancelled.
+  virtual std::u16string OpenFileName(std::u16string_view filter) = 0;
+  // The file-save dialog in the same form; it asks nothing before a file is
+  // overwritten and adds no extension.
+  virtual std::u16string SaveFileName(std::u16string_view filter) = 0;
+  // A message box with `text`, `caption`, buttons and icon.
+  virtual BoxAnswer MessageBox(std::u16string_view text, std::u16string_view caption,
+                               BoxButtons buttons, BoxIcon icon) = 0;
+  // The default error box: a stop icon, OK, the program's title, `message`.
+  virtual void ErrorBox(std::u16string_view message) = 0;
+};
+
+// What a failed file access was doing; each step has its message frame:
+// "无法打开文件“<name>”：<reason>", "无法读取文件…", "无法创建文件…",
+// "无法写入文件…".
+enum class FileStep { kOpen, kRead, kCreate, kWrite };
+
+struct FileFailure {
+  FileStep step = FileStep::kOpen;
+  std::u16string reason;  // the system's reason, as the platform words it
+};
+
+// The files the window reads and writes. Names are the dialogs' names.
+class FormFiles {
+ public:
+  virtual ~FormFiles() = default;
+  // True only for an existing file (links followed): false for a folder, a
+  // device and a missing name.
+  virtual bool IsFile(std::u16string_view name) = 0;
+  // Reads the whole file, handing its bytes to `take` piece by piece in
+  // order. False, with *failure (kOpen or kRead) set, when it cannot.
+  virtual bool ReadFile(std::u16string_view name,
+                        const std::function<void(std::string_view)>& take,
+                        FileFailure* failure) = 0;
+  // Makes the missing folders on the way to the file `name`; the outcome is
+  // not checked (a folder still missing makes the write fail).
+  virtual void MakeFolders(std::u16string_view name) = 0;
+  // Creates or replaces `name` with exactly `bytes`, so that no failure
+  // costs the old file: a new file beside it, flushed to the disk, renamed
+  // over it, the folder flushed. A symbolic link stays and the file it
+  // leads to is replaced; the old file's mode (and, where allowed, owner)
+  // carries over; a device or FIFO is written in place. True only when the
+  // new content is on the disk under `name`; otherwise *failure (kCreate or
+  // kWrite) says why, and the old file is as it was.
+  virtual bool ReplaceFile(std::u16string_view name, std::string_view bytes,
+                           FileFailure* failure) = 0;
+  // `name` as a message shows it (the platform's folder separators).
+  virtual std::u16string DisplayName(std::u16string_view name) = 0;
+};
+
+// Everything of the window the logic reads or drives.
+struct FormWidgets {
+  FormPane* source = nullptr;             // mmo1
+  FormPane* result = nullptr;             // mmo2
+  FormSetting* level = nullptr;           // edtTitleOutOrderLevel
+  FormSetting* start = nullptr;           // edtTitleOutOrderStart
+  std::function<bool()> keep_words;       // chkKeepWords is checked
+  std::function<std::u16string()> locked_words;  // edtLockedWords' text
+  std::function<void(bool)> enable_scramble;     // Button1 enabled or not
+  std::function<void()> process_events;   // handles every waiting event
+  std::function<void()> close_window;     // closes the window now
+};
+
+// The dialogs' filters: description|pattern pairs.
+inline constexpr char16_t kImportFilter[] = u"文本文档(*.txt)|*.txt|所有文件 |*.*";
+inline constexpr char16_t kExportFilter[] = u"文本文档 (*.txt)|*.txt|所有文件(*.*) |*.*";
+
+// The window's behaviour over one set of widgets, dialogs and files, which
+// must outlive it.
+class FormLogic {
+ public:
+  FormLogic(const FormWidgets& widgets, FormDialogs& dialogs, FormFiles& files);
+
+  // The scramble button: the batch run over the source pane into the result
+  // pane. Nothing for an empty source pane. In word mode the dictionary is
+  // read first (no run without it). Then the result pane is cleared, the
+  // scramble button disabled, and every source line, read when its turn
+  // comes, is scrambled with the settings as they are at that moment (start
+  // and level converted by SettingAsInteger, word mode and keywords read
+  // again) into a new last line of the result pane; after each line every
+  // waiting event is processed. The button is enabled again on every way
+  // out. A click while a run goes on does nothing.
+  void ScrambleClick();
+  // The import button: a title file after the source pane's lines.
+  void ImportClick();
+  // The export button: the result pane into a title file.
+  void ExportClick();
+  // The clear buttons: empty a pane without a question.
+  void ClearSourceClick();
+  void ClearResultClick();
+
+  // A request to close the window. True when it may close now; during a
+  // run false, and the window is closed (close_window) when the run ends.
+  bool CloseRequest();
+
+  // True while a batch run is going on.
+  bool Running() const { return running_; }
+
+  // The dictionary file of word mode; the installed one unless set. Read at
+  // the first run in word mode after it is set.
+  const std::u16string& DictionaryPath() const { return dictionary_path_; }
+  void SetDictionaryPath(std::u16string path);
+
+ private:
+  void RunBatch();
+  const WordDictionary& Dictionary();
+  const LockedKeywords& Keywords();
+  void ShowError(std::exception_ptr error);
+
+  FormWidgets widgets_;
+  FormDialogs& dialogs_;
+  FormFiles& files_;
+  bool running_ = false;
+  bool close_requested_ = false;
+  std::u16string dictionary_path_;
+  std::unique_ptr<WordDictionary> dictionary_;
+  std::u16string keywords_text_;
+  LockedKeywords keywords_;
+};
+
+// A setting's value as an integer, halves to even (0.5 -> 0, 1.5 -> 2,
+// 2.5 -> 2); with no value it throws TConversionError (NumberValue.h),
+// "Could not convert variant of type (Null) into type (Integer)".
+std::int32_t SettingAsInteger(FormSetting& setting);
+
+// `text` without its last two characters when they are CR LF.
+std::u16string DelLastLineBreak(std::u16string text);
+
+// The extension rule of the export: unless the name's last three characters
+// are "txt" in any ASCII case, ".txt" is appended.
+std::u16string FinalExportName(std::u16string_view chosen);
+
+// The message of the default error box for an error: what() (UTF-8) of a
+// std::exception, "Out of memory" for std::bad_alloc, "Unknown error" else.
+std::u16string ErrorMessage(std::exception_ptr error);
+
+}  // namespace ts
+
+#endif  // TS_WINDOW_FORMLOGIC_H_
