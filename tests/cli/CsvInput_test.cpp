@@ -12,16 +12,13 @@
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
 #include "core/Unicode.h"
+#include "support/EncodedText.h"
 
 namespace ts {
 namespace {
 
-std::string Gbk(std::u16string_view text) { return AnsiCodePage().ToAnsi(text); }
-std::string Utf8(std::u16string_view text) {
-  std::string out;
-  AppendUtf8(text, &out);
-  return out;
-}
+using test::Gbk;
+using test::Utf8;
 std::string Utf16Le(std::u16string_view text) {
   std::string out;
   AppendTitleLine(text, TitleEncoding::kUtf16LE, &out);

@@ -14,16 +14,13 @@
 #include "core/CodePage.h"
 #include "core/TitleFile.h"
 #include "core/Unicode.h"
+#include "support/EncodedText.h"
 
 namespace ts {
 namespace {
 
-std::string Gbk(std::u16string_view text) { return AnsiCodePage().ToAnsi(text); }
-std::string Utf8(std::u16string_view text) {
-  std::string out;
-  AppendUtf8(text, &out);
-  return out;
-}
+using test::Gbk;
+using test::Utf8;
 const std::string kMark = "\xEF\xBB\xBF";
 
 // The lines of `bytes`, each ended by `end`.

@@ -23,6 +23,7 @@
 
 #include "CliTestSupport.h"
 #include "core/CodePage.h"
+#include "support/EncodedText.h"
 
 namespace ts {
 namespace {
@@ -90,7 +91,7 @@ class CliTest : public test::TempFolderTest {
   }
 };
 
-std::string Gbk(const std::u16string& text) { return AnsiCodePage().ToAnsi(text); }
+using test::Gbk;
 
 std::vector<std::string> SplitCrLf(const std::string& s) {
   std::vector<std::string> lines;
