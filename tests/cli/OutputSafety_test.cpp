@@ -2,7 +2,8 @@
 // by a signal mid-way, an input that fails late, results that would land
 // in an input, thousands of inputs under a low descriptor limit, a line
 // that does not fit in the memory allowed. An existing --output keeps its
-// bytes and no temporary file is left.
+// bytes and no temporary file is left. An --output that is a FIFO is
+// written in place.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "CliTestSupport.h"
+#include "support/EncodedText.h"
 
 namespace ts {
 namespace {
@@ -126,6 +128,54 @@ TEST_F(OutputSafetyTest, AStopSignalMidwayKeepsTheOldOutput) {
     EXPECT_EQ(Left(), (std::set<std::string>{"out.txt", "titles.fifo"})) << sig;
     fs::remove(fifo);
   }
+}
+
+TEST_F(OutputSafetyTest, AFifoOutputIsWrittenInPlace) {
+  const std::string fifo = (dir_ / "out.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Opened without waiting, so that a run that never opens the FIFO ends
+  // the test instead of hanging it.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Child c;
+  const std::u16string titles[] = {u"春夏新款连衣裙", u"男士休闲鞋", u""};
+  std::string input;
+  for (const std::u16string& t : titles) input += test::Gbk(t) + "\r\n";
+  c.args = {"--output", fifo, File("in.txt", input)};
+  const pid_t pid = Start(c);
+  std::string got;
+  bool ended = false;
+  int wstatus = 0;
+  for (;;) {
+    char buffer[4096];
+    const ssize_t n = read(reader, buffer, sizeof buffer);
+    if (n > 0) {
+      got.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (ended) break;  // drained after the run ended
+    ended = waitpid(pid, &wstatus, WNOHANG) == pid;
+    if (!ended) usleep(1000);
+  }
+  close(reader);
+  ASSERT_TRUE(WIFEXITED(wstatus)) << ReadWhole(dir_ / "stderr.bin");
+  EXPECT_EQ(WEXITSTATUS(wstatus), 0) << ReadWhole(dir_ / "stderr.bin");
+  // The same titles' characters (two bytes each), line by line.
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = got.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(got.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 3u) << got;
+  for (int i = 0; i < 3; ++i) {
+    auto pairs = [](const std::string& bytes) {
+      std::multiset<std::string> chars;
+      for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) chars.insert(bytes.substr(k, 2));
+      return chars;
+    };
+    EXPECT_EQ(pairs(lines[i]), pairs(test::Gbk(titles[i]))) << i;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo)) << "the FIFO itself stays";
+  EXPECT_EQ(Left(), (std::set<std::string>{"in.txt", "out.fifo"}));
 }
 
 TEST_F(OutputSafetyTest, ALaterInputThatFailsToReadKeepsTheOldOutput) {
