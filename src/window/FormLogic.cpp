@@ -1,0 +1,295 @@
+#include "window/FormLogic.h"
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "core/ScrambleLine.h"
+#include "core/ScrambleSettings.h"
+#include "core/TitleFile.h"
+#include "core/Unicode.h"
+#include "window/NumberValue.h"
+
+namespace ts {
+namespace {
+
+constexpr std::u16string_view kCaption = u"提示";
+
+std::u16string FromUtf8(std::string_view utf8) {
+  std::u16string text;
+  AppendUtf8Text(utf8, &text);
+  return text;
+}
+
+std::string ToUtf8(std::u16string_view text) {
+  std::string utf8;
+  AppendUtf8(text, &utf8);
+  return utf8;
+}
+
+// "无法写入文件“<name>”：<reason>" and the like.
+std::u16string FailureMessage(const FileFailure& failure, std::u16string_view shown_name) {
+  std::u16string_view frame;
+  switch (failure.step) {
+    case FileStep::kOpen:
+      frame = u"无法打开文件";
+      break;
+    case FileStep::kRead:
+      frame = u"无法读取文件";
+      break;
+    case FileStep::kCreate:
+      frame = u"无法创建文件";
+      break;
+    case FileStep::kWrite:
+      frame = u"无法写入文件";
+      break;
+  }
+  std::u16string message(frame);
+  message += u"“";
+  message += shown_name;
+  message += u"”：";
+  message += failure.reason;
+  return message;
+}
+
+// A run's hold on the scramble button: enables it again however the run
+// ends, and marks the window idle.
+class RunScope {
+ public:
+  RunScope(const std::function<void(bool)>& enable, bool* running)
+      : enable_(enable), running_(running) {
+    if (enable_) enable_(false);
+    *running_ = true;
+  }
+  ~RunScope() {
+    *running_ = false;
+    if (enable_) enable_(true);
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  const std::function<void(bool)>& enable_;
+  bool* running_;
+};
+
+}  // namespace
+
+std::int32_t SettingAsInteger(FormSetting& setting) {
+  const std::optional<std::int64_t> hundredths = setting.Hundredths();
+  if (!hundredths) throw TConversionError("Null", "Integer");
+  return HundredthsToInteger(*hundredths);
+}
+
+std::u16string DelLastLineBreak(std::u16string text) {
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, u"\r\n") == 0) text.resize(text.size() - 2);
+  return text;
+}
+
+std::u16string FinalExportName(std::u16string_view chosen) {
+  static constexpr char16_t kTxt[] = u"txt";
+  bool ends_in_txt = chosen.size() >= 3;
+  for (std::size_t i = 0; ends_in_txt && i < 3; ++i) {
+    char16_t c = chosen[chosen.size() - 3 + i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    ends_in_txt = c == kTxt[i];
+  }
+  std::u16string name(chosen);
+  if (!ends_in_txt) name += u".txt";
+  return name;
+}
+
+std::u16string ErrorMessage(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(std::move(error));
+  } catch (const std::bad_alloc&) {
+    return u"Out of memory";
+  } catch (const std::exception& e) {
+    return FromUtf8(e.what());
+  } catch (...) {
+    return u"Unknown error";
+  }
+}
+
+FormLogic::FormLogic(const FormWidgets& widgets, FormDialogs& dialogs, FormFiles& files)
+    : widgets_(widgets),
+      dialogs_(dialogs),
+      files_(files),
+      dictionary_path_(FromUtf8(kDefaultDictionaryPath)) {}
+
+void FormLogic::ShowError(std::exception_ptr error) {
+  try {
+    dialogs_.ErrorBox(ErrorMessage(std::move(error)));
+  } catch (...) {
+    // Nothing is left to report with; the window goes on.
+  }
+}
+
+void FormLogic::SetDictionaryPath(std::u16string path) {
+  dictionary_path_ = std::move(path);
+  dictionary_.reset();
+}
+
+const WordDictionary& FormLogic::Dictionary() {
+  if (dictionary_) return *dictionary_;
+  std::string bytes;
+  FileFailure failure;
+  const bool read = files_.ReadFile(
+      dictionary_path_, [&bytes](std::string_view piece) { bytes.append(piece); }, &failure);
+  if (!read) {
+    throw std::runtime_error(ToUtf8(u"无法读取词典文件 " + dictionary_path_ + u"：" +
+                                    failure.reason));
+  }
+  auto dictionary = std::make_unique<WordDictionary>(WordDictionary::FromWordList(bytes));
+  if (dictionary->empty()) {
+    throw std::runtime_error(ToUtf8(u"词典文件 " + dictionary_path_ + u" 中没有词语"));
+  }
+  dictionary_ = std::move(dictionary);
+  return *dictionary_;
+}
+
+const LockedKeywords& FormLogic::Keywords() {
+  std::u16string text = widgets_.locked_words ? widgets_.locked_words() : std::u16string();
+  if (text != keywords_text_) {
+    keywords_ = LockedKeywords::FromList(text);
+    keywords_text_ = std::move(text);
+  }
+  return keywords_;
+}
+
+void FormLogic::ScrambleClick() {
+  if (running_) return;  // a click from inside the run's event processing
+  try {
+    RunBatch();
+  } catch (...) {
+    ShowError(std::current_exception());
+  }
+  if (close_requested_ && !running_) {
+    close_requested_ = false;
+    if (widgets_.close_window) widgets_.close_window();
+  }
+}
+
+void FormLogic::RunBatch() {
+  FormPane& source = *widgets_.source;
+  FormPane& result = *widgets_.result;
+  const auto keep_words = [this] { return widgets_.keep_words && widgets_.keep_words(); };
+  if (source.LineCount() == 0) return;
+  if (keep_words()) Dictionary();  // no run without it
+  result.Clear();
+  RunScope scope(widgets_.enable_scramble, &running_);
+  const int n = source.LineCount();
+  for (int i = 0; i < n; ++i) {
+    ScrambleSettings settings;
+    settings.start = SettingAsInteger(*widgets_.start);
+    const std::u16string line = source.Line(i);
+    settings.level = SettingAsInteger(*widgets_.level);
+    if (keep_words()) settings.dictionary = &Dictionary();
+    if (!Keywords().empty()) settings.keywords = &keywords_;
+    result.AddLine(ScrambleTextLine(line, settings));
+    if (widgets_.process_events) widgets_.process_events();
+  }
+  result.Flush();
+}
+
+void FormLogic::ImportClick() {
+  try {
+    const std::u16string name = dialogs_.OpenFileName(kImportFilter);
+    if (name.empty()) return;  // cancelled
+    if (!files_.IsFile(name)) {
+      dialogs_.MessageBox(u"文件不存在，请重新选择！", kCaption, BoxButtons::kOk,
+                          BoxIcon::kInformation);
+      return;
+    }
+    // Each line goes into the text as soon as it is complete, so the bytes
+    // of the whole file are never held at once.
+    TitleLineSplitter splitter;
+    std::u16string text;
+    std::string line;
+    const auto take_lines = [&] {
+      while (splitter.Next(&line)) {
+        text += DecodeTitleLine(line, splitter.encoding());
+        text += u"\r\n";
+      }
+    };
+    FileFailure failure;
+    const bool read = files_.ReadFile(
+        name,
+        [&](std::string_view bytes) {
+          splitter.Feed(bytes);
+          take_lines();
+        },
+        &failure);
+    if (!read) throw std::runtime_error(ToUtf8(FailureMessage(failure, files_.DisplayName(name))));
+    splitter.Finish();
+    take_lines();
+    text = DelLastLineBreak(std::move(text));
+    widgets_.source->AddLine(text);  // one addition; an empty text becomes one empty line
+    std::u16string().swap(text);     // the pane has its own copy: let this one go first
+    widgets_.source->Flush();
+  } catch (...) {
+    ShowError(std::current_exception());
+  }
+}
+
+void FormLogic::ExportClick() {
+  const auto show_failure = [this](std::u16string_view message) {
+    std::u16string text = u"导出失败！原因：";
+    text += message;
+    text += u"\r\n请重试，仍有问题请联系软件开发商！";
+    dialogs_.MessageBox(text, kCaption, BoxButtons::kOk, BoxIcon::kInformation);
+  };
+  try {
+    try {
+      const std::u16string chosen = dialogs_.SaveFileName(kExportFilter);
+      if (chosen.empty()) return;  // cancelled
+      const std::u16string name = FinalExportName(chosen);
+      if (files_.IsFile(name) &&
+          dialogs_.MessageBox(u"文件已存在，是否覆盖?", kCaption, BoxButtons::kYesNo,
+                              BoxIcon::kQuestion) == BoxAnswer::kNo) {
+        return;
+      }
+      // A folder still missing afterwards makes the write fail, and that is
+      // what gets reported.
+      files_.MakeFolders(name);
+      const std::string bytes = EncodeTitleFile(widgets_.result->Text());
+      FileFailure failure;
+      if (!files_.ReplaceFile(name, bytes, &failure)) {
+        show_failure(FailureMessage(failure, files_.DisplayName(name)));
+        return;
+      }
+      dialogs_.MessageBox(u"导出成功！", kCaption, BoxButtons::kOk, BoxIcon::kInformation);
+    } catch (const std::exception& e) {
+      show_failure(FromUtf8(e.what()));
+    } catch (...) {
+      show_failure(u"未知错误");
+    }
+  } catch (...) {
+    ShowError(std::current_exception());
+  }
+}
+
+void FormLogic::ClearSourceClick() {
+  try {
+    widgets_.source->Clear();
+  } catch (...) {
+    ShowError(std::current_exception());
+  }
+}
+
+void FormLogic::ClearResultClick() {
+  try {
+    widgets_.result->Clear();
+  } catch (...) {
+    ShowError(std::current_exception());
+  }
+}
+
+bool FormLogic::CloseRequest() {
+  if (!running_) return true;
+  close_requested_ = true;
+  return false;
+}
+
+}  // namespace ts
