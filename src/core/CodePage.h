@@ -102,10 +102,14 @@ class CodePage {
   // Lets callers skip a round trip that would change nothing.
   bool RoundTrips(std::string_view ansi) const;
 
+  // True when the single byte or the pair (lead << 8 | trail) `code` is a
+  // character that converts back to the same bytes, and a pair's trail byte
+  // is above 0x20: what RoundTrips asks of each character. True for every
+  // byte below 0x80.
+  bool IsExact(std::uint16_t code) const { return (tables_.exact[code >> 6] >> (code & 63)) & 1; }
+
  private:
   struct Storage;  // the tables of a code page built at run time
-
-  bool IsExact(std::uint16_t code) const { return (tables_.exact[code >> 6] >> (code & 63)) & 1; }
 
   CodePageTables tables_;
   bool has_lead_ = false;

@@ -4,7 +4,9 @@
 // RandomNoRepeat is the draw in its general form, over lists. The scrambler
 // draws its cuts with RandomNoRepeatOutside, the same draw for an exclusion
 // set held as bits, which stays fast where the allowed values are few among
-// many. These two are the only routines that draw from the random source.
+// many. These two are the only routines that draw from the random source,
+// besides the scrambler's route for short tails (TitleScrambler.cpp), which
+// makes their draws for small ranges in place, value for value.
 #ifndef TS_CORE_RANDOMPICKS_H_
 #define TS_CORE_RANDOMPICKS_H_
 

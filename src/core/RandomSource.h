@@ -7,7 +7,9 @@
 // standard library.
 //
 // Programs seed the source once, during start-up and before anything draws;
-// nothing reseeds it afterwards. RandomNoRepeat is its only user.
+// nothing reseeds it afterwards. The draws of RandomPicks.h (and the
+// scrambler's short-tail route, which makes the same draws) are its only
+// users.
 #ifndef TS_CORE_RANDOMSOURCE_H_
 #define TS_CORE_RANDOMSOURCE_H_
 

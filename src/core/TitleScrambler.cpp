@@ -1,11 +1,13 @@
 #include "core/TitleScrambler.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <vector>
 
 #include "core/AnsiChars.h"
 #include "core/DbcsCut.h"
+#include "core/RandomSource.h"
 #include "core/RandomPicks.h"
 #include "core/ValueBits.h"
 #include "core/WordChar.h"
@@ -243,10 +245,163 @@ std::u16string_view TrimText(std::u16string_view text) {
   return text.substr(begin, end - begin);
 }
 
-// All ten steps for an ANSI title. `exact` says that the title survives the
-// trip to text and back unchanged: its pieces are then copied as they are,
-// else each goes through text to its ANSI form.
-void AppendScrambled(std::string_view title, std::int32_t level, std::int32_t start, bool exact,
+// Tails of at most this many bytes are cut in one reading, with their
+// character offsets and gap sets on the stack; longer ones take the
+// memory-bounded route (a bit a gap, and a second reading for the piece
+// offsets).
+constexpr std::size_t kShortTailBytes = kOneReadingTailBytes;
+
+// A set of the values 0..kShortTailBytes, one bit each.
+class ShortBits {
+ public:
+  bool Test(std::size_t v) const { return (words_[v >> 6] >> (v & 63)) & 1; }
+  void Set(std::size_t v) { words_[v >> 6] |= std::uint64_t{1} << (v & 63); }
+  void SetIf(std::size_t v, bool on) { words_[v >> 6] |= std::uint64_t{on} << (v & 63); }
+  // Adds first..last (both within the set's values).
+  void SetRange(std::size_t first, std::size_t last) {
+    for (std::size_t v = first; v <= last; ++v) Set(v);
+  }
+  // The number of members below `end`.
+  std::int64_t CountBelow(std::size_t end) const {
+    std::int64_t n = 0;
+    for (std::size_t w = 0; w < (end >> 6); ++w) n += std::popcount(words_[w]);
+    if (end & 63) n += std::popcount(words_[end >> 6] & ((std::uint64_t{1} << (end & 63)) - 1));
+    return n;
+  }
+  // Calls visit(v) for every member, ascending.
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    for (std::size_t w = 0; w < kWords; ++w) {
+      for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1) {
+        visit(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t kWords = kShortTailBytes / 64 + 1;
+  std::uint64_t words_[kWords] = {};
+};
+
+// Steps 3 and 4 for a tail of at most kShortTailBytes bytes: where each
+// character begins (starts[length] is the tail's size) and the gaps between
+// two word characters.
+struct ShortTail {
+  std::size_t length = 0;  // characters
+  std::uint16_t starts[kShortTailBytes + 1];
+  ShortBits no_cut;
+};
+
+// Reads `tail` into *scan. With kExact, the tail must survive the trip to
+// text and back (CodePage::RoundTrips): false as soon as a character does
+// not. Such a character from a byte at or above 0x80 is at or above U+0080
+// (text below U+0080 is one ASCII byte), so no word character.
+template <bool kExact>
+bool ScanShortTail(std::string_view tail, const CodePage& cp, ShortTail* scan) {
+  const auto* s = reinterpret_cast<const unsigned char*>(tail.data());
+  const std::size_t n = tail.size();
+  std::size_t length = 0;
+  bool previous_is_word = false;
+  for (std::size_t i = 0; i < n; ++length) {
+    scan->starts[length] = static_cast<std::uint16_t>(i);
+    const unsigned char b = s[i];
+    bool is_word = false;
+    if (b < 0x80) {
+      is_word = kWordChars[b];
+      ++i;
+    } else if constexpr (kExact) {
+      if (cp.IsLead(b)) {
+        if (i + 1 >= n || !cp.IsExact(static_cast<std::uint16_t>((b << 8) | s[i + 1]))) {
+          return false;
+        }
+        i += 2;
+      } else {
+        if (!cp.IsExact(b)) return false;
+        ++i;
+      }
+    } else {
+      const AnsiChar c = ReadAnsiChar(s, i, n, cp);
+      is_word = IsWordChar(c.text);
+      i += c.length;
+    }
+    scan->no_cut.SetIf(length, previous_is_word && is_word);  // gap `length` lies before it
+    previous_is_word = is_word;
+  }
+  scan->starts[length] = static_cast<std::uint16_t>(n);
+  scan->length = length;
+  return true;
+}
+
+// Steps 5 to 10 for a tail read by ScanShortTail, which starts after
+// `before` characters of the title: AppendScrambled's route below without
+// its buffers. The draws are those of RandomNoRepeatOutside and
+// RandomNoRepeat for such small ranges (one uniform value a pass, refused
+// values drawn again).
+template <typename Emit>
+void AppendShortTail(std::string_view tail, ShortTail& scan, std::int32_t level,
+                     const CutRules* rules, std::int64_t before, Emit&& emit) {
+  ShortBits& blocked = scan.no_cut;  // the cuts join the no-cut gaps as drawn
+  const std::size_t length = scan.length;
+  const auto range = static_cast<std::int64_t>(length) - 1;  // the gaps
+  if (rules != nullptr) {
+    for (const GapRange& r : rules->protected_gaps) {
+      const std::int64_t first = std::max<std::int64_t>(r.first - before, 1);
+      const std::int64_t last = std::min<std::int64_t>(r.last - before, range);
+      if (first <= last) {
+        blocked.SetRange(static_cast<std::size_t>(first), static_cast<std::size_t>(last));
+      }
+    }
+  }
+
+  // 5-6. The cuts.
+  const std::int64_t k0 = std::min<std::int64_t>(level, range);
+  if (k0 <= 0) {
+    emit(tail);
+    return;
+  }
+  std::int64_t free_values = range - blocked.CountBelow(length);
+  const std::int64_t target = free_values == range ? k0 : std::min(k0, free_values);
+  ShortBits cuts;
+  std::int64_t drawn = 0;
+  while (drawn < target && free_values > 0) {
+    const auto v = static_cast<std::size_t>(RandomBelow(static_cast<std::uint32_t>(range)) + 1);
+    if (blocked.Test(v)) continue;
+    blocked.Set(v);
+    cuts.Set(v);
+    ++drawn;
+    --free_values;
+  }
+  if (drawn == 0) {
+    emit(tail);
+    return;
+  }
+
+  // 7-8. The pieces end at the cuts in ascending order, and at the end.
+  std::uint16_t ends[kShortTailBytes + 1];
+  std::size_t pieces = 0;
+  cuts.ForEach([&](std::size_t v) { ends[pieces++] = static_cast<std::uint16_t>(v); });
+  ends[pieces++] = static_cast<std::uint16_t>(length);
+
+  // 9-10. A new order in which the first piece is not first, each piece
+  // emitted as it is drawn.
+  const std::uint16_t* starts = scan.starts;
+  ShortBits taken;
+  for (std::size_t placed = 0; placed < pieces;) {
+    const std::size_t v = RandomBelow(static_cast<std::uint32_t>(pieces)) + 1;
+    if ((placed == 0 && v == 1) || taken.Test(v)) continue;
+    taken.Set(v);
+    ++placed;
+    const std::size_t from = v == 1 ? 0 : starts[ends[v - 2]];
+    emit(tail.substr(from, starts[ends[v - 1]] - from));
+  }
+}
+
+// All ten steps for an ANSI title. With `exact` the title's pieces are
+// copied as they are, which needs a title that survives the trip to text
+// and back unchanged (CodePage::RoundTrips): for any other title it returns
+// false, having drawn nothing and appended nothing. Without `exact` each
+// piece goes through text to its ANSI form.
+bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t start, bool exact,
                      std::string* out, const CodePage& cp, const CutRules* rules) {
   if (rules != nullptr && rules->empty()) rules = nullptr;
   Scratch& scratch = GetScratch();
@@ -262,7 +417,11 @@ void AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
   }
   const std::string_view prefix = TrimAnsi(title.substr(0, end));
   const std::string_view tail = TrimAnsi(title.substr(end));
-
+  const auto tail_begin = static_cast<std::size_t>(tail.data() - title.data());
+  auto chars_before_tail = [&] {
+    if (rules == nullptr || rules->protected_gaps.empty()) return std::int64_t{0};
+    return static_cast<std::int64_t>(CountAnsiChars(title.substr(0, tail_begin), cp));
+  };
   auto emit = [&](std::string_view bytes) {
     if (exact) {
       out->append(bytes);
@@ -270,30 +429,50 @@ void AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
       AppendAnsiThroughText(bytes, out, cp);
     }
   };
+
+  const bool cut = level > 0 && tail.size() >= 2;  // 5: else nothing to cut
+  if (cut && tail.size() <= kShortTailBytes) {
+    // A short tail is read once, checked on the way when it must round-trip.
+    // The title does when the parts before and after the tail do and the
+    // tail does: the tail begins and ends between characters then.
+    ShortTail scan;
+    if (exact) {
+      if (!cp.RoundTrips(title.substr(0, tail_begin)) ||
+          !cp.RoundTrips(title.substr(tail_begin + tail.size())) ||
+          !ScanShortTail<true>(tail, cp, &scan)) {
+        return false;
+      }
+    } else {
+      ScanShortTail<false>(tail, cp, &scan);
+    }
+    emit(prefix);  // 2 and 10 for the prefix
+    AppendShortTail(tail, scan, level, rules, chars_before_tail(), emit);
+    return true;
+  }
+
+  if (exact && !cp.RoundTrips(title)) return false;
   if (exact && tail.size() >= (std::size_t{1} << 20)) {
     // A long title's result in one allocation, with room for the line break
     // that callers append (so that it does not double the buffer).
     out->reserve(out->size() + prefix.size() + tail.size() + 16);
   }
-  emit(prefix);                         // 2 and 10 for the prefix
-  if (level <= 0 || tail.size() < 2) {  // 5: nothing to cut
+  emit(prefix);  // 2 and 10 for the prefix
+  if (!cut) {
     emit(tail);
-    return;
+    return true;
   }
 
   // 3-4. The tail's characters and its no-cut gaps.
   bool single_bytes = false;
   const std::int64_t length = ScanAnsiTail(tail, cp, &scratch.no_cut, &single_bytes);
   if (rules != nullptr && !rules->protected_gaps.empty()) {
-    const auto before = static_cast<std::int64_t>(
-        CountAnsiChars(title.substr(0, static_cast<std::size_t>(tail.data() - title.data())), cp));
-    AddProtectedGaps(rules, before, &scratch.no_cut);
+    AddProtectedGaps(rules, chars_before_tail(), &scratch.no_cut);
   }
 
   // 5-9. With nothing cut the tail goes on unchanged.
   if (!DrawNewOrder(length, level, scratch)) {
     emit(tail);
-    return;
+    return true;
   }
 
   // 10. The pieces in their new order, behind the prefix.
@@ -304,6 +483,7 @@ void AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
     const std::size_t from = piece == 0 ? 0 : offsets[piece - 1];
     emit(tail.substr(from, offsets[piece] - from));
   }
+  return true;
 }
 
 }  // namespace
@@ -313,14 +493,14 @@ bool AppendExactTitleOutOrder(std::string_view title, std::int32_t level, std::i
   // In such a title every byte of value 0x20 or below is a character of its
   // own and the split falls between characters, so prefix, tail and pieces
   // convert exactly as well.
-  if (!cp.RoundTrips(title)) return false;
-  AppendScrambled(title, level, start, true, out, cp, rules);
-  return true;
+  return AppendScrambled(title, level, start, true, out, cp, rules);
 }
 
 void AppendTitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
                          std::string* out, const CodePage& cp, const CutRules* rules) {
-  AppendScrambled(title, level, start, cp.RoundTrips(title), out, cp, rules);
+  if (!AppendScrambled(title, level, start, true, out, cp, rules)) {
+    AppendScrambled(title, level, start, false, out, cp, rules);
+  }
 }
 
 AnsiString TitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,

@@ -42,6 +42,7 @@
 #ifndef TS_CORE_TITLESCRAMBLER_H_
 #define TS_CORE_TITLESCRAMBLER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,7 +67,11 @@ AnsiString TitleOutOrder(std::string_view title, std::int32_t level, std::int32_
 //
 // Memory beyond *out stays at about an eighth of a byte for each byte of
 // the title (one bit a gap); the title is read in its bytes and never
-// copied to text.
+// copied to text. A tail (the part that is cut) of at most
+// kOneReadingTailBytes bytes is read once, with its character offsets on
+// the stack; a longer one is read a second time to find its pieces' bytes.
+// Both ways give the same draws and the same bytes.
+inline constexpr std::size_t kOneReadingTailBytes = 1024;
 void AppendTitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
                          std::string* out, const CodePage& cp = AnsiCodePage(),
                          const CutRules* rules = nullptr);

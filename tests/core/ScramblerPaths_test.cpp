@@ -286,6 +286,35 @@ TEST(ScramblerPathsTest, TextRouteMatchesStepByStepComposition) {
   }
 }
 
+// Titles whose tails lie on both sides of the size up to which a tail is
+// read once: the same results and draws as the step-by-step form, with and
+// without rules, for titles that convert exactly and titles that do not
+// (one odd byte anywhere, a lone lead byte at the end).
+TEST(ScramblerPathsTest, TailsAroundTheOneReadingSizeMatchStepByStepComposition) {
+  std::mt19937 gen(73);
+  std::string base;
+  while (base.size() < kOneReadingTailBytes + 64) base += RandomTitle(gen, true);
+  for (int i = 0; i < 3000; ++i) {
+    const std::size_t size = kOneReadingTailBytes - 24 + gen() % 64;
+    std::string title = base.substr(gen() % 32, size);
+    if (i % 3 == 1) title[gen() % title.size()] = static_cast<char>(0x80 + gen() % 128);
+    if (i % 7 == 2) title.back() = '\x81';
+    const CutRules rules =
+        i % 2 == 0 ? CutRules{} : RandomRules(gen, AnsiCodePage().ToText(title).size());
+    const std::int32_t level = i % 5 == 0 ? 999 : static_cast<std::int32_t>(gen() % 12) - 1;
+    const auto start = static_cast<std::int32_t>(gen() % 40) - 2;
+    const std::uint64_t seed = gen();
+    SeedRandomSource(seed);
+    const AnsiString fast = TitleOutOrder(title, level, start, AnsiCodePage(), &rules);
+    const std::uint32_t fast_next = RandomBelow(1u << 31);
+    SeedRandomSource(seed);
+    const AnsiString reference = ReferenceTitleOutOrder(title, level, start, &rules);
+    ASSERT_TRUE(fast == reference) << "title #" << i << " of " << size << " bytes, level " << level
+                                   << " start " << start;
+    ASSERT_EQ(fast_next, RandomBelow(1u << 31)) << "a different number of draws for title #" << i;
+  }
+}
+
 // A long title with many allowed gaps keeps the plain draw: the same
 // values as the step-by-step form, draw for draw.
 TEST(ScramblerPathsTest, LongTitlesKeepThePlainDrawWhereItIsFast) {
