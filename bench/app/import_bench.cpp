@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -26,7 +27,6 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/Memo.h"
-#include "app/TitleFileIo.h"
 #include "app/Unit1.h"
 #include "core/CodePage.h"
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   ResetPeak();
   QElapsedTimer clock;
   clock.start();
-  ts::ImportTextToMemo(form.mmo1, dialogs);
+  form.Button2Click(form.Button2);
   const double import_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   const long peak_import = StatusKb("VmHWM");
   QCoreApplication::processEvents();  // the pane lays out and paints

@@ -6,7 +6,9 @@
 #include <QTranslator>
 
 #include <exception>
-#include <new>
+
+#include "app/QtText.h"
+#include "window/FormLogic.h"
 
 namespace ts {
 
@@ -39,15 +41,7 @@ void ShowErrorBox(const QString& message) {
 
 void HandleException() noexcept {
   try {
-    try {
-      throw;
-    } catch (const std::bad_alloc&) {
-      ShowErrorBox(QStringLiteral("Out of memory"));
-    } catch (const std::exception& e) {
-      ShowErrorBox(QString::fromUtf8(e.what()));
-    } catch (...) {
-      ShowErrorBox(QStringLiteral("Unknown error"));
-    }
+    ShowErrorBox(ToQString(ErrorMessage(std::current_exception())));
   } catch (...) {
     // Nothing is left to report with; the window goes on.
   }

@@ -32,9 +32,9 @@ QIcon ApplicationIcon();
 void ShowErrorBox(const QString& message);
 
 // Shows the default error box for the exception being handled; call it only
-// from a catch block. The message of a std::exception is its what() (UTF-8),
-// of std::bad_alloc "Out of memory": running out of memory ends the action,
-// not the program.
+// from a catch block. The message is ErrorMessage's (window/FormLogic.h):
+// what() of a std::exception, "Out of memory" for std::bad_alloc (running
+// out of memory ends the action, not the program), else "Unknown error".
 void HandleException() noexcept;
 
 }  // namespace ts

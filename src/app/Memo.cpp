@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/QtText.h"
+
 namespace ts {
 namespace {
 
@@ -106,12 +108,26 @@ QString TMemo::Line(int index) {
   return block.text().left(kMaxLineLength);
 }
 
-void TMemo::AddLine(const QString& text) {
+void TMemo::AddLine(const QString& text) { AddLine(TextView(text)); }
+
+void TMemo::AddLine(std::u16string_view text) {
   if (waiting_.isEmpty()) {
     PanesWaiting().push_back(this);
     flush_timer_.start();
   }
-  waiting_ += text;
+  AppendText(text, &waiting_);
+  waiting_ += QLatin1Char('\n');
+}
+
+void TMemo::AddLineInParts(const std::vector<std::u16string>& parts) {
+  if (waiting_.isEmpty()) {
+    qsizetype size = 1;
+    for (const std::u16string& part : parts) size += static_cast<qsizetype>(part.size());
+    waiting_.reserve(size);  // one block for the whole addition
+    PanesWaiting().push_back(this);
+    flush_timer_.start();
+  }
+  for (const std::u16string& part : parts) AppendText(part, &waiting_);
   waiting_ += QLatin1Char('\n');
 }
 

@@ -30,6 +30,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace ts {
 
 class TMemo : public QPlainTextEdit {
@@ -45,6 +49,9 @@ class TMemo : public QPlainTextEdit {
   int LineCount();
   QString Line(int index);
   void AddLine(const QString& text);
+  void AddLine(std::u16string_view text);
+  // AddLine of the parts joined.
+  void AddLineInParts(const std::vector<std::u16string>& parts);
   QString Text();
   void Clear();
 

@@ -2,7 +2,7 @@
 // value (its text is empty) or a number with at most two decimals within
 // its range. The window's two scramble settings are such edits.
 //
-// Contract:
+// The value rules are those of window/NumberValue.h:
 //  - The value follows the text at every change of the text, typed or set:
 //    an empty text gives no value; a text with no digits ("+", "-", ".")
 //    gives 0; any other text gives its number. The number is clamped into
@@ -27,17 +27,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
-#include <string>
+
+#include "window/NumberValue.h"
 
 namespace ts {
-
-// The run-time library's conversion error for a value of one type that
-// cannot become another.
-class TConversionError : public std::runtime_error {
- public:
-  TConversionError(const std::string& from_type, const std::string& to_type);
-};
 
 class TNumberEdit : public QAbstractSpinBox {
   Q_OBJECT
@@ -60,9 +53,6 @@ class TNumberEdit : public QAbstractSpinBox {
   // The value rounded to an integer, halves to even; throws TConversionError
   // when the edit holds no value.
   std::int32_t AsInteger() const;
-
-  // The text that shows a value in hundredths: "2", "2.5", "2.25", "-1".
-  static QString FormatHundredths(std::int64_t hundredths);
 
   // QAbstractSpinBox.
   void stepBy(int steps) override;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,17 +14,14 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-#include <string>
-
-#include "app/Application.h"
 #include "app/Dialogs.h"
+#include "app/FileAccess.h"
+#include "app/FormAdapters.h"
 #include "app/Memo.h"
 #include "app/NumberEdit.h"
 #include "app/QtText.h"
-#include "app/TitleFileIo.h"
-#include "core/ScrambleLine.h"
 #include "core/ScrambleSettings.h"
+#include "window/FormLogic.h"
 
 namespace ts {
 
@@ -93,27 +89,41 @@ TNumberEdit* MakeNumberEdit(const char* name, QWidget* parent, QRect geometry, i
   return edit;
 }
 
-// A run's hold on the scramble button: enables it again however the run
-// ends, and marks the window idle.
-class RunScope {
- public:
-  RunScope(QWidget* button, bool* running) : button_(button), running_(running) {
-    if (button_) button_->setEnabled(false);
-    *running_ = true;
-  }
-  ~RunScope() {
-    if (button_) button_->setEnabled(true);
-    *running_ = false;
-  }
-  RunScope(const RunScope&) = delete;
-  RunScope& operator=(const RunScope&) = delete;
-
- private:
-  QPointer<QWidget> button_;
-  bool* running_;
-};
-
 }  // namespace
+
+struct TForm1::Logic {
+  Logic(TForm1* form, TDialogs& dialogs)
+      : source(form->mmo1),
+        result(form->mmo2),
+        level(form->edtTitleOutOrderLevel),
+        start(form->edtTitleOutOrderStart),
+        dialogs(dialogs, form),
+        logic(Widgets(form), this->dialogs, files) {}
+
+  FormWidgets Widgets(TForm1* form) {
+    FormWidgets widgets;
+    widgets.source = &source;
+    widgets.result = &result;
+    widgets.level = &level;
+    widgets.start = &start;
+    widgets.keep_words = [form] { return form->chkKeepWords->isChecked(); };
+    widgets.locked_words = [form] { return ToText(form->edtLockedWords->text()); };
+    widgets.enable_scramble = [button = QPointer<QPushButton>(form->Button1)](bool enabled) {
+      if (button) button->setEnabled(enabled);
+    };
+    widgets.process_events = [] { QCoreApplication::processEvents(); };
+    widgets.close_window = [form] { form->close(); };
+    return widgets;
+  }
+
+  MemoPane source;
+  MemoPane result;
+  NumberEditSetting level;
+  NumberEditSetting start;
+  QtFormDialogs dialogs;
+  QtFiles files;
+  FormLogic logic;
+};
 
 // Holds back a close request while a run is going on; the run closes the
 // window when it is over.
@@ -122,8 +132,8 @@ class TForm1::CloseDuringRun : public QObject {
   explicit CloseDuringRun(TForm1* form) : QObject(form), form_(form) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == form_ && event->type() == QEvent::Close && form_->running_) {
-      form_->close_requested_ = true;
+    if (watched == form_ && event->type() == QEvent::Close &&
+        !form_->logic_->logic.CloseRequest()) {
       event->ignore();
       return true;
     }
@@ -134,11 +144,9 @@ class TForm1::CloseDuringRun : public QObject {
   TForm1* form_;
 };
 
-TForm1::TForm1(TDialogs& dialogs, QWidget* parent)
-    : QWidget(parent),
-      dialogs_(dialogs),
-      dictionary_path_(QString::fromUtf8(kDefaultDictionaryPath)) {
+TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent) {
   BuildLayout();
+  logic_ = std::make_unique<Logic>(this, dialogs);
   installEventFilter(new CloseDuringRun(this));
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
@@ -149,6 +157,8 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent)
 
   FormCreate(this);
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::BuildLayout() {
   setObjectName(QStringLiteral("Form1"));
@@ -244,107 +254,24 @@ void TForm1::BuildLayout() {
   resize(1184, 550);
 }
 
-void TForm1::Button1Click(QObject* Sender) {
-  try {
-    RunBatch(Sender);
-  } catch (...) {
-    HandleException();
-  }
-  if (close_requested_ && !running_) {
-    close_requested_ = false;
-    close();
-  }
-}
+void TForm1::Button1Click(QObject* /*Sender*/) { logic_->logic.ScrambleClick(); }
+
+bool TForm1::Running() const { return logic_->logic.Running(); }
+
+QString TForm1::DictionaryPath() const { return ToQString(logic_->logic.DictionaryPath()); }
 
 void TForm1::SetDictionaryPath(const QString& path) {
-  dictionary_path_ = path;
-  dictionary_.reset();
-}
-
-const WordDictionary& TForm1::Dictionary() {
-  if (dictionary_) return *dictionary_;
-  QFile file(dictionary_path_);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw std::runtime_error(QStringLiteral("无法读取词典文件 %1：%2")
-                                 .arg(dictionary_path_, file.errorString())
-                                 .toStdString());
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    throw std::runtime_error(QStringLiteral("无法读取词典文件 %1：%2")
-                                 .arg(dictionary_path_, file.errorString())
-                                 .toStdString());
-  }
-  auto dictionary = std::make_unique<WordDictionary>(WordDictionary::FromWordList(
-      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-  if (dictionary->empty()) {
-    throw std::runtime_error(
-        QStringLiteral("词典文件 %1 中没有词语").arg(dictionary_path_).toStdString());
-  }
-  dictionary_ = std::move(dictionary);
-  return *dictionary_;
-}
-
-const LockedKeywords& TForm1::Keywords() {
-  const QString text = edtLockedWords->text();
-  if (text != keywords_text_) {
-    keywords_ = LockedKeywords::FromList(TextView(text));
-    keywords_text_ = text;
-  }
-  return keywords_;
-}
-
-void TForm1::RunBatch(QObject* Sender) {
-  if (mmo1->LineCount() == 0) return;
-  if (chkKeepWords->isChecked()) Dictionary();  // no run without it
-  mmo2->Clear();
-  RunScope scope(qobject_cast<QWidget*>(Sender), &running_);
-  const int n = mmo1->LineCount();
-  for (int i = 0; i < n; ++i) {
-    ScrambleSettings settings;
-    settings.start = edtTitleOutOrderStart->AsInteger();
-    const QString line = mmo1->Line(i);
-    settings.level = edtTitleOutOrderLevel->AsInteger();
-    if (chkKeepWords->isChecked()) settings.dictionary = &Dictionary();
-    if (!Keywords().empty()) settings.keywords = &keywords_;
-    mmo2->AddLine(ToQString(ScrambleTextLine(TextView(line), settings)));
-    QCoreApplication::processEvents();
-  }
-  mmo2->Flush();
+  logic_->logic.SetDictionaryPath(ToText(path));
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {}
 
-void TForm1::Button2Click(QObject* /*Sender*/) {
-  try {
-    ImportTextToMemo(mmo1, dialogs_);
-  } catch (...) {
-    HandleException();
-  }
-}
+void TForm1::Button2Click(QObject* /*Sender*/) { logic_->logic.ImportClick(); }
 
-void TForm1::Button3Click(QObject* /*Sender*/) {
-  try {
-    ExportMemoToText(mmo2, dialogs_);
-  } catch (...) {
-    HandleException();
-  }
-}
+void TForm1::Button3Click(QObject* /*Sender*/) { logic_->logic.ExportClick(); }
 
-void TForm1::Button4Click(QObject* /*Sender*/) {
-  try {
-    mmo1->Clear();
-  } catch (...) {
-    HandleException();
-  }
-}
+void TForm1::Button4Click(QObject* /*Sender*/) { logic_->logic.ClearSourceClick(); }
 
-void TForm1::Button5Click(QObject* /*Sender*/) {
-  try {
-    mmo2->Clear();
-  } catch (...) {
-    HandleException();
-  }
-}
+void TForm1::Button5Click(QObject* /*Sender*/) { logic_->logic.ClearResultClick(); }
 
 }  // namespace ts

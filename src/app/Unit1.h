@@ -24,8 +24,11 @@
 // back: the run goes on to its last line with the window on screen, and
 // then the window closes (which ends the program).
 //
-// Handlers never let an exception out: an error ends the action and shows
-// the application's default error box (Application.h).
+// What the buttons do, the batch run included, is the window logic's
+// (window/FormLogic.h); the handlers hand each click to it, over adapters
+// of the widgets and dialogs (FormAdapters.h) and Qt's file access
+// (FileAccess.h). Handlers never let an exception out: an error ends the
+// action and shows the application's default error box (Application.h).
 #ifndef TS_APP_UNIT1_H_
 #define TS_APP_UNIT1_H_
 
@@ -33,9 +36,6 @@
 #include <QWidget>
 
 #include <memory>
-
-#include "core/LockedKeywords.h"
-#include "core/WordDictionary.h"
 
 class QCheckBox;
 class QFrame;
@@ -56,6 +56,7 @@ class TForm1 : public QWidget {
   // `dialogs` answers the file dialogs and message boxes of import and
   // export; it must outlive the window.
   explicit TForm1(TDialogs& dialogs, QWidget* parent = nullptr);
+  ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
@@ -95,30 +96,20 @@ class TForm1 : public QWidget {
   void Button5Click(QObject* Sender);
 
   // True while a batch run is going on.
-  bool Running() const { return running_; }
+  bool Running() const;
 
   // The dictionary file of word mode; the installed one unless set. Read at
   // the first run in word mode after it is set.
-  QString DictionaryPath() const { return dictionary_path_; }
+  QString DictionaryPath() const;
   void SetDictionaryPath(const QString& path);
 
  private:
   class CloseDuringRun;
+  struct Logic;  // the window logic with the adapters it drives
 
   void BuildLayout();
-  void RunBatch(QObject* Sender);
-  // The dictionary, read when first needed; throws when it cannot be read.
-  const WordDictionary& Dictionary();
-  // The keywords of edtLockedWords as it reads now.
-  const LockedKeywords& Keywords();
 
-  TDialogs& dialogs_;
-  bool running_ = false;
-  bool close_requested_ = false;  // a close request came during the run
-  QString dictionary_path_;
-  std::unique_ptr<WordDictionary> dictionary_;
-  QString keywords_text_;  // what keywords_ was made from
-  LockedKeywords keywords_;
+  std::unique_ptr<Logic> logic_;
 };
 
 // The program's main window, from its creation until the program ends.

@@ -1,9 +1,11 @@
 #include "window/FormLogic.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "core/ScrambleLine.h"
 #include "core/ScrambleSettings.h"
@@ -53,6 +55,33 @@ std::u16string FailureMessage(const FileFailure& failure, std::u16string_view sh
   return message;
 }
 
+// A long text gathered in parts of a bounded size, ending where a piece of
+// text given to Append ends. Grown in one string, it would be copied into
+// ever larger blocks and free each old one; once large blocks have been
+// freed the C library keeps later ones on its heap instead of giving them
+// back (glibc's dynamic mmap threshold), and an imported file would go on
+// costing its size after the import.
+class TextParts {
+ public:
+  void Append(std::u16string_view text) {
+    if (parts_.empty() || parts_.back().size() + text.size() > kPartSize) {
+      parts_.emplace_back();
+      parts_.back().reserve(std::max(kPartSize, text.size()));
+    }
+    parts_.back() += text;
+  }
+  // Drops the last two characters of the whole text when they are CR LF.
+  void DelLastLineBreak() {
+    if (!parts_.empty()) parts_.back() = ts::DelLastLineBreak(std::move(parts_.back()));
+  }
+  const std::vector<std::u16string>& parts() const { return parts_; }
+  void Release() { std::vector<std::u16string>().swap(parts_); }
+
+ private:
+  static constexpr std::size_t kPartSize = 16 * 1024;  // code units, well below a large block
+  std::vector<std::u16string> parts_;
+};
+
 // A run's hold on the scramble button: enables it again however the run
 // ends, and marks the window idle.
 class RunScope {
@@ -76,6 +105,15 @@ class RunScope {
 
 }  // namespace
 
+void FormPane::AddLineInParts(const std::vector<std::u16string>& parts) {
+  std::size_t size = 0;
+  for (const std::u16string& part : parts) size += part.size();
+  std::u16string text;
+  text.reserve(size);
+  for (const std::u16string& part : parts) text += part;
+  AddLine(text);
+}
+
 std::int32_t SettingAsInteger(FormSetting& setting) {
   const std::optional<std::int64_t> hundredths = setting.Hundredths();
   if (!hundredths) throw TConversionError("Null", "Integer");
@@ -83,7 +121,8 @@ std::int32_t SettingAsInteger(FormSetting& setting) {
 }
 
 std::u16string DelLastLineBreak(std::u16string text) {
-  if (text.size() >= 2 && text.compare(text.size() - 2, 2, u"\r\n") == 0) text.resize(text.size() - 2);
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, u"\r\n") == 0)
+    text.resize(text.size() - 2);
   return text;
 }
 
@@ -138,8 +177,8 @@ const WordDictionary& FormLogic::Dictionary() {
   const bool read = files_.ReadFile(
       dictionary_path_, [&bytes](std::string_view piece) { bytes.append(piece); }, &failure);
   if (!read) {
-    throw std::runtime_error(ToUtf8(u"无法读取词典文件 " + dictionary_path_ + u"：" +
-                                    failure.reason));
+    throw std::runtime_error(
+        ToUtf8(u"无法读取词典文件 " + dictionary_path_ + u"：" + failure.reason));
   }
   auto dictionary = std::make_unique<WordDictionary>(WordDictionary::FromWordList(bytes));
   if (dictionary->empty()) {
@@ -205,12 +244,12 @@ void FormLogic::ImportClick() {
     // Each line goes into the text as soon as it is complete, so the bytes
     // of the whole file are never held at once.
     TitleLineSplitter splitter;
-    std::u16string text;
+    TextParts text;
     std::string line;
     const auto take_lines = [&] {
       while (splitter.Next(&line)) {
-        text += DecodeTitleLine(line, splitter.encoding());
-        text += u"\r\n";
+        text.Append(DecodeTitleLine(line, splitter.encoding()));
+        text.Append(u"\r\n");
       }
     };
     FileFailure failure;
@@ -224,9 +263,10 @@ void FormLogic::ImportClick() {
     if (!read) throw std::runtime_error(ToUtf8(FailureMessage(failure, files_.DisplayName(name))));
     splitter.Finish();
     take_lines();
-    text = DelLastLineBreak(std::move(text));
-    widgets_.source->AddLine(text);  // one addition; an empty text becomes one empty line
-    std::u16string().swap(text);     // the pane has its own copy: let this one go first
+    text.DelLastLineBreak();
+    // One addition; an empty text becomes one empty line.
+    widgets_.source->AddLineInParts(text.parts());
+    text.Release();  // the pane has its own copy: let this one go first
     widgets_.source->Flush();
   } catch (...) {
     ShowError(std::current_exception());

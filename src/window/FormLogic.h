@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/LockedKeywords.h"
 #include "core/WordDictionary.h"
@@ -34,6 +35,8 @@ namespace ts {
 //    own, followed by a line break; breaks inside `text` (LF, CR LF, CR)
 //    make several lines. A toolkit may collect added lines and show them
 //    later, as long as every other operation sees them.
+//  - AddLineInParts(parts) is AddLine of the parts joined, without the
+//    joined text ever being one string (a large import comes in parts).
 //  - Text() is the whole text, CR LF between lines. Clear() empties it.
 //  - Flush() shows the added lines now.
 class FormPane {
@@ -42,6 +45,8 @@ class FormPane {
   virtual int LineCount() = 0;
   virtual std::u16string Line(int index) = 0;
   virtual void AddLine(std::u16string_view text) = 0;
+  // Joins the parts and calls AddLine unless a toolkit does better.
+  virtual void AddLineInParts(const std::vector<std::u16string>& parts);
   virtual std::u16string Text() = 0;
   virtual void Clear() = 0;
   virtual void Flush() {}
@@ -101,8 +106,7 @@ class FormFiles {
   virtual bool IsFile(std::u16string_view name) = 0;
   // Reads the whole file, handing its bytes to `take` piece by piece in
   // order. False, with *failure (kOpen or kRead) set, when it cannot.
-  virtual bool ReadFile(std::u16string_view name,
-                        const std::function<void(std::string_view)>& take,
+  virtual bool ReadFile(std::u16string_view name, const std::function<void(std::string_view)>& take,
                         FileFailure* failure) = 0;
   // Makes the missing folders on the way to the file `name`; the outcome is
   // not checked (a folder still missing makes the write fail).
@@ -122,15 +126,15 @@ class FormFiles {
 
 // Everything of the window the logic reads or drives.
 struct FormWidgets {
-  FormPane* source = nullptr;             // mmo1
-  FormPane* result = nullptr;             // mmo2
-  FormSetting* level = nullptr;           // edtTitleOutOrderLevel
-  FormSetting* start = nullptr;           // edtTitleOutOrderStart
-  std::function<bool()> keep_words;       // chkKeepWords is checked
+  FormPane* source = nullptr;                    // mmo1
+  FormPane* result = nullptr;                    // mmo2
+  FormSetting* level = nullptr;                  // edtTitleOutOrderLevel
+  FormSetting* start = nullptr;                  // edtTitleOutOrderStart
+  std::function<bool()> keep_words;              // chkKeepWords is checked
   std::function<std::u16string()> locked_words;  // edtLockedWords' text
   std::function<void(bool)> enable_scramble;     // Button1 enabled or not
-  std::function<void()> process_events;   // handles every waiting event
-  std::function<void()> close_window;     // closes the window now
+  std::function<void()> process_events;          // handles every waiting event
+  std::function<void()> close_window;            // closes the window now
 };
 
 // The dialogs' filters: description|pattern pairs.

@@ -1,6 +1,9 @@
-// The batch run behind the scramble button, driven by real clicks: lines in
-// and out, the empty-setting error box, and what happens when the user acts
-// between two lines of a run (driven from inside the run's event processing).
+// The batch run behind the scramble button, driven by real clicks on the
+// real widgets: lines in and out, the longest line the pane gives, the
+// empty-setting error box as it shows, the button during a run, typing and
+// closing between two lines of a run (driven from inside the run's event
+// processing). The rules of the run itself are tested over fakes of the
+// widgets (tests/window/FormLogic_test.cpp).
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -58,21 +61,13 @@ class BatchRunTest : public QObject {
   void init();
   void cleanup();
 
-  void EmptyLeftPaneChangesNothing();
   void EveryLineGivesOneResultInOrder();
-  void NoFinalBreakAndEmptyLines();
   void LongLineIsScrambledFromItsFirst4096Characters();
   void EmptySettingShowsTheConversionError_data();
   void EmptySettingShowsTheConversionError();
-  void ErrorDuringARunKeepsTheLinesBefore();
   void ButtonIsDisabledForTheLengthOfARun();
-  void SettingChangedDuringARunAppliesFromTheNextLine();
   void LineEditedBeforeItsTurnCounts();
-  void LinesAddedDuringARunAreNotProcessed();
-  void LeftPaneClearedDuringARunGivesEmptyLines();
-  void RightPaneClearedDuringARunDropsTheLinesSoFar();
   void CloseRequestDuringARunLetsItFinish();
-  void ClearButtonsAskNothing();
 
  private:
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -90,15 +85,6 @@ void BatchRunTest::init() {
 }
 
 void BatchRunTest::cleanup() { ts::CloseMainWindow(&form_); }
-
-void BatchRunTest::EmptyLeftPaneChangesNothing() {
-  form_->mmo2->setPlainText(QStringLiteral("kept\n"));
-  BoxAnswerer boxes;
-  Click(form_->Button1);
-  QCOMPARE(form_->mmo2->Text(), QStringLiteral("kept\r\n"));
-  QVERIFY(form_->Button1->isEnabled());
-  QVERIFY(boxes.boxes().empty());
-}
 
 void BatchRunTest::EveryLineGivesOneResultInOrder() {
   const int n = 200;
@@ -123,17 +109,6 @@ void BatchRunTest::EveryLineGivesOneResultInOrder() {
   // Nearly every title is rewritten (each has many places to cut).
   QVERIFY2(changed >= (n - n / 10) * 9 / 10, qPrintable(QString::number(changed)));
   QVERIFY(form_->Button1->isEnabled());
-}
-
-void BatchRunTest::NoFinalBreakAndEmptyLines() {
-  // Word characters are never cut, so these titles come out as they are.
-  form_->mmo1->setPlainText(QStringLiteral("abc\n\nx-1\nlast"));
-  Click(form_->Button1);
-  QCOMPARE(form_->mmo2->Text(), QStringLiteral("abc\r\n\r\nx-1\r\nlast\r\n"));
-
-  form_->mmo1->setPlainText(QStringLiteral("\n"));  // one empty line
-  Click(form_->Button1);
-  QCOMPARE(form_->mmo2->Text(), QStringLiteral("\r\n"));
 }
 
 void BatchRunTest::LongLineIsScrambledFromItsFirst4096Characters() {
@@ -196,24 +171,6 @@ void BatchRunTest::EmptySettingShowsTheConversionError() {
   QCOMPARE(answerer.boxes().size(), std::size_t{1});
 }
 
-void BatchRunTest::ErrorDuringARunKeepsTheLinesBefore() {
-  form_->mmo1->setPlainText(Joined(NumberedTitles(30)));
-  int added_before = -1;
-  EventHook hook([&] {
-    if (!form_->Running() || ResultsSoFar() < 4) return false;
-    added_before = ResultsSoFar();
-    form_->edtTitleOutOrderLevel->SetValue(std::nullopt);
-    return true;
-  });
-  BoxAnswerer answerer;
-  Click(form_->Button1);
-  QVERIFY(hook.done());
-  QCOMPARE(answerer.boxes().size(), std::size_t{1});
-  QCOMPARE(answerer.boxes().front().text, kNullToInteger);
-  QCOMPARE(form_->mmo2->LineCount(), added_before);
-  QVERIFY(form_->Button1->isEnabled());
-}
-
 void BatchRunTest::ButtonIsDisabledForTheLengthOfARun() {
   const int n = 30;
   form_->mmo1->setPlainText(Joined(NumberedTitles(n)));
@@ -231,37 +188,6 @@ void BatchRunTest::ButtonIsDisabledForTheLengthOfARun() {
   QVERIFY(always_disabled);
   QVERIFY(form_->Button1->isEnabled());
   QCOMPARE(form_->mmo2->LineCount(), n);
-}
-
-void BatchRunTest::SettingChangedDuringARunAppliesFromTheNextLine() {
-  // A start beyond the title's length keeps the whole title; start 0
-  // scrambles it.
-  const int n = 40;
-  const QStringList source = NumberedTitles(n);
-  form_->mmo1->setPlainText(Joined(source));
-  SetStart(999);
-  SetLevel(3);
-  int changed_at = -1;
-  EventHook hook([&] {
-    if (!form_->Running() || ResultsSoFar() < 10) return false;
-    changed_at = ResultsSoFar();
-    auto* start = form_->edtTitleOutOrderStart;
-    start->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
-    return true;
-  });
-  Click(form_->Button1);
-  QVERIFY(hook.done());
-  const QStringList result = Lines(form_->mmo2);
-  QCOMPARE(result.size(), n);
-  for (int i = 0; i < changed_at; ++i) QCOMPARE(result[i], source[i]);
-  int changed = 0;
-  for (int i = changed_at; i < n; ++i) {
-    QCOMPARE(Sorted(result[i]), Sorted(source[i]));
-    if (result[i] != source[i]) ++changed;
-  }
-  QVERIFY2(changed >= (n - changed_at) * 9 / 10, qPrintable(QString::number(changed)));
 }
 
 void BatchRunTest::LineEditedBeforeItsTurnCounts() {
@@ -291,57 +217,6 @@ void BatchRunTest::LineEditedBeforeItsTurnCounts() {
   QCOMPARE(result[20], source[20] + QStringLiteral("改"));
   QCOMPARE(result[2], source[2]);
   QCOMPARE(form_->mmo1->Line(2), source[2] + QStringLiteral("改"));
-}
-
-void BatchRunTest::LinesAddedDuringARunAreNotProcessed() {
-  const int n = 20;
-  form_->mmo1->setPlainText(Joined(NumberedTitles(n)));
-  EventHook hook([&] {
-    if (!form_->Running() || ResultsSoFar() < 3) return false;
-    for (int i = 0; i < 5; ++i) form_->mmo1->AddLine(QStringLiteral("added"));
-    return true;
-  });
-  Click(form_->Button1);
-  QVERIFY(hook.done());
-  QCOMPARE(form_->mmo1->LineCount(), n + 5);
-  QCOMPARE(form_->mmo2->LineCount(), n);
-}
-
-void BatchRunTest::LeftPaneClearedDuringARunGivesEmptyLines() {
-  const int n = 30;
-  const QStringList source = NumberedTitles(n);
-  form_->mmo1->setPlainText(Joined(source));
-  SetStart(999);
-  int cleared_at = -1;
-  EventHook hook([&] {
-    if (!form_->Running() || ResultsSoFar() < 7) return false;
-    cleared_at = ResultsSoFar();
-    Click(form_->Button4);
-    return true;
-  });
-  Click(form_->Button1);
-  QVERIFY(hook.done());
-  QCOMPARE(form_->mmo1->LineCount(), 0);
-  const QStringList result = Lines(form_->mmo2);
-  QCOMPARE(result.size(), n);
-  for (int i = 0; i < n; ++i) QCOMPARE(result[i], i < cleared_at ? source[i] : QString());
-}
-
-void BatchRunTest::RightPaneClearedDuringARunDropsTheLinesSoFar() {
-  const int n = 30;
-  const QStringList source = NumberedTitles(n);
-  form_->mmo1->setPlainText(Joined(source));
-  SetStart(999);
-  int cleared_at = -1;
-  EventHook hook([&] {
-    if (!form_->Running() || ResultsSoFar() < 7) return false;
-    cleared_at = ResultsSoFar();
-    Click(form_->Button5);
-    return true;
-  });
-  Click(form_->Button1);
-  QVERIFY(hook.done());
-  QCOMPARE(Lines(form_->mmo2), source.mid(cleared_at));
 }
 
 void BatchRunTest::CloseRequestDuringARunLetsItFinish() {
@@ -379,21 +254,6 @@ void BatchRunTest::CloseRequestDuringARunLetsItFinish() {
   QCOMPARE(form_->mmo2->LineCount(), n);    // not an early stop
   QVERIFY(!form_->isVisible());             // closed once the run was over
   QCOMPARE(last_window_closed.count(), 1);  // which ended the loop
-}
-
-void BatchRunTest::ClearButtonsAskNothing() {
-  BoxAnswerer answerer;
-  form_->mmo1->setPlainText(QStringLiteral("a\nb\n"));
-  form_->mmo2->setPlainText(QStringLiteral("c"));
-  Click(form_->Button4);
-  QCOMPARE(form_->mmo1->Text(), QString());
-  QCOMPARE(form_->mmo2->Text(), QStringLiteral("c"));
-  Click(form_->Button4);  // an empty pane stays empty
-  QCOMPARE(form_->mmo1->Text(), QString());
-  Click(form_->Button5);
-  QCOMPARE(form_->mmo2->Text(), QString());
-  QTest::qWait(20);
-  QVERIFY(answerer.boxes().empty());
 }
 
 TS_WINDOW_TEST_MAIN(BatchRunTest)

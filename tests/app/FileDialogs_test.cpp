@@ -18,7 +18,7 @@
 
 #include "AppTestSupport.h"
 #include "app/Dialogs.h"
-#include "app/TitleFileIo.h"
+#include "window/FormLogic.h"
 
 using ts::TFileFilterEntry;
 using Entries = std::vector<TFileFilterEntry>;

@@ -19,6 +19,7 @@ class MemoTest : public QObject {
   void LineIsCutAfter4096Characters();
   void AddLinePutsItOnALineOfItsOwn_data();
   void AddLinePutsItOnALineOfItsOwn();
+  void AddLineInPartsIsAddLineOfTheJoinedParts();
   void TextJoinsLinesWithCrLf();
   void WaitingLinesGoInWithoutBeingAskedFor();
   void WaitingLinesAreInBeforeAKeyArrives();
@@ -104,6 +105,28 @@ void MemoTest::AddLinePutsItOnALineOfItsOwn() {
   expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
   QCOMPARE(pane.Text(), expected);
   QCOMPARE(pane.document()->toPlainText(), after);
+}
+
+void MemoTest::AddLineInPartsIsAddLineOfTheJoinedParts() {
+  // Parts split anywhere, also inside a CR LF; with lines waiting and not.
+  const std::vector<std::u16string> parts{u"p\r", u"\nq", u"", u"r\r\ns"};
+  for (bool waiting : {false, true}) {
+    TMemo joined;
+    TMemo in_parts;
+    for (TMemo* pane : {&joined, &in_parts}) {
+      pane->setPlainText(QStringLiteral("a"));
+      if (waiting) pane->AddLine(QStringLiteral("w"));
+    }
+    joined.AddLine(QStringLiteral("p\r\nqr\r\ns"));
+    in_parts.AddLineInParts(parts);
+    in_parts.AddLine(QStringLiteral("after"));
+    joined.AddLine(QStringLiteral("after"));
+    QCOMPARE(in_parts.Text(), joined.Text());
+    QCOMPARE(in_parts.LineCount(), waiting ? 6 : 5);
+  }
+  TMemo empty;
+  empty.AddLineInParts({});  // no parts: one empty line, as AddLine("")
+  QCOMPARE(empty.Text(), QStringLiteral("\r\n"));
 }
 
 void MemoTest::TextJoinsLinesWithCrLf() {

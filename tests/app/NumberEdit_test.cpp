@@ -1,5 +1,8 @@
-// The number edit's value rules, driven by real keys, focus changes and
-// clicks on its up-down button.
+// The number edit driven by real keys, focus changes and clicks on its
+// up-down button: keys refused, the text rewritten on losing the focus,
+// steps. The value rules themselves are tested apart from the edit
+// (tests/window/NumberValue_test.cpp); the rows here check that the edit
+// follows them.
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -70,8 +73,6 @@ class NumberEditTest : public QObject {
  private slots:
   void TypedTextGivesTheValue_data();
   void TypedTextGivesTheValue();
-  void AsIntegerRoundsHalvesToEven_data();
-  void AsIntegerRoundsHalvesToEven();
   void AsIntegerWithoutAValueIsAConversionError();
   void SetValueClampsAndShows();
   void SetRangeClampsTheValue();
@@ -90,43 +91,17 @@ void NumberEditTest::TypedTextGivesTheValue_data() {
 
   QTest::newRow("nothing") << 1 << 999 << ""
                            << "" << NoValue() << "";
-  QTest::newRow("a number") << 1 << 999 << "5"
-                            << "5" << 500LL << "5";
   QTest::newRow("leading zeros") << 0 << 999 << "007"
                                  << "007" << 700LL << "7";
-  QTest::newRow("lone plus") << 0 << 999 << "+"
-                             << "+" << 0LL << "0";
-  QTest::newRow("lone minus") << 0 << 999 << "-"
-                              << "-" << 0LL << "0";
   QTest::newRow("lone plus, clamped") << 1 << 999 << "+"
                                       << "+" << 100LL << "1";
-  QTest::newRow("lone point") << 0 << 999 << "."
-                              << "." << 0LL << "0";
-  QTest::newRow("decimals") << 0 << 999 << "2.5"
-                            << "2.5" << 250LL << "2.5";
   QTest::newRow("no whole part") << 0 << 999 << ".5"
                                  << ".5" << 50LL << "0.5";
-  QTest::newRow("trailing point") << 0 << 999 << "3."
-                                  << "3." << 300LL << "3";
-  QTest::newRow("half, down to even") << 0 << 999 << "2.125"
-                                      << "2.125" << 212LL << "2.12";
   // 2.135 has no exact binary form; it is still exactly half way here.
   QTest::newRow("half, up to even") << 0 << 999 << "2.135"
                                     << "2.135" << 214LL << "2.14";
-  QTest::newRow("more than half") << 0 << 999 << "2.1251"
-                                  << "2.1251" << 213LL << "2.13";
-  QTest::newRow("less than half") << 0 << 999 << "2.1249"
-                                  << "2.1249" << 212LL << "2.12";
-  QTest::newRow("rounds to a whole") << 0 << 999 << "2.999"
-                                     << "2.999" << 300LL << "3";
   QTest::newRow("above the range") << 0 << 999 << "1500"
                                    << "1500" << 99900LL << "999";
-  QTest::newRow("far above the range") << 0 << 999 << "99999999999999999999"
-                                       << "99999999999999999999" << 99900LL << "999";
-  QTest::newRow("zero into the level") << 1 << 999 << "0"
-                                       << "0" << 100LL << "1";
-  QTest::newRow("below the range") << 0 << 999 << "-5"
-                                   << "-5" << 0LL << "0";
   QTest::newRow("letters refused") << 0 << 999 << "1a2"
                                    << "12" << 1200LL << "12";
   QTest::newRow("second point refused") << 0 << 999 << "1.2.3"
@@ -151,29 +126,6 @@ void NumberEditTest::TypedTextGivesTheValue() {
   QVERIFY(!w.edit->hasFocus());
   QCOMPARE(w.edit->text(), shown);
   QCOMPARE(Of(w.edit->Hundredths()), hundredths);
-}
-
-void NumberEditTest::AsIntegerRoundsHalvesToEven_data() {
-  QTest::addColumn<QString>("typed");
-  QTest::addColumn<int>("integer");
-  QTest::newRow("0.5") << "0.5" << 0;
-  QTest::newRow("1.5") << "1.5" << 2;
-  QTest::newRow("2.5") << "2.5" << 2;
-  QTest::newRow("3.5") << "3.5" << 4;
-  QTest::newRow("2.49") << "2.49" << 2;
-  QTest::newRow("2.51") << "2.51" << 3;
-  QTest::newRow("0.49") << "0.49" << 0;
-  QTest::newRow("998.5") << "998.5" << 998;
-  QTest::newRow("999") << "999" << 999;
-}
-
-void NumberEditTest::AsIntegerRoundsHalvesToEven() {
-  QFETCH(QString, typed);
-  QFETCH(int, integer);
-  EditWindow w(0, 999);
-  QVERIFY(w.ready);
-  w.Type(typed);
-  QCOMPARE(w.edit->AsInteger(), integer);
 }
 
 void NumberEditTest::AsIntegerWithoutAValueIsAConversionError() {
@@ -226,11 +178,8 @@ void NumberEditTest::KeysStepWithinTheRange_data() {
   QTest::addColumn<QString>("text");
   QTest::newRow("up") << 1 << 999 << "2" << 1 << 0 << "3";
   QTest::newRow("down to the minimum") << 1 << 999 << "2" << 0 << 3 << "1";
-  QTest::newRow("up to the maximum") << 0 << 999 << "998" << 3 << 0 << "999";
   QTest::newRow("decimals kept") << 0 << 999 << "2.5" << 1 << 0 << "3.5";
-  QTest::newRow("from a clamped text") << 0 << 999 << "1500" << 0 << 1 << "998";
   QTest::newRow("up from nothing") << 1 << 999 << "" << 1 << 0 << "1";
-  QTest::newRow("down from nothing") << 0 << 999 << "" << 0 << 1 << "0";
 }
 
 void NumberEditTest::KeysStepWithinTheRange() {

@@ -1,6 +1,9 @@
 // Import and export through the window's real buttons, on real files in a
 // temporary folder, with the file dialogs and boxes answered by a script
-// (the application's default error box is a real one, answered on screen).
+// (the application's default error box is a real one, answered on screen):
+// what needs the real pane, real files and the system's failures. The
+// rules of import and export (line breaks, encodings, the extension rule,
+// the boxes) are tested over fakes (tests/window/FormLogicFiles_test.cpp).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -27,7 +30,6 @@
 #include "AppTestSupport.h"
 #include "app/Memo.h"
 #include "app/QtText.h"
-#include "app/TitleFileIo.h"
 #include "app/Unit1.h"
 #include "core/CodePage.h"
 
@@ -44,27 +46,10 @@ const QString kMissing = QStringLiteral("文件不存在，请重新选择！");
 const QString kOverwrite = QStringLiteral("文件已存在，是否覆盖?");
 const QString kExported = QStringLiteral("导出成功！");
 const QString kImportFilterText = QStringLiteral("文本文档(*.txt)|*.txt|所有文件 |*.*");
-const QString kExportFilterText = QStringLiteral("文本文档 (*.txt)|*.txt|所有文件(*.*) |*.*");
 
 QByteArray Gbk(const QString& text) {
   const std::string bytes = ts::AnsiCodePage().ToAnsi(ts::TextView(text));
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-QString FromGbk(const QByteArray& bytes) {
-  return ts::ToQString(ts::AnsiCodePage().ToText(
-      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-}
-
-QByteArray Utf16(const QString& text, bool big_endian) {
-  QByteArray bytes;
-  for (QChar c : text) {
-    const char hi = static_cast<char>(c.unicode() >> 8);
-    const char lo = static_cast<char>(c.unicode() & 0xFF);
-    bytes += big_endian ? QByteArray{&hi, 1} + QByteArray{&lo, 1}
-                        : QByteArray{&lo, 1} + QByteArray{&hi, 1};
-  }
-  return bytes;
 }
 
 bool SameBox(const ScriptedDialogs::Box& box, const QString& text,
@@ -81,27 +66,15 @@ class TitleFileIoTest : public QObject {
   void init();
   void cleanup();
 
-  void DelLastLineBreakDropsOneFinalCrLf();
   void ImportAppendsInOneAdditionAfterExistingLines();
-  void ImportLineBreaks_data();
-  void ImportLineBreaks();
-  void ImportEncodings_data();
-  void ImportEncodings();
-  void ImportCancelDoesNothing();
   void ImportNameThatIsNotAFile_data();
   void ImportNameThatIsNotAFile();
   void ImportReadFailureGoesToTheErrorBox_data();
   void ImportReadFailureGoesToTheErrorBox();
 
-  void ExportNames_data();
-  void ExportNames();
-  void ExportCancelDoesNothing();
   void OverwriteQuestionConcernsTheFinalName_data();
   void OverwriteQuestionConcernsTheFinalName();
-  void NoQuestionForTheNameWithoutTheExtension();
   void ExportMakesMissingFolders();
-  void ExportWritesThePaneInCodePage936();
-  void ExportAfterABatchRunGivesOneTitlePerLine();
   void ExportFailureShowsTheFailureBox_data();
   void ExportFailureShowsTheFailureBox();
   void FailedExportKeepsTheOldFile_data();
@@ -169,15 +142,6 @@ QStringList TitleFileIoTest::Entries() const {
       .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
 }
 
-void TitleFileIoTest::DelLastLineBreakDropsOneFinalCrLf() {
-  QCOMPARE(ts::DelLastLineBreak(QString()), QString());
-  QCOMPARE(ts::DelLastLineBreak(QStringLiteral("\r\n")), QString());
-  QCOMPARE(ts::DelLastLineBreak(QStringLiteral("a\r\nb\r\n")), QStringLiteral("a\r\nb"));
-  QCOMPARE(ts::DelLastLineBreak(QStringLiteral("a\r\n\r\n")), QStringLiteral("a\r\n"));
-  QCOMPARE(ts::DelLastLineBreak(QStringLiteral("a")), QStringLiteral("a"));
-  QCOMPARE(ts::DelLastLineBreak(QStringLiteral("a\n")), QStringLiteral("a\n"));
-}
-
 void TitleFileIoTest::ImportAppendsInOneAdditionAfterExistingLines() {
   const QString path = Write(QStringLiteral("titles.txt"), Gbk(QStringLiteral("新一\r\n新二\r\n")));
   form_->mmo1->setPlainText(QStringLiteral("旧一\n旧二"));  // no break after the last line
@@ -202,75 +166,6 @@ void TitleFileIoTest::ImportAppendsInOneAdditionAfterExistingLines() {
   QCOMPARE(Lines(form_->mmo1).mid(2),
            (QStringList{QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新一"),
                         QStringLiteral("新二"), QString()}));
-}
-
-void TitleFileIoTest::ImportLineBreaks_data() {
-  QTest::addColumn<QByteArray>("bytes");
-  QTest::addColumn<QStringList>("lines");
-  QTest::newRow("CR LF") << QByteArray("a\r\nb\r\nc") << QStringList{"a", "b", "c"};
-  QTest::newRow("lone CR") << QByteArray("a\rb\rc") << QStringList{"a", "b", "c"};
-  QTest::newRow("lone LF") << QByteArray("a\nb\nc") << QStringList{"a", "b", "c"};
-  QTest::newRow("mixed, with empty lines")
-      << QByteArray("a\r\n\rb\n\nc") << QStringList{"a", "", "b", "", "c"};
-  QTest::newRow("final break") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
-  QTest::newRow("no final break") << QByteArray("a\r\nb") << QStringList{"a", "b"};
-  QTest::newRow("final lone CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
-  QTest::newRow("empty line between titles")
-      << Gbk(QStringLiteral("甲\r\n\r\n乙\r\n"))
-      << QStringList{QStringLiteral("甲"), QString(), QStringLiteral("乙")};
-  QTest::newRow("empty file") << QByteArray() << QStringList{""};
-  QTest::newRow("only CR LF") << QByteArray("\r\n") << QStringList{""};
-  QTest::newRow("only LF") << QByteArray("\n") << QStringList{""};
-  QTest::newRow("two breaks") << QByteArray("\n\r\n") << QStringList{"", ""};
-  QTest::newRow("blanks are kept") << QByteArray(" a \r\n\t") << QStringList{" a ", "\t"};
-}
-
-void TitleFileIoTest::ImportLineBreaks() {
-  QFETCH(QByteArray, bytes);
-  QFETCH(QStringList, lines);
-  Import(Write(QStringLiteral("t.txt"), bytes));
-  QCOMPARE(Lines(form_->mmo1), lines);
-  QCOMPARE(form_->mmo1->Text(), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-  QVERIFY(dialogs_.boxes.empty());
-}
-
-void TitleFileIoTest::ImportEncodings_data() {
-  QTest::addColumn<QByteArray>("bytes");
-  QTest::addColumn<QStringList>("lines");
-  const QString first = QStringLiteral("新款 é€😀");
-  const QString second = QStringLiteral("第二");
-  const QString text = first + QStringLiteral("\r\n") + second + QStringLiteral("\n");
-  const QStringList both{first, second};
-  QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << both;
-  QTest::newRow("UTF-16LE with mark") << QByteArray("\xFF\xFE") + Utf16(text, false) << both;
-  QTest::newRow("UTF-16BE with mark") << QByteArray("\xFE\xFF") + Utf16(text, true) << both;
-  QTest::newRow("only a UTF-8 mark") << QByteArray("\xEF\xBB\xBF") << QStringList{""};
-  QTest::newRow("code page 936") << QByteArray("\xD0\xC2\xBF\xEE\r\nT\xD0\xF4")
-                                 << QStringList{QStringLiteral("新款"), QStringLiteral("T恤")};
-  // Without a mark, UTF-8 bytes are read as code page 936.
-  const QByteArray utf8 = QStringLiteral("新款").toUtf8();
-  QTest::newRow("UTF-8 without mark") << utf8 << QStringList{FromGbk(utf8)};
-}
-
-void TitleFileIoTest::ImportEncodings() {
-  QFETCH(QByteArray, bytes);
-  QFETCH(QStringList, lines);
-  Import(Write(QStringLiteral("t.txt"), bytes));
-  QCOMPARE(Lines(form_->mmo1), lines);
-  QVERIFY(!form_->mmo1->Text().contains(QChar(0xFEFF)));
-  if (QTest::currentDataTag() == QByteArray("UTF-8 without mark")) {
-    QVERIFY(form_->mmo1->Line(0) != QStringLiteral("新款"));
-  }
-}
-
-void TitleFileIoTest::ImportCancelDoesNothing() {
-  form_->mmo1->setPlainText(QStringLiteral("kept"));
-  BoxAnswerer answerer;
-  Import(QString());  // an empty name is the dialog's cancel
-  QCOMPARE(form_->mmo1->Text(), QStringLiteral("kept"));
-  QCOMPARE(dialogs_.file_dialogs.size(), std::size_t{1});
-  QVERIFY(dialogs_.boxes.empty());
-  QVERIFY(answerer.boxes().empty());
 }
 
 void TitleFileIoTest::ImportNameThatIsNotAFile_data() {
@@ -338,62 +233,6 @@ void TitleFileIoTest::ImportReadFailureGoesToTheErrorBox() {
   QCOMPARE(Lines(form_->mmo1), (QStringList{"kept", "next"}));
 }
 
-void TitleFileIoTest::ExportNames_data() {
-  QTest::addColumn<QString>("chosen");
-  QTest::addColumn<QString>("final");
-  QTest::newRow("no extension") << "out"
-                                << "out.txt";
-  QTest::newRow(".txt") << "out.txt"
-                        << "out.txt";
-  QTest::newRow(".TXT") << "out.TXT"
-                        << "out.TXT";
-  QTest::newRow(".Txt") << "out.Txt"
-                        << "out.Txt";
-  QTest::newRow(".tXt") << "out.tXt"
-                        << "out.tXt";
-  QTest::newRow(".csv") << "data.csv"
-                        << "data.csv.txt";
-  QTest::newRow("txt without a dot") << "mytxt"
-                                     << "mytxt";
-  QTest::newRow("TXT without a dot") << "NOTTXT"
-                                     << "NOTTXT";
-  QTest::newRow("txt in the middle") << "a.txt.bak"
-                                     << "a.txt.bak.txt";
-  QTest::newRow("shorter than three") << "tx"
-                                      << "tx.txt";
-  QTest::newRow("Chinese name") << "名单"
-                                << "名单.txt";
-  QTest::newRow("full-width txt") << "名单ｔｘｔ"
-                                  << "名单ｔｘｔ.txt";
-  QTest::newRow("trailing blank") << "out.txt "
-                                  << "out.txt .txt";
-}
-
-void TitleFileIoTest::ExportNames() {
-  QFETCH(QString, chosen);
-  QFETCH(QString, final);
-  form_->mmo2->setPlainText(QStringLiteral("甲\n"));
-  Export(chosen);
-  QCOMPARE(Entries(), QStringList{final});
-  QCOMPARE(Read(final), Gbk(QStringLiteral("甲\r\n")));
-  QCOMPARE(dialogs_.file_dialogs.size(), std::size_t{1});
-  QVERIFY(dialogs_.file_dialogs[0].save);
-  QCOMPARE(dialogs_.file_dialogs[0].filter, kExportFilterText);
-  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
-  QVERIFY(SameBox(dialogs_.boxes[0], kExported, QMessageBox::Ok, QMessageBox::Information));
-}
-
-void TitleFileIoTest::ExportCancelDoesNothing() {
-  form_->mmo2->setPlainText(QStringLiteral("甲\n"));
-  BoxAnswerer answerer;
-  dialogs_.names << QString();
-  Click(form_->Button3);
-  QCOMPARE(dialogs_.file_dialogs.size(), std::size_t{1});
-  QVERIFY(Entries().isEmpty());
-  QVERIFY(dialogs_.boxes.empty());
-  QVERIFY(answerer.boxes().empty());
-}
-
 void TitleFileIoTest::OverwriteQuestionConcernsTheFinalName_data() {
   QTest::addColumn<QString>("chosen");
   QTest::addColumn<int>("answer");
@@ -426,83 +265,12 @@ void TitleFileIoTest::OverwriteQuestionConcernsTheFinalName() {
   QCOMPARE(Entries(), QStringList{"out.txt"});
 }
 
-void TitleFileIoTest::NoQuestionForTheNameWithoutTheExtension() {
-  Write(QStringLiteral("plain"), "untouched");
-  form_->mmo2->setPlainText(QStringLiteral("x"));
-  Export(QStringLiteral("plain"));
-  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
-  QVERIFY(SameBox(dialogs_.boxes[0], kExported, QMessageBox::Ok, QMessageBox::Information));
-  QCOMPARE(Read(QStringLiteral("plain")), QByteArray("untouched"));
-  QCOMPARE(Read(QStringLiteral("plain.txt")), QByteArray("x"));
-}
-
 void TitleFileIoTest::ExportMakesMissingFolders() {
   form_->mmo2->setPlainText(QStringLiteral("a\nb\n"));
   Export(QStringLiteral("new/folders/上新/out"));
   QCOMPARE(Read(QStringLiteral("new/folders/上新/out.txt")), QByteArray("a\r\nb\r\n"));
   QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
   QVERIFY(SameBox(dialogs_.boxes[0], kExported, QMessageBox::Ok, QMessageBox::Information));
-}
-
-void TitleFileIoTest::ExportWritesThePaneInCodePage936() {
-  struct Case {
-    const char* what;
-    QString pane;
-    QByteArray bytes;
-  };
-  const Case cases[] = {
-      {"empty pane", QString(), QByteArray()},
-      {"no final break", QStringLiteral("新款 T恤\n第二行"),
-       QByteArray("\xD0\xC2\xBF\xEE T\xD0\xF4\r\n\xB5\xDA\xB6\xFE\xD0\xD0")},
-      {"final break and empty lines", QStringLiteral("a\n\nb\n\n"),
-       QByteArray("a\r\n\r\nb\r\n\r\n")},
-      // Close substitutes where the code page has one, "?" where it has none
-      // (one for a character outside the BMP).
-      {"characters the code page lacks", QStringLiteral("â²ก😀!"),
-       QByteArray("a2?"
-                  "?!")},
-  };
-  for (const Case& c : cases) {
-    dialogs_ = ScriptedDialogs();
-    form_->mmo2->setPlainText(c.pane);
-    // Over an existing file with more in it: the file is made anew.
-    Write(QStringLiteral("out.txt"), QByteArray(100, 'z'));
-    Export(QStringLiteral("out.txt"), {QMessageBox::Yes});
-    QVERIFY2(Read(QStringLiteral("out.txt")) == c.bytes, c.what);
-    QVERIFY2(dialogs_.boxes.size() == 2 && dialogs_.boxes[1].text == kExported, c.what);
-  }
-  // The empty pane also onto a new file: a file of 0 bytes.
-  dialogs_ = ScriptedDialogs();
-  form_->mmo2->clear();
-  Export(QStringLiteral("fresh"));
-  QVERIFY(QFileInfo::exists(Path(QStringLiteral("fresh.txt"))));
-  QCOMPARE(QFileInfo(Path(QStringLiteral("fresh.txt"))).size(), qint64{0});
-  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
-  QCOMPARE(dialogs_.boxes[0].text, kExported);
-}
-
-void TitleFileIoTest::ExportAfterABatchRunGivesOneTitlePerLine() {
-  const QStringList titles{QStringLiteral("新款 男士 休闲 T恤 XL"), QStringLiteral("蓝牙耳机 包邮"),
-                           QString(), QStringLiteral("iPhone15 官方正品 特价")};
-  form_->mmo1->setPlainText(titles.join(QLatin1Char('\n')));
-  Click(form_->Button1);
-  QCOMPARE(form_->mmo2->LineCount(), titles.size());
-  Export(QStringLiteral("result"));
-
-  const QByteArray bytes = Read(QStringLiteral("result.txt"));
-  QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
-  QVERIFY(bytes.endsWith("\r\n"));
-  QList<QByteArray> lines = bytes.split('\n');
-  QCOMPARE(lines.takeLast(), QByteArray());  // after the last CR LF
-  QCOMPARE(lines.size(), titles.size());
-  for (int i = 0; i < lines.size(); ++i) {
-    QVERIFY(lines[i].endsWith('\r'));
-    lines[i].chop(1);
-    QVERIFY(!lines[i].contains('\r'));
-    QCOMPARE(FromGbk(lines[i]), form_->mmo2->Line(i));
-  }
-  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
-  QCOMPARE(dialogs_.boxes[0].text, kExported);
 }
 
 // Failures made in ways that hold for root.

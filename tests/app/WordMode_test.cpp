@@ -1,7 +1,8 @@
 // The two additions of the bottom strip, driven like the rest of the
 // window: the check box that keeps words whole and the edit of locked
-// keywords, their places, their effect on a batch run (also when changed
-// during one) and the error box of a missing dictionary.
+// keywords, their places, their effect on a batch run and the error box of
+// a missing dictionary file. Word mode's rules (also when changed during a
+// run) are tested over fakes (tests/window/FormLogic_test.cpp).
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -49,9 +50,7 @@ class WordModeTest : public QObject {
   void cleanup();
 
   void AdditionsSitRightOfTheSpecifiedControlsOffAtStart();
-  void KeepWordsKeepsEveryDictionaryWordWhole();
   void LockedKeywordsStayWholeWithOrWithoutWordMode();
-  void BoxTickedDuringARunAppliesFromTheNextLine();
   void MissingDictionaryShowsOneErrorBoxAndNoRun();
 
  private:
@@ -112,28 +111,6 @@ void WordModeTest::AdditionsSitRightOfTheSpecifiedControlsOffAtStart() {
   QCOMPARE(QApplication::focusWidget(), edit);
 }
 
-void WordModeTest::KeepWordsKeepsEveryDictionaryWordWhole() {
-  const int n = 200;
-  // Off: at level 999 every gap is cut, so words fall apart.
-  RunOver(kTitle, n);
-  int kept = 0;
-  for (const QString& r : Lines(form_->mmo2)) kept += KeepsEvery(r, kWords);
-  QCOMPARE(kept, 0);
-
-  // On (a click, as the user does it): every line is an order of the four
-  // words, the first word never first, and every such order comes up.
-  QTest::mouseClick(form_->chkKeepWords, Qt::LeftButton, {}, QPoint(5, 10));
-  QVERIFY(form_->chkKeepWords->isChecked());
-  RunOver(kTitle, n);
-  QSet<QString> orders;
-  for (const QString& r : Lines(form_->mmo2)) {
-    QVERIFY2(KeepsEvery(r, kWords), qPrintable(r));
-    QVERIFY(!r.startsWith(kWords[0]));
-    orders.insert(r);
-  }
-  QCOMPARE(orders.size(), 18);  // 4! orders, less the 6 with the first word first
-}
-
 void WordModeTest::LockedKeywordsStayWholeWithOrWithoutWordMode() {
   const QString title = QStringLiteral("Nike Air Max春夏新款iPhone15 Pro壳");
   form_->edtLockedWords->setFocus();
@@ -151,21 +128,6 @@ void WordModeTest::LockedKeywordsStayWholeWithOrWithoutWordMode() {
   form_->chkKeepWords->setChecked(false);
   RunOver(title, 50);
   for (const QString& r : Lines(form_->mmo2)) QVERIFY(r.startsWith(QLatin1Char('N')));
-}
-
-void WordModeTest::BoxTickedDuringARunAppliesFromTheNextLine() {
-  const int n = 60;
-  int ticked_at = -1;
-  EventHook hook([&] {
-    if (!form_->Running() || form_->mmo2->LineCount() < 20) return false;
-    ticked_at = form_->mmo2->LineCount();
-    form_->chkKeepWords->setChecked(true);
-    return true;
-  });
-  RunOver(kTitle, n);
-  QVERIFY(hook.done());
-  const QStringList result = Lines(form_->mmo2);
-  for (int i = 0; i < n; ++i) QCOMPARE(KeepsEvery(result[i], kWords), i >= ticked_at);
 }
 
 void WordModeTest::MissingDictionaryShowsOneErrorBoxAndNoRun() {

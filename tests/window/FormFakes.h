@@ -104,12 +104,13 @@ class MemoryFiles : public FormFiles {
   bool ReadFile(std::u16string_view name, const std::function<void(std::string_view)>& take,
                 FileFailure* failure) override;
   void MakeFolders(std::u16string_view name) override;
-  bool ReplaceFile(std::u16string_view name, std::string_view bytes,
-                   FileFailure* failure) override;
+  bool ReplaceFile(std::u16string_view name, std::string_view bytes, FileFailure* failure) override;
   // Shows '/' as '\', so that tests see where the display name is used.
   std::u16string DisplayName(std::u16string_view name) override;
 
-  void Put(std::u16string name, std::string bytes) { entries[std::move(name)] = {Kind::kFile, std::move(bytes)}; }
+  void Put(std::u16string name, std::string bytes) {
+    entries[std::move(name)] = {Kind::kFile, std::move(bytes)};
+  }
   // Fails the step `step` on `name` with `reason` (kRead after the first piece).
   void FailAt(std::u16string name, FileStep step, std::u16string reason) {
     fail_name = std::move(name);

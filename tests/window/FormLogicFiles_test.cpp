@@ -4,6 +4,7 @@
 // box with its frames and the success box only after the file is replaced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,60 @@ TEST_F(FormFilesTest, ImportEncodings) {
   EXPECT_NE(AnsiCodePage().ToText(utf8), u"新款");
 }
 
+// A pane that records the parts of an addition in parts.
+class PartsPane : public FakePane {
+ public:
+  void AddLineInParts(const std::vector<std::u16string>& parts) override {
+    part_sizes.clear();
+    for (const std::u16string& part : parts) part_sizes.push_back(part.size());
+    FakePane::AddLineInParts(parts);
+  }
+  std::vector<std::size_t> part_sizes;
+};
+
+TEST_F(FormFilesTest, LargeImportComesInBoundedPartsThatJoinToTheText) {
+  // Many lines, one longer than a part, a mark and CR LF breaks.
+  std::string bytes = "\xEF\xBB\xBF";
+  std::vector<std::u16string> lines;
+  for (int i = 0; i < 6000; ++i) {
+    std::u16string line = u"第" + Text(std::to_string(i)) + u"行 T恤";
+    if (i == 3000) line = std::u16string(40000, u'长');
+    lines.push_back(line);
+    bytes += Utf8(line) + "\r\n";
+  }
+  std::vector<std::string> log;
+  PartsPane source;
+  FakePane result;
+  FakeSetting level(200);
+  FakeSetting start(100);
+  ScriptedDialogs dialogs(&log);
+  MemoryFiles files(&log);
+  files.piece_size = 4096;
+  files.Put(u"big.txt", bytes);
+  dialogs.names.push_back(u"big.txt");
+  FormWidgets widgets;
+  widgets.source = &source;
+  widgets.result = &result;
+  widgets.level = &level;
+  widgets.start = &start;
+  FormLogic logic(widgets, dialogs, files);
+  source.SetText(u"kept");
+  logic.ImportClick();
+
+  std::u16string text = u"kept\r\n";
+  for (const std::u16string& line : lines) text += line + u"\r\n";
+  EXPECT_TRUE(source.Text() == text);  // (not printed: it is long)
+  EXPECT_EQ(source.LineCount(), 6001);
+  EXPECT_EQ(source.additions, 1);
+  ASSERT_GT(source.part_sizes.size(), std::size_t{3});
+  std::size_t longest = 0;
+  for (std::size_t size : source.part_sizes) longest = std::max(longest, size);
+  EXPECT_EQ(longest, std::size_t{40000});  // the long line on its own; no other part so long
+  int long_parts = 0;
+  for (std::size_t size : source.part_sizes) long_parts += size > 16 * 1024;
+  EXPECT_EQ(long_parts, 1);
+}
+
 TEST_F(FormFilesTest, ImportCancelDoesNothing) {
   form.source.SetText(u"kept");
   form.logic.ImportClick();  // no name: the dialog's cancel
@@ -168,7 +223,8 @@ TEST_F(FormFilesTest, ImportNameThatIsNotAFile) {
   form.files.entries[u"/d/folder"] = {MemoryFiles::Kind::kFolder, ""};
   form.files.entries[u"/d/folder.txt"] = {MemoryFiles::Kind::kFolder, ""};
   form.files.entries[u"/d/device"] = {MemoryFiles::Kind::kDevice, "bytes"};
-  for (const std::u16string name : {u"/d/missing.txt", u"/d/folder", u"/d/folder.txt", u"/d/device"}) {
+  for (const std::u16string name :
+       {u"/d/missing.txt", u"/d/folder", u"/d/folder.txt", u"/d/device"}) {
     FakeForm& f = form;
     f.dialogs.boxes.clear();
     f.dialogs.file_dialogs.clear();
@@ -224,14 +280,14 @@ TEST(FinalExportNameTest, AppendsTxtUnlessTheLastThreeCharactersAreTxt) {
       {u"out.Txt", u"out.Txt"},
       {u"out.tXt", u"out.tXt"},
       {u"data.csv", u"data.csv.txt"},
-      {u"mytxt", u"mytxt"},          // txt without a dot
-      {u"NOTTXT", u"NOTTXT"},        // TXT without a dot
+      {u"mytxt", u"mytxt"},    // txt without a dot
+      {u"NOTTXT", u"NOTTXT"},  // TXT without a dot
       {u"a.txt.bak", u"a.txt.bak.txt"},
-      {u"tx", u"tx.txt"},            // shorter than three
+      {u"tx", u"tx.txt"},  // shorter than three
       {u"txt", u"txt"},
       {u"名单", u"名单.txt"},
-      {u"名单ｔｘｔ", u"名单ｔｘｔ.txt"},  // full-width letters are not ASCII
-      {u"out.txt ", u"out.txt .txt"},   // trailing blank
+      {u"名单ｔｘｔ", u"名单ｔｘｔ.txt"},        // full-width letters are not ASCII
+      {u"out.txt ", u"out.txt .txt"},            // trailing blank
       {u"/d/x.t\u0130t", u"/d/x.t\u0130t.txt"},  // no case folding beyond ASCII
   };
   for (const Case& c : cases) EXPECT_EQ(FinalExportName(c.chosen), c.final_name) << Utf8(c.chosen);
@@ -346,11 +402,14 @@ TEST_F(FormFilesTest, ExportWritesThePaneInCodePage936) {
   };
   const Case cases[] = {
       {"empty pane", u"", ""},
-      {"no final break", u"新款 T恤\n第二行", "\xD0\xC2\xBF\xEE T\xD0\xF4\r\n\xB5\xDA\xB6\xFE\xD0\xD0"},
+      {"no final break", u"新款 T恤\n第二行",
+       "\xD0\xC2\xBF\xEE T\xD0\xF4\r\n\xB5\xDA\xB6\xFE\xD0\xD0"},
       {"final break and empty lines", u"a\n\nb\n\n", "a\r\n\r\nb\r\n\r\n"},
       // Close substitutes where the code page has one, "?" where it has none
       // (one for a character outside the BMP).
-      {"characters the code page lacks", u"â²ก😀!", "a2?" "?!"},
+      {"characters the code page lacks", u"â²ก😀!",
+       "a2?"
+       "?!"},
   };
   for (const Case& c : cases) {
     FakeForm f;
@@ -363,6 +422,13 @@ TEST_F(FormFilesTest, ExportWritesThePaneInCodePage936) {
     ASSERT_EQ(f.dialogs.boxes.size(), std::size_t{2}) << c.what;
     EXPECT_EQ(f.dialogs.boxes[1].text, kExported) << c.what;
   }
+  // The empty pane also onto a new file: a file of 0 bytes.
+  form.result.Clear();
+  Export(u"/d/fresh");
+  ASSERT_EQ(form.files.entries.count(u"/d/fresh.txt"), std::size_t{1});
+  EXPECT_EQ(Bytes(u"/d/fresh.txt"), "");
+  ASSERT_EQ(form.dialogs.boxes.size(), std::size_t{1});
+  EXPECT_EQ(form.dialogs.boxes[0].text, kExported);
 }
 
 TEST_F(FormFilesTest, ExportAfterABatchRunGivesOneTitlePerLine) {
@@ -400,10 +466,10 @@ TEST_F(FormFilesTest, ExportFailureShowsTheFailureBoxWithItsFrame) {
     f.dialogs.answers.push_back(BoxAnswer::kYes);
     f.logic.ExportClick();
     ASSERT_EQ(f.dialogs.boxes.size(), std::size_t{2});  // the question, then no success box
-    EXPECT_TRUE(SameBox(f.dialogs.boxes[1],
-                        u"导出失败！原因：" + c.frame + u"“\\d\\out.txt”：No space left on device" +
-                            kAdvice,
-                        BoxButtons::kOk, BoxIcon::kInformation))
+    EXPECT_TRUE(SameBox(
+        f.dialogs.boxes[1],
+        u"导出失败！原因：" + c.frame + u"“\\d\\out.txt”：No space left on device" + kAdvice,
+        BoxButtons::kOk, BoxIcon::kInformation))
         << Utf8(f.dialogs.boxes[1].text);
     EXPECT_TRUE(f.dialogs.error_boxes.empty());  // not the default error box
     EXPECT_EQ(f.files.entries.at(u"/d/out.txt").bytes, "old");

@@ -403,7 +403,8 @@ class WordModeTest : public FormLogicTest {
  protected:
   void SetUp() override {
     FormLogicTest::SetUp();
-    form.files.Put(kDictionary, "连衣裙 100 n\n半身裙 50 n\n运动鞋 80 n\n羽绒服 90 n\n运动 300 v\n");
+    form.files.Put(kDictionary,
+                   "连衣裙 100 n\n半身裙 50 n\n运动鞋 80 n\n羽绒服 90 n\n运动 300 v\n");
     form.logic.SetDictionaryPath(kDictionary);
     form.start.value = 0;
     form.level.value = 99900;
@@ -565,9 +566,9 @@ TEST(SettingAsIntegerTest, RoundsHalvesToEven) {
     std::int64_t hundredths;
     std::int32_t integer;
   };
-  const Case cases[] = {{50, 0},      {150, 2},     {250, 2},     {350, 4},     {249, 2},
-                        {251, 3},     {49, 0},      {99850, 998}, {99900, 999}, {0, 0},
-                        {-50, 0},     {-150, -2},   {-250, -2},   {-251, -3},   {100, 1}};
+  const Case cases[] = {{50, 0},  {150, 2},   {250, 2},     {350, 4},     {249, 2},
+                        {251, 3}, {49, 0},    {99850, 998}, {99900, 999}, {0, 0},
+                        {-50, 0}, {-150, -2}, {-250, -2},   {-251, -3},   {100, 1}};
   for (const Case& c : cases) {
     FakeSetting setting(c.hundredths);
     EXPECT_EQ(SettingAsInteger(setting), c.integer) << c.hundredths;

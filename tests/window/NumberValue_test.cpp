@@ -82,9 +82,9 @@ TEST(NumberValueTest, FormatHundredths) {
     std::int64_t hundredths;
     std::u16string text;
   };
-  const Case cases[] = {{0, u"0"},      {200, u"2"},        {250, u"2.5"},   {225, u"2.25"},
-                        {-100, u"-1"},  {-5, u"-0.05"},     {5, u"0.05"},    {99900, u"999"},
-                        {1010, u"10.1"}, {123456789, u"1234567.89"}};
+  const Case cases[] = {
+      {0, u"0"},      {200, u"2"},  {250, u"2.5"},   {225, u"2.25"},  {-100, u"-1"},
+      {-5, u"-0.05"}, {5, u"0.05"}, {99900, u"999"}, {1010, u"10.1"}, {123456789, u"1234567.89"}};
   for (const Case& c : cases) EXPECT_EQ(FormatHundredths(c.hundredths), c.text) << c.hundredths;
 }
 
@@ -93,13 +93,15 @@ TEST(NumberValueTest, ToIntegerRoundsHalvesToEven) {
     std::int64_t hundredths;
     std::int32_t integer;
   };
-  const Case cases[] = {{50, 0},     {150, 2},   {250, 2},     {350, 4},       {249, 2},
-                        {251, 3},    {49, 0},    {99850, 998}, {99900, 999},   {-50, 0},
-                        {-150, -2},  {-149, -1}, {-350, -4},   {-251, -3},     {0, 0}};
-  for (const Case& c : cases) EXPECT_EQ(HundredthsToInteger(c.hundredths), c.integer) << c.hundredths;
+  const Case cases[] = {{50, 0},    {150, 2},   {250, 2},     {350, 4},     {249, 2},
+                        {251, 3},   {49, 0},    {99850, 998}, {99900, 999}, {-50, 0},
+                        {-150, -2}, {-149, -1}, {-350, -4},   {-251, -3},   {0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(HundredthsToInteger(c.hundredths), c.integer) << c.hundredths;
   // Saturated to the int32 range.
   EXPECT_EQ(HundredthsToInteger(std::int64_t{1} << 60), std::numeric_limits<std::int32_t>::max());
-  EXPECT_EQ(HundredthsToInteger(-(std::int64_t{1} << 60)), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(HundredthsToInteger(-(std::int64_t{1} << 60)),
+            std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(NumberValueTest, StepsStayWithinTheRange) {
