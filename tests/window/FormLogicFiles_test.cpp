@@ -174,7 +174,9 @@ TEST_F(FormFilesTest, LargeImportComesInBoundedPartsThatJoinToTheText) {
   std::string bytes = "\xEF\xBB\xBF";
   std::vector<std::u16string> lines;
   for (int i = 0; i < 6000; ++i) {
-    std::u16string line = u"第" + Text(std::to_string(i)) + u"行 T恤";
+    std::u16string line = u"第";
+    line += Text(std::to_string(i));
+    line += u"行 T恤";
     if (i == 3000) line = std::u16string(40000, u'长');
     lines.push_back(line);
     bytes += Utf8(line) + "\r\n";
