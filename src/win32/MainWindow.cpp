@@ -1,0 +1,603 @@
+#include "win32/MainWindow.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <string_view>
+
+#include "core/ScrambleSettings.h"
+#include "window/NumberValue.h"
+
+namespace ts {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TitleScramblerForm1";
+
+// The window's places at 96 dpi.
+constexpr int kClientWidth = 1184;
+constexpr int kClientHeight = 550;
+constexpr int kLeftWidth = 587;   // Panel1
+constexpr int kStripHeight = 41;  // Panel3
+constexpr int kLeftHeader = 32;   // Panel5
+constexpr int kRightHeader = 33;  // Panel4
+
+// How often a run's added lines are put into the panes at the least.
+constexpr std::uint64_t kFlushInterval = 100;  // milliseconds
+
+// A pane line is read up to this many characters.
+constexpr int kMaxLineLength = 4096;
+
+const wchar_t* Wide(const std::u16string& text) {
+  return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+
+std::u16string WindowText(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  if (length <= 0) return std::u16string();
+  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+  const int got = GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(got, 0)));
+  return text;
+}
+
+LRESULT Send(HWND hwnd, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
+  return SendMessageW(hwnd, message, wparam, lparam);
+}
+
+// Messages of the user's input: waiting lines go into the panes before
+// such a message reaches a control, so that what the user acts on is the
+// pane as it would be without collecting. Mouse moves are left out.
+bool IsInputMessage(UINT message) {
+  if (message >= WM_KEYFIRST && message <= WM_KEYLAST) return true;
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) return message != WM_MOUSEMOVE;
+  return message >= WM_NCLBUTTONDOWN && message <= WM_NCXBUTTONDBLCLK;
+}
+
+// The panes move the focus on with Tab as the other controls do; Ctrl+Tab
+// puts a tab into the text.
+LRESULT CALLBACK PaneProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR /*id*/,
+                          DWORD_PTR /*data*/) {
+  if (message == WM_GETDLGCODE) {
+    LRESULT code = DefSubclassProc(hwnd, message, wparam, lparam);
+    const auto* msg = reinterpret_cast<const MSG*>(lparam);
+    if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB &&
+        (GetKeyState(VK_CONTROL) & 0x8000) == 0) {
+      code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+    }
+    return code;
+  }
+  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+// Messages by which an edit's text can change.
+bool ChangesText(UINT message) {
+  switch (message) {
+    case WM_CHAR:
+    case WM_IME_CHAR:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_KEYDOWN:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_REPLACESEL:
+    case WM_SETTEXT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// ---- EditPane
+
+int EditPane::LineCount() {
+  Flush();
+  int count = static_cast<int>(Send(edit_, EM_GETLINECOUNT));
+  const LRESULT last = Send(edit_, EM_LINEINDEX, static_cast<WPARAM>(count - 1));
+  if (count > 0 && last >= 0 && Send(edit_, EM_LINELENGTH, static_cast<WPARAM>(last)) == 0) {
+    --count;  // an empty last line does not count
+  }
+  return count;
+}
+
+std::u16string EditPane::Line(int index) {
+  Flush();
+  if (index < 0 || index >= static_cast<int>(Send(edit_, EM_GETLINECOUNT))) return {};
+  const LRESULT start = Send(edit_, EM_LINEINDEX, static_cast<WPARAM>(index));
+  if (start < 0) return {};
+  const int length = static_cast<int>(Send(edit_, EM_LINELENGTH, static_cast<WPARAM>(start)));
+  const int wanted = std::min(length, kMaxLineLength);
+  if (wanted <= 0) return {};
+  // EM_GETLINE takes the buffer's size in its first character.
+  std::u16string line(static_cast<std::size_t>(wanted) + 1, u'\0');
+  line[0] = static_cast<char16_t>(wanted);
+  const LRESULT got = Send(edit_, EM_GETLINE, static_cast<WPARAM>(index),
+                           reinterpret_cast<LPARAM>(line.data()));
+  line.resize(static_cast<std::size_t>(std::clamp<LRESULT>(got, 0, wanted)));
+  return line;
+}
+
+void EditPane::AddLine(std::u16string_view text) {
+  // Every line break the EDIT is to show is CR LF.
+  waiting_.reserve(waiting_.size() + text.size() + 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      waiting_ += u"\r\n";
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else {
+      waiting_ += c;
+    }
+  }
+  waiting_ += u"\r\n";
+}
+
+std::u16string EditPane::Text() {
+  Flush();
+  return WindowText(edit_);
+}
+
+void EditPane::Clear() {
+  std::u16string().swap(waiting_);
+  SetWindowTextW(edit_, L"");
+  Send(edit_, EM_EMPTYUNDOBUFFER);
+}
+
+void EditPane::Flush() {
+  if (waiting_.empty()) return;
+  std::u16string chunk;
+  chunk.swap(waiting_);
+  const int length = GetWindowTextLengthW(edit_);
+  if (length > 0) {
+    // On a line of its own: after a last line that has text, a break first.
+    const auto count = static_cast<WPARAM>(Send(edit_, EM_GETLINECOUNT));
+    const LRESULT last = Send(edit_, EM_LINEINDEX, count - 1);
+    if (last >= 0 && Send(edit_, EM_LINELENGTH, static_cast<WPARAM>(last)) > 0) {
+      chunk.insert(0, u"\r\n");
+    }
+  }
+  Send(edit_, EM_SETSEL, static_cast<WPARAM>(length), length);
+  // Added lines are not the user's typing: they cannot be undone.
+  Send(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(chunk.c_str()));
+  Send(edit_, EM_SCROLLCARET);
+}
+
+// ---- NumberBox
+
+NumberBox::NumberBox(HWND edit, HWND updown, int minimum, int maximum)
+    : edit_(edit), updown_(updown), minimum_(minimum), maximum_(std::max(minimum, maximum)) {
+  SetWindowSubclass(edit_, EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void NumberBox::SetText(std::u16string_view text) {
+  const std::u16string copy(text);
+  SetWindowTextW(edit_, Wide(copy));
+  TextChanged();
+}
+
+void NumberBox::Step(int steps) {
+  SetText(FormatHundredths(StepHundredths(hundredths_, steps, minimum_, maximum_)));
+  Send(edit_, EM_SETSEL, 0, -1);
+}
+
+void NumberBox::TextChanged() {
+  const std::u16string text = WindowText(edit_);
+  if (!IsAcceptedNumberText(text)) return;  // about to be put back
+  std::optional<std::int64_t> value = ParseHundredths(text);
+  if (value) value = ClampHundredths(*value, minimum_, maximum_);
+  hundredths_ = value;
+}
+
+void NumberBox::FocusLost() {
+  const std::u16string shown = hundredths_ ? FormatHundredths(*hundredths_) : std::u16string();
+  if (WindowText(edit_) != shown) SetText(shown);
+}
+
+// Lets a change of the text through only when the new text has the
+// accepted form; otherwise the text and the selection are put back.
+LRESULT CALLBACK NumberBox::EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                     UINT_PTR /*id*/, DWORD_PTR self) {
+  auto* box = reinterpret_cast<NumberBox*>(self);
+  if (box->restoring_ || !ChangesText(message)) {
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+  }
+  const std::u16string before = WindowText(hwnd);
+  DWORD from = 0;
+  DWORD to = 0;
+  Send(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
+  const std::u16string after = WindowText(hwnd);
+  if (after != before && !IsAcceptedNumberText(after)) {
+    box->restoring_ = true;
+    SetWindowTextW(hwnd, Wide(before));
+    Send(hwnd, EM_SETSEL, from, static_cast<LPARAM>(to));
+    box->restoring_ = false;
+    if (message == WM_SETTEXT) return FALSE;
+  }
+  box->TextChanged();
+  return result;
+}
+
+// ---- MainWindow
+
+MainWindow::MainWindow(HINSTANCE instance, FormDialogs& dialogs, FormFiles& files,
+                       bool quit_on_destroy)
+    : quit_on_destroy_(quit_on_destroy) {
+  INITCOMMONCONTROLSEX common = {sizeof(common), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&common);
+
+  WNDCLASSEXW window_class = {};
+  window_class.cbSize = sizeof(window_class);
+  if (!GetClassInfoExW(instance, kWindowClass, &window_class)) {
+    window_class = {};
+    window_class.cbSize = sizeof(window_class);
+    window_class.style = CS_HREDRAW | CS_VREDRAW;
+    window_class.lpfnWndProc = WindowProc;
+    window_class.hInstance = instance;
+    window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    if (window_class.hIcon == nullptr) window_class.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = kWindowClass;
+    if (!RegisterClassExW(&window_class)) throw std::runtime_error("RegisterClassEx failed");
+  }
+
+  HDC screen = GetDC(nullptr);
+  dpi_ = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  if (dpi_ <= 0) dpi_ = 96;
+
+  // The client area of 1184 x 550, centred on the work area of the primary
+  // monitor (where a new window opens), its title bar kept on the screen.
+  constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+  RECT frame = {0, 0, Scale(kClientWidth), Scale(kClientHeight)};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int x = std::max<int>(work.left, work.left + (work.right - work.left - width) / 2);
+  const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - height) / 2);
+
+  HWND form = CreateWindowExW(kExStyle, kWindowClass, Wide(u"打乱宝贝标题"), kStyle, x, y, width,
+                              height, nullptr, nullptr, instance, this);
+  if (form == nullptr) throw std::runtime_error("CreateWindowEx failed");
+  controls_.Form1 = form;
+  CreateControls(instance);
+
+  source_ = std::make_unique<EditPane>(controls_.mmo1);
+  result_ = std::make_unique<EditPane>(controls_.mmo2);
+  level_ = std::make_unique<NumberBox>(controls_.edtTitleOutOrderLevel,
+                                       controls_.updTitleOutOrderLevel, kMinLevel, kMaxLevel);
+  start_ = std::make_unique<NumberBox>(controls_.edtTitleOutOrderStart,
+                                       controls_.updTitleOutOrderStart, kMinStart, kMaxStart);
+  level_->SetText(FormatHundredths(std::int64_t{kDefaultLevel} * 100));
+  start_->SetText(FormatHundredths(std::int64_t{kDefaultStart} * 100));
+
+  FormWidgets widgets;
+  widgets.source = source_.get();
+  widgets.result = result_.get();
+  widgets.level = level_.get();
+  widgets.start = start_.get();
+  widgets.keep_words = [this] {
+    return Send(controls_.chkKeepWords, BM_GETCHECK) == BST_CHECKED;
+  };
+  widgets.locked_words = [this] { return WindowText(controls_.edtLockedWords); };
+  widgets.enable_scramble = [this](bool enable) {
+    HWND button = controls_.Button1;
+    if (!enable && GetFocus() == button) {
+      // A disabled control cannot keep the focus: it moves on as with Tab.
+      SetFocus(GetNextDlgTabItem(controls_.Form1, button, FALSE));
+    }
+    EnableWindow(button, enable ? TRUE : FALSE);
+  };
+  widgets.process_events = [this] { ProcessWaitingMessages(); };
+  widgets.close_window = [this] {
+    if (controls_.Form1 != nullptr) DestroyWindow(controls_.Form1);
+  };
+  logic_ = std::make_unique<FormLogic>(widgets, dialogs, files);
+
+  RECT client;
+  GetClientRect(form, &client);
+  Layout(client.right, client.bottom);
+  focus_ = controls_.mmo1;
+}
+
+MainWindow::~MainWindow() {
+  if (controls_.Form1 != nullptr) DestroyWindow(controls_.Form1);
+  for (HFONT font : {font16_, font15_, font12_}) {
+    if (font != nullptr) DeleteObject(font);
+  }
+}
+
+int MainWindow::Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
+
+void MainWindow::CreateControls(HINSTANCE instance) {
+  const auto make_font = [this](int pixels) {
+    return CreateFontW(-Scale(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, Wide(u"宋体"));
+  };
+  font16_ = make_font(16);
+  font15_ = make_font(15);
+  font12_ = make_font(12);
+
+  HWND form = controls_.Form1;
+  const auto child = [&](const wchar_t* window_class, const char16_t* text, DWORD style,
+                         DWORD ex_style, int id, HFONT font) {
+    HWND hwnd = CreateWindowExW(ex_style, window_class, Wide(text), WS_CHILD | WS_VISIBLE | style,
+                                0, 0, 0, 0, form,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                                nullptr);
+    if (hwnd == nullptr) throw std::runtime_error("CreateWindowEx failed for a control");
+    Send(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return hwnd;
+  };
+  constexpr DWORD kPane = WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                          ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+  constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
+  constexpr DWORD kLabel = SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+  constexpr DWORD kEdit = WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+  constexpr DWORD kUpDown = UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_HOTTRACK;
+
+  // Made in Tab order: the dialog manager goes through them in this order.
+  controls_.mmo1 = child(L"EDIT", u"", kPane, WS_EX_CLIENTEDGE, kIdMmo1, font16_);
+  controls_.mmo2 = child(L"EDIT", u"", kPane, WS_EX_CLIENTEDGE, kIdMmo2, font16_);
+  controls_.Button1 = child(L"BUTTON", u"打乱标题", kButton, 0, kIdButton1, font16_);
+  controls_.Button2 = child(L"BUTTON", u"导入", kButton, 0, kIdButton2, font16_);
+  controls_.Button3 = child(L"BUTTON", u"导出", kButton, 0, kIdButton3, font16_);
+  controls_.Button4 = child(L"BUTTON", u"清空", kButton, 0, kIdButton4, font16_);
+  controls_.Button5 = child(L"BUTTON", u"清空", kButton, 0, kIdButton5, font16_);
+  controls_.edtTitleOutOrderStart =
+      child(L"EDIT", u"", kEdit, WS_EX_CLIENTEDGE, kIdStart, font15_);
+  controls_.updTitleOutOrderStart =
+      child(UPDOWN_CLASSW, u"", kUpDown, 0, kIdStartUpDown, font15_);
+  controls_.edtTitleOutOrderLevel =
+      child(L"EDIT", u"", kEdit, WS_EX_CLIENTEDGE, kIdLevel, font15_);
+  controls_.updTitleOutOrderLevel =
+      child(UPDOWN_CLASSW, u"", kUpDown, 0, kIdLevelUpDown, font15_);
+  controls_.chkKeepWords =
+      child(L"BUTTON", u"保持词语完整", WS_TABSTOP | BS_AUTOCHECKBOX, 0, kIdKeepWords, font15_);
+  controls_.edtLockedWords =
+      child(L"EDIT", u"", kEdit, WS_EX_CLIENTEDGE, kIdLockedWords, font12_);
+  controls_.lbl1 = child(L"STATIC", u"原始宝贝标题", kLabel, 0, kIdLbl1, font16_);
+  controls_.Label2 = child(L"STATIC", u"新宝贝标题", kLabel, 0, kIdLabel2, font16_);
+  controls_.lblTitleOutOrder1 =
+      child(L"STATIC", u"乱序级别", kLabel, 0, kIdLblTitleOutOrder1, font15_);
+  controls_.Label1 = child(L"STATIC", u"从", kLabel, 0, kIdLabel1, font15_);
+  controls_.lblTitleOutOrder2 =
+      child(L"STATIC", u"个字符开始乱序", kLabel, 0, kIdLblTitleOutOrder2, font15_);
+
+  for (HWND pane : {controls_.mmo1, controls_.mmo2}) {
+    Send(pane, EM_SETLIMITTEXT, 0x7FFFFFFE);
+    SetWindowSubclass(pane, PaneProc, 1, 0);
+  }
+  // The up-down controls only report the arrows pressed; the boxes keep
+  // the value (no position, no acceleration of their own).
+  UDACCEL single = {0, 1};
+  for (const auto& [updown, edit] :
+       {std::pair{controls_.updTitleOutOrderStart, controls_.edtTitleOutOrderStart},
+        std::pair{controls_.updTitleOutOrderLevel, controls_.edtTitleOutOrderLevel}}) {
+    Send(updown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit));
+    Send(updown, UDM_SETRANGE32, static_cast<WPARAM>(-0x3FFFFFFF), 0x3FFFFFFF);
+    Send(updown, UDM_SETPOS32, 0, 0);
+    Send(updown, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&single));
+  }
+  Send(controls_.edtLockedWords, EM_SETCUEBANNER, TRUE,
+       reinterpret_cast<LPARAM>(Wide(u"锁定关键词，用逗号分隔")));
+}
+
+void MainWindow::Layout(int width, int height) {
+  const int strip_top = std::max(0, height - Scale(kStripHeight));
+  const int left = Scale(kLeftWidth);
+  const int right_width = std::max(0, width - left);
+  HDWP moves = BeginDeferWindowPos(24);
+  const auto place = [&](HWND hwnd, int x, int y, int w, int h) {
+    if (moves != nullptr) {
+      moves = DeferWindowPos(moves, hwnd, nullptr, x, y, std::max(0, w), std::max(0, h),
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (moves == nullptr) {
+      SetWindowPos(hwnd, nullptr, x, y, std::max(0, w), std::max(0, h),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  };
+  // Left and right halves: header label, then the pane to the strip.
+  place(controls_.lbl1, Scale(8), Scale(8), Scale(96), Scale(16));
+  place(controls_.mmo1, 0, Scale(kLeftHeader), left, strip_top - Scale(kLeftHeader));
+  place(controls_.Label2, left + Scale(6), Scale(8), Scale(80), Scale(16));
+  place(controls_.mmo2, left, Scale(kRightHeader), right_width, strip_top - Scale(kRightHeader));
+
+  // The bottom strip, from its top-left corner.
+  const auto strip = [&](HWND hwnd, int x, int y, int w, int h) {
+    place(hwnd, Scale(x), strip_top + Scale(y), Scale(w), Scale(h));
+  };
+  strip(controls_.Button2, 19, 7, 75, 25);
+  strip(controls_.Button4, 114, 7, 75, 25);
+  strip(controls_.lblTitleOutOrder1, 211, 12, 60, 15);
+  strip(controls_.Label1, 351, 12, 15, 15);
+  strip(controls_.lblTitleOutOrder2, 425, 12, 105, 15);
+  strip(controls_.Button1, 584, 7, 147, 25);
+  strip(controls_.Button3, 750, 7, 75, 25);
+  strip(controls_.Button5, 845, 7, 75, 25);
+  strip(controls_.chkKeepWords, 930, 10, 108, 21);
+  strip(controls_.edtLockedWords, 1040, 8, 140, 23);
+  // A number edit is its EDIT with the up-down arrows at its right end.
+  const int arrows = std::min(GetSystemMetrics(SM_CXVSCROLL), Scale(24));
+  const auto number = [&](HWND edit, HWND updown, int x) {
+    const int edit_left = Scale(x);
+    const int edit_right = Scale(x + 49);
+    place(edit, edit_left, strip_top + Scale(8), edit_right - edit_left - arrows, Scale(23));
+    place(updown, edit_right - arrows, strip_top + Scale(8), arrows, Scale(23));
+  };
+  number(controls_.edtTitleOutOrderLevel, controls_.updTitleOutOrderLevel, 278);
+  number(controls_.edtTitleOutOrderStart, controls_.updTitleOutOrderStart, 371);
+  if (moves != nullptr) EndDeferWindowPos(moves);
+}
+
+void MainWindow::Show(int show_command) {
+  ShowWindow(controls_.Form1, show_command);
+  UpdateWindow(controls_.Form1);
+}
+
+void MainWindow::FlushPanes() {
+  last_flush_ = GetTickCount64();
+  if (source_) source_->Flush();
+  if (result_) result_->Flush();
+}
+
+bool MainWindow::PreTranslate(MSG* message) {
+  if (IsInputMessage(message->message) &&
+      ((source_ && source_->Waiting()) || (result_ && result_->Waiting()))) {
+    FlushPanes();
+  }
+  return controls_.Form1 != nullptr && IsDialogMessageW(controls_.Form1, message);
+}
+
+void MainWindow::ProcessWaitingMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // for the loop outside
+      break;
+    }
+    if (!PreTranslate(&message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  if (GetTickCount64() - last_flush_ >= kFlushInterval) FlushPanes();
+}
+
+int MainWindow::RunMessageLoop() {
+  MSG message;
+  BOOL got;
+  while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+    if (got == -1) return 1;
+    if (!PreTranslate(&message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return static_cast<int>(message.wParam);
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr || self->logic_ == nullptr) {
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  // No exception may cross the system's frames: one ends the action and
+  // shows the default error box.
+  try {
+    return self->Handle(message, wparam, lparam);
+  } catch (...) {
+    const std::u16string text = ErrorMessage(std::current_exception());
+    ::MessageBoxW(hwnd, Wide(text), L"title-scrambler", MB_OK | MB_ICONSTOP);
+    return 0;
+  }
+}
+
+LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  HWND form = controls_.Form1;
+  switch (message) {
+    case WM_SIZE:
+      if (wparam != SIZE_MINIMIZED) Layout(LOWORD(lparam), HIWORD(lparam));
+      return 0;
+    case WM_COMMAND: {
+      const int id = LOWORD(wparam);
+      const int code = HIWORD(wparam);
+      if (code == BN_CLICKED) {
+        switch (id) {
+          case kIdButton1:
+            logic_->ScrambleClick();
+            return 0;
+          case kIdButton2:
+            logic_->ImportClick();
+            return 0;
+          case kIdButton3:
+            logic_->ExportClick();
+            return 0;
+          case kIdButton4:
+            logic_->ClearSourceClick();
+            return 0;
+          case kIdButton5:
+            logic_->ClearResultClick();
+            return 0;
+          default:
+            break;
+        }
+      }
+      NumberBox* box = id == kIdLevel ? level_.get() : id == kIdStart ? start_.get() : nullptr;
+      if (box != nullptr && code == EN_CHANGE) box->TextChanged();
+      if (box != nullptr && code == EN_KILLFOCUS) box->FocusLost();
+      return 0;  // Enter and Escape (IDOK, IDCANCEL) do nothing
+    }
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+      if (header->code == UDN_DELTAPOS) {
+        const auto* change = reinterpret_cast<const NMUPDOWN*>(lparam);
+        NumberBox* box = header->idFrom == kIdLevelUpDown   ? level_.get()
+                         : header->idFrom == kIdStartUpDown ? start_.get()
+                                                            : nullptr;
+        if (box != nullptr && change->iDelta != 0) box->Step(change->iDelta > 0 ? 1 : -1);
+        return TRUE;  // the up-down control keeps no position of its own
+      }
+      break;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(form, focus)) focus_ = focus;
+      } else {
+        SetFocus(focus_ != nullptr && IsWindowEnabled(focus_) ? focus_ : controls_.mmo1);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      SetFocus(focus_ != nullptr && IsWindowEnabled(focus_) ? focus_ : controls_.mmo1);
+      return 0;
+    case WM_CLOSE:
+      FlushPanes();
+      if (logic_->CloseRequest()) DestroyWindow(form);
+      return 0;
+    case WM_DESTROY:
+      if (quit_on_destroy_) PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      controls_ = FormControls();
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(form, message, wparam, lparam);
+}
+
+std::u16string ProgramFolder() {
+  std::u16string path(MAX_PATH, u'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(path.data()),
+                                       static_cast<DWORD>(path.size()));
+    if (n == 0) return std::u16string();
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(u"\\/");
+  return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
+}
+
+}  // namespace ts

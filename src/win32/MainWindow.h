@@ -1,0 +1,198 @@
+// The program's one window on Windows, built from the system's own
+// controls: two multi-line EDIT panes, the bottom strip with its push
+// buttons, labels, two EDITs with UPDOWN buddies for the settings, the
+// keep-words check box and the locked-keywords EDIT. What the buttons do is
+// FormLogic's (window/FormLogic.h); this unit only makes the controls, lays
+// them out, turns their notifications into the logic's handlers and gives
+// the logic the panes, settings and message processing it reads and drives.
+//
+// Places and sizes are those of the window laid out at 96 dpi with a client
+// area of 1184 x 550, scaled by the system's DPI (the process is DPI-aware).
+// On resizing the left half keeps its width of 587, the bottom strip its
+// height of 41, the panes fill the rest below their header labels and the
+// strip's controls keep their places from the strip's top-left corner.
+// The Tab key moves through mmo1, mmo2, the five buttons (scramble, import,
+// export, clear left, clear right), the start and level settings, the check
+// box and the keywords edit, in that order.
+//
+// Pane text is UTF-16 as the EDIT holds it, CR LF between lines. A run's
+// added lines are collected and put into the pane in one replacement at
+// Flush, before any other operation on the pane, before input reaches the
+// window and at least every tenth of a second while a run goes on, so a long
+// run costs no more than the text it adds.
+#ifndef TS_WIN32_MAINWINDOW_H_
+#define TS_WIN32_MAINWINDOW_H_
+
+#include "win32/WindowsApi.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "window/FormLogic.h"
+
+namespace ts {
+
+// The control identifiers (WM_COMMAND), kept clear of IDOK and IDCANCEL,
+// which the dialog manager sends for Enter and Escape.
+enum ControlId : int {
+  kIdMmo1 = 101,
+  kIdMmo2,
+  kIdButton1,  // "打乱标题"
+  kIdButton2,  // "导入"
+  kIdButton3,  // "导出"
+  kIdButton4,  // "清空" (left)
+  kIdButton5,  // "清空" (right)
+  kIdStart,
+  kIdStartUpDown,
+  kIdLevel,
+  kIdLevelUpDown,
+  kIdKeepWords,
+  kIdLockedWords,
+  kIdLbl1,
+  kIdLabel2,
+  kIdLblTitleOutOrder1,
+  kIdLabel1,
+  kIdLblTitleOutOrder2,
+};
+
+// A multi-line EDIT as the logic's pane (FormPane's contract).
+class EditPane : public FormPane {
+ public:
+  explicit EditPane(HWND edit) : edit_(edit) {}
+  int LineCount() override;
+  std::u16string Line(int index) override;
+  void AddLine(std::u16string_view text) override;
+  std::u16string Text() override;
+  void Clear() override;
+  void Flush() override;
+  // True while added lines wait to be put into the EDIT.
+  bool Waiting() const { return !waiting_.empty(); }
+
+ private:
+  HWND edit_;
+  std::u16string waiting_;  // added lines, each ending in CR LF
+};
+
+// An EDIT with an UPDOWN buddy holding a number (window/NumberValue.h): the
+// EDIT takes only text of the accepted form, the value follows the text
+// (clamped into the range), losing the focus rewrites the text to show the
+// value, and the up-down arrows and the Up and Down keys step it by 1.
+class NumberBox : public FormSetting {
+ public:
+  NumberBox(HWND edit, HWND updown, int minimum, int maximum);
+  std::optional<std::int64_t> Hundredths() override { return hundredths_; }
+  // Sets the text (and so the value).
+  void SetText(std::u16string_view text);
+  // Moves the value by `steps` whole units within the range.
+  void Step(int steps);
+  // The text has changed: the value follows it.
+  void TextChanged();
+  // The EDIT has lost the focus: its text shows the value.
+  void FocusLost();
+
+  HWND edit() const { return edit_; }
+  HWND updown() const { return updown_; }
+
+ private:
+  static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                   UINT_PTR id, DWORD_PTR self);
+
+  HWND edit_;
+  HWND updown_;
+  int minimum_;
+  int maximum_;
+  std::optional<std::int64_t> hundredths_;
+  bool restoring_ = false;  // putting back the last accepted text
+};
+
+// The window's controls by their names in the layout.
+struct FormControls {
+  HWND Form1 = nullptr;
+  HWND mmo1 = nullptr;
+  HWND mmo2 = nullptr;
+  HWND Button1 = nullptr;  // scramble
+  HWND Button2 = nullptr;  // import
+  HWND Button3 = nullptr;  // export
+  HWND Button4 = nullptr;  // clear left
+  HWND Button5 = nullptr;  // clear right
+  HWND lbl1 = nullptr;
+  HWND Label2 = nullptr;
+  HWND lblTitleOutOrder1 = nullptr;
+  HWND edtTitleOutOrderLevel = nullptr;
+  HWND updTitleOutOrderLevel = nullptr;
+  HWND Label1 = nullptr;
+  HWND edtTitleOutOrderStart = nullptr;
+  HWND updTitleOutOrderStart = nullptr;
+  HWND lblTitleOutOrder2 = nullptr;
+  HWND chkKeepWords = nullptr;
+  HWND edtLockedWords = nullptr;
+};
+
+// The main window: made hidden by the constructor, shown by Show. The
+// dialogs and files must outlive it. Destroying the window (closing it, or
+// the logic closing it after a run) ends the message loop when
+// `quit_on_destroy` is set; the object itself lives until its owner lets
+// it go.
+class MainWindow {
+ public:
+  // Throws std::runtime_error when the window cannot be made.
+  MainWindow(HINSTANCE instance, FormDialogs& dialogs, FormFiles& files, bool quit_on_destroy);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Shows the window centred on the work area of its monitor.
+  void Show(int show_command);
+
+  const FormControls& controls() const { return controls_; }
+  FormLogic& logic() { return *logic_; }
+  EditPane& source() { return *source_; }
+  EditPane& result() { return *result_; }
+  NumberBox& level() { return *level_; }
+  NumberBox& start() { return *start_; }
+  // The system's DPI the window was laid out for (96 at 100 %).
+  int dpi() const { return dpi_; }
+  // False once the window has been destroyed.
+  bool alive() const { return controls_.Form1 != nullptr; }
+
+  // Handles every waiting message of the thread (the dialog keys of this
+  // window included) and puts waiting lines into the panes at least every
+  // tenth of a second. A WM_QUIT taken from the queue is posted again.
+  void ProcessWaitingMessages();
+  // Runs the thread's message loop until WM_QUIT; gives its exit code.
+  int RunMessageLoop();
+  // Whether `message` is meant for this window as a dialog (Tab and the
+  // like): call before TranslateMessage and DispatchMessage.
+  bool PreTranslate(MSG* message);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  void CreateControls(HINSTANCE instance);
+  void Layout(int width, int height);
+  void FlushPanes();
+  int Scale(int pixels) const;
+
+  FormControls controls_;
+  bool quit_on_destroy_;
+  int dpi_ = 96;
+  HFONT font16_ = nullptr;
+  HFONT font15_ = nullptr;
+  HFONT font12_ = nullptr;
+  HWND focus_ = nullptr;  // the control to get the focus back on activation
+  std::unique_ptr<EditPane> source_;
+  std::unique_ptr<EditPane> result_;
+  std::unique_ptr<NumberBox> level_;
+  std::unique_ptr<NumberBox> start_;
+  std::unique_ptr<FormLogic> logic_;
+  std::uint64_t last_flush_ = 0;  // GetTickCount64 at the last flush
+};
+
+// The folder of the running program, ending in a backslash.
+std::u16string ProgramFolder();
+
+}  // namespace ts
+
+#endif  // TS_WIN32_MAINWINDOW_H_
