@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The command for Windows: installs what is missing, cross-builds the core,
-# title-scramble and the core, command and fuzz-replay tests with mingw-w64 into
-# build-windows/, runs those tests, the command's end-to-end tests and the
-# Linux/Windows equivalence check under wine, and leaves
-#   build-windows/bin/title-scramble.exe          (needs only system DLLs)
-#   build-windows/title-scramble-windows.zip      (the program, README, licence)
+# The programs for Windows: installs what is missing, cross-builds the core,
+# the window program title-scrambler, the command title-scramble and their
+# tests with mingw-w64 into build-windows/, runs the core, window-logic,
+# command and fuzz-replay tests and the window's end-to-end tests under wine
+# on a virtual display (Xvfb), the command's end-to-end tests and the
+# Linux/Windows equivalence check, and leaves
+#   build-windows/bin/title-scrambler.exe   the window  (both need only
+#   build-windows/bin/title-scramble.exe    the command  system DLLs)
+#   build-windows/title-scrambler-windows.zip   both programs, the word-mode
+#                                               dictionary, READMEs, licence
 #
 #   scripts/build-windows.sh
 # Environment: BUILD_DIR (default build), the Linux build whose command and
@@ -17,6 +21,13 @@ jobs=2
 
 scripts/deps.sh --windows
 
+# Windows made under wine need a display: everything below runs on a
+# virtual one of its own (96 dpi), never on the user's.
+if [[ -z ${TS_VIRTUAL_DISPLAY:-} ]]; then
+  exec env TS_VIRTUAL_DISPLAY=1 xvfb-run -a -s "-screen 0 1600x900x24 -dpi 96 -nolisten tcp" \
+    "$0" "$@"
+fi
+
 # Everything wine keeps, in a prefix of this build's own. The first start
 # of a prefix sets it up, which takes a while.
 export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -26,26 +37,39 @@ echo "== wine prefix"
 wineserver -p 30 || true  # stays up between the many short runs below
 trap 'wineserver -k 2>/dev/null || true' EXIT
 "$wine" wineboot --init >/dev/null 2>&1 || true
+# The window asks for "宋体" (SimSun), which a Chinese Windows has; here a
+# Chinese face that Debian packages stands in for it.
+fonts_reg=$out/wine-fonts.reg
+printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+  '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
+  '"宋体"="WenQuanYi Zen Hei"' '"SimSun"="WenQuanYi Zen Hei"' |
+  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$fonts_reg"
+"$wine" regedit /S "$(winepath -w "$fonts_reg")" || true
 
 echo "== cross build"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake --preset windows "${launcher[@]}" >/dev/null
-targets=(title-scramble core_tests cli_tests)
+targets=(title-scrambler title-scramble core_tests window_tests cli_tests win32_tests)
 for t in title_out_order dbcs_cut title_file cli; do targets+=("fuzz_${t}_replay"); done
 cmake --build "$out" -j"$jobs" --target "${targets[@]}"
 
-echo "== the program needs only system DLLs"
+echo "== the programs need only system DLLs"
 exe=$out/bin/title-scramble.exe
-dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)
-echo "$dlls" | sed 's/^/  /'
-unexpected=$(echo "$dlls" | grep -v -x -E 'kernel32\.dll|msvcrt\.dll|shell32\.dll|user32\.dll|advapi32\.dll|ucrtbase\.dll|api-ms-win-.*\.dll' || true)
-if [[ -n $unexpected ]]; then
-  echo "build-windows: the program needs $unexpected" >&2
-  exit 1
-fi
+window_exe=$out/bin/title-scrambler.exe
+for program in "$window_exe" "$exe"; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' |
+    tr '[:upper:]' '[:lower:]' | sort -u)
+  echo "  $(basename "$program"): $(echo "$dlls" | tr '\n' ' ')"
+  system='kernel32|msvcrt|shell32|user32|advapi32|ucrtbase|gdi32|comctl32|comdlg32|api-ms-win-.*'
+  unexpected=$(echo "$dlls" | grep -v -x -E "($system)\.dll" || true)
+  if [[ -n $unexpected ]]; then
+    echo "build-windows: $(basename "$program") needs $unexpected" >&2
+    exit 1
+  fi
+done
 
-echo "== core, command (in-process) and fuzz-replay tests under wine"
+echo "== core, window logic, command (in-process), fuzz-replay and window tests under wine"
 ctest --test-dir "$out" -j"$jobs" --output-on-failure
 
 echo "== end-to-end tests of the Windows command under wine"
@@ -59,14 +83,21 @@ echo "== the Linux and the Windows command give the same bytes"
 WINE=$wine tests/windows/equivalence.sh "$linux_build/bin/title-scramble" "$exe"
 
 echo "== package"
-stage=$out/zip/title-scramble
-rm -rf "$out/zip" "$out/title-scramble-windows.zip"
+name=title-scrambler
+stage=$out/zip/$name
+rm -rf "$out/zip" "$out/$name-windows.zip" "$out/title-scramble-windows.zip"
 mkdir -p "$stage"
+x86_64-w64-mingw32-strip -o "$stage/title-scrambler.exe" "$window_exe"
 x86_64-w64-mingw32-strip -o "$stage/title-scramble.exe" "$exe"
-cp README.md "$stage/README.md"
+# Word mode's dictionary, which the window reads beside its program.
+cp "$(sed -n 's/^TS_DEFAULT_DICTIONARY:STRING=//p' "$out/CMakeCache.txt")" "$stage/dict.txt"
+dictionary_copyright=/usr/share/doc/python3-jieba/copyright
+if [[ -f $dictionary_copyright ]]; then cp "$dictionary_copyright" "$stage/dict.txt.copyright"; fi
+cp README.md README.zh-CN.md "$stage/"
 for licence in LICENSE LICENSE.txt COPYING; do
   if [[ -f $licence ]]; then cp "$licence" "$stage/"; fi
 done
-(cd "$out/zip" && cmake -E tar cf "$out/title-scramble-windows.zip" --format=zip title-scramble)
+(cd "$out/zip" && cmake -E tar cf "$out/$name-windows.zip" --format=zip "$name")
+echo "build-windows: $window_exe"
 echo "build-windows: $exe"
-echo "build-windows: $out/title-scramble-windows.zip ($(stat -c %s "$out/title-scramble-windows.zip") bytes)"
+echo "build-windows: $out/$name-windows.zip ($(stat -c %s "$out/$name-windows.zip") bytes)"

@@ -25,6 +25,7 @@ test_packages=(
 # build for it, wine to run what it builds.
 windows_packages=(
   g++-mingw-w64-x86-64-posix googletest wine wine64 python3
+  xvfb xauth  # a virtual display for the window and its tests under wine
 )
 
 packages=("${build_packages[@]}")

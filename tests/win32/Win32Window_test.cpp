@@ -1,0 +1,531 @@
+// The Windows window end to end: the real window with its native controls,
+// driven through their messages (WM_SETTEXT, BM_CLICK, WM_CHAR, the dialog
+// keys), with the dialogs and boxes answered by a fake and the files real.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/RandomSource.h"
+#include "core/Unicode.h"
+#include "win32/MainWindow.h"
+#include "win32/Win32Files.h"
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+namespace ts {
+namespace {
+
+std::u16string Text(HWND hwnd) {
+  const int n = GetWindowTextLengthW(hwnd);
+  std::u16string text(static_cast<std::size_t>(n) + 1, u'\0');
+  GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(text.data()), n + 1);
+  text.resize(static_cast<std::size_t>(n));
+  return text;
+}
+
+void SetText(HWND hwnd, const std::u16string& text) {
+  SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string Utf8(std::u16string_view text) {
+  std::string utf8;
+  AppendUtf8(text, &utf8);
+  return utf8;
+}
+
+std::vector<std::u16string> Lines(const std::u16string& text) {
+  std::vector<std::u16string> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = text.find(u"\r\n", from);
+    if (end == std::u16string::npos) {
+      lines.push_back(text.substr(from));
+      break;
+    }
+    lines.push_back(text.substr(from, end - from));
+    from = end + 2;
+  }
+  return lines;
+}
+
+// Answers the dialogs and boxes as a user would, and keeps what was asked.
+class ScriptedDialogs : public FormDialogs {
+ public:
+  struct Box {
+    std::u16string text;
+    std::u16string caption;
+    BoxButtons buttons;
+    BoxIcon icon;
+  };
+
+  std::u16string open_name;  // what the open dialog gives
+  std::u16string save_name;  // what the save dialog gives
+  BoxAnswer answer = BoxAnswer::kYes;
+  std::vector<std::u16string> filters;
+  std::vector<Box> boxes;
+  std::vector<std::u16string> errors;
+
+  std::u16string OpenFileName(std::u16string_view filter) override {
+    filters.emplace_back(filter);
+    return open_name;
+  }
+  std::u16string SaveFileName(std::u16string_view filter) override {
+    filters.emplace_back(filter);
+    return save_name;
+  }
+  BoxAnswer MessageBox(std::u16string_view text, std::u16string_view caption, BoxButtons buttons,
+                       BoxIcon icon) override {
+    boxes.push_back({std::u16string(text), std::u16string(caption), buttons, icon});
+    return buttons == BoxButtons::kOk ? BoxAnswer::kOk : answer;
+  }
+  void ErrorBox(std::u16string_view message) override { errors.emplace_back(message); }
+};
+
+class Win32WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SeedRandomSource(20240611);
+    window_ = std::make_unique<MainWindow>(GetModuleHandleW(nullptr), dialogs_, files_, false);
+    window_->Show(SW_SHOW);
+    c_ = window_->controls();
+    std::error_code error;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("ts-win32-" + std::to_string(GetCurrentProcessId()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_, error);
+    std::filesystem::create_directories(folder_);
+  }
+
+  void TearDown() override {
+    window_.reset();
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+  }
+
+  int Px(int pixels) const { return MulDiv(pixels, window_->dpi(), 96); }
+
+  // A control's place in the window's client area.
+  RECT Place(HWND hwnd) const {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    MapWindowPoints(nullptr, c_.Form1, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+
+  void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+
+  std::u16string Name(const char16_t* file) const {
+    return (folder_ / std::filesystem::path(file)).u16string();
+  }
+
+  static std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  ScriptedDialogs dialogs_;
+  Win32Files files_;
+  std::unique_ptr<MainWindow> window_;
+  FormControls c_;
+  std::filesystem::path folder_;
+};
+
+struct Expected {
+  const char* name;
+  HWND FormControls::*control;
+  const char16_t* window_class;
+  const char16_t* text;
+  int x, y, width, height;  // in the client area at 96 dpi
+  int font;                 // character height in pixels
+};
+
+// The layout table, in client coordinates: the bottom strip starts at 509.
+const Expected kLayout[] = {
+    {"lbl1", &FormControls::lbl1, u"Static", u"原始宝贝标题", 8, 8, 96, 16, 16},
+    {"mmo1", &FormControls::mmo1, u"Edit", u"", 0, 32, 587, 477, 16},
+    {"Label2", &FormControls::Label2, u"Static", u"新宝贝标题", 593, 8, 80, 16, 16},
+    {"mmo2", &FormControls::mmo2, u"Edit", u"", 587, 33, 597, 476, 16},
+    {"Button2", &FormControls::Button2, u"Button", u"导入", 19, 516, 75, 25, 16},
+    {"Button4", &FormControls::Button4, u"Button", u"清空", 114, 516, 75, 25, 16},
+    {"lblTitleOutOrder1", &FormControls::lblTitleOutOrder1, u"Static", u"乱序级别", 211, 521, 60,
+     15, 15},
+    {"Label1", &FormControls::Label1, u"Static", u"从", 351, 521, 15, 15, 15},
+    {"lblTitleOutOrder2", &FormControls::lblTitleOutOrder2, u"Static", u"个字符开始乱序", 425,
+     521, 105, 15, 15},
+    {"Button1", &FormControls::Button1, u"Button", u"打乱标题", 584, 516, 147, 25, 16},
+    {"Button3", &FormControls::Button3, u"Button", u"导出", 750, 516, 75, 25, 16},
+    {"Button5", &FormControls::Button5, u"Button", u"清空", 845, 516, 75, 25, 16},
+    {"chkKeepWords", &FormControls::chkKeepWords, u"Button", u"保持词语完整", 930, 519, 108, 21,
+     15},
+    {"edtLockedWords", &FormControls::edtLockedWords, u"Edit", u"", 1040, 517, 140, 23, 12},
+};
+
+std::u16string ClassOf(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return std::u16string(reinterpret_cast<const char16_t*>(name));
+}
+
+TEST_F(Win32WindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirTextsAndFonts) {
+  EXPECT_EQ(Text(c_.Form1), u"打乱宝贝标题");
+  RECT client;
+  GetClientRect(c_.Form1, &client);
+  EXPECT_EQ(client.right, Px(1184));
+  EXPECT_EQ(client.bottom, Px(550));
+  EXPECT_EQ(GetClassLongPtrW(c_.Form1, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+
+  for (const Expected& e : kLayout) {
+    SCOPED_TRACE(e.name);
+    HWND hwnd = c_.*e.control;
+    ASSERT_NE(hwnd, nullptr);
+    std::u16string window_class = ClassOf(hwnd);
+    std::transform(window_class.begin(), window_class.end(), window_class.begin(),
+                   [](char16_t ch) { return ch >= u'A' && ch <= u'Z' ? ch + 32 : ch; });
+    std::u16string wanted_class = e.window_class;
+    std::transform(wanted_class.begin(), wanted_class.end(), wanted_class.begin(),
+                   [](char16_t ch) { return ch >= u'A' && ch <= u'Z' ? ch + 32 : ch; });
+    EXPECT_EQ(window_class, wanted_class);
+    EXPECT_EQ(Text(hwnd), e.text);
+    const RECT r = Place(hwnd);
+    EXPECT_EQ(r.left, Px(e.x));
+    EXPECT_EQ(r.top, Px(e.y));
+    EXPECT_EQ(r.right - r.left, Px(e.width));
+    EXPECT_EQ(r.bottom - r.top, Px(e.height));
+    LOGFONTW font = {};
+    auto* handle = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    ASSERT_NE(handle, nullptr);
+    GetObjectW(handle, sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -Px(e.font));
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(font.lfFaceName)), u"宋体");
+  }
+
+  // A number edit is its EDIT and its up-down arrows, side by side.
+  const struct {
+    HWND edit, updown;
+    int x;
+    const char16_t* value;
+  } numbers[] = {{c_.edtTitleOutOrderLevel, c_.updTitleOutOrderLevel, 278, u"2"},
+                 {c_.edtTitleOutOrderStart, c_.updTitleOutOrderStart, 371, u"1"}};
+  for (const auto& n : numbers) {
+    const RECT edit = Place(n.edit);
+    const RECT arrows = Place(n.updown);
+    EXPECT_EQ(edit.left, Px(n.x));
+    EXPECT_EQ(edit.right, arrows.left);
+    EXPECT_EQ(arrows.right, Px(n.x + 49));
+    EXPECT_EQ(edit.top, Px(517));
+    EXPECT_EQ(arrows.top, Px(517));
+    EXPECT_EQ(edit.bottom - edit.top, Px(23));
+    EXPECT_EQ(arrows.bottom - arrows.top, Px(23));
+    EXPECT_EQ(Text(n.edit), n.value);
+    EXPECT_EQ(ClassOf(n.updown), u"msctls_updown32");
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(n.updown, UDM_GETBUDDY, 0, 0)), n.edit);
+    EXPECT_EQ(GetWindowLongW(n.updown, GWL_STYLE) & UDS_SETBUDDYINT, 0);
+  }
+
+  // The panes: multi-line, both scroll bars, no wrapping, Enter for lines.
+  for (HWND pane : {c_.mmo1, c_.mmo2}) {
+    const LONG style = GetWindowLongW(pane, GWL_STYLE);
+    const LONG wanted = ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN |
+                        WS_VSCROLL | WS_HSCROLL | WS_TABSTOP;
+    EXPECT_EQ(style & wanted, wanted);
+  }
+  EXPECT_EQ(SendMessageW(c_.chkKeepWords, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  wchar_t cue[64] = {};
+  ASSERT_TRUE(SendMessageW(c_.edtLockedWords, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64));
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(cue)), u"锁定关键词，用逗号分隔");
+  EXPECT_TRUE(IsWindowEnabled(c_.Button1));
+}
+
+TEST_F(Win32WindowTest, OpensCentredOnTheWorkArea) {
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT frame;
+  GetWindowRect(c_.Form1, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  if (width > work.right - work.left || height > work.bottom - work.top) {
+    GTEST_SKIP() << "the work area is smaller than the window";
+  }
+  EXPECT_LE(std::abs((frame.left - work.left) - (work.right - frame.right)), 1);
+  EXPECT_LE(std::abs((frame.top - work.top) - (work.bottom - frame.bottom)), 1);
+}
+
+TEST_F(Win32WindowTest, ResizingKeepsTheLeftWidthAndTheStripHeightWhileThePanesFill) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1500, 700}, {900, 400}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.width);
+    RECT frame = {0, 0, Px(size.width), Px(size.height)};
+    AdjustWindowRectEx(&frame, GetWindowLongW(c_.Form1, GWL_STYLE), FALSE,
+                       GetWindowLongW(c_.Form1, GWL_EXSTYLE));
+    SetWindowPos(c_.Form1, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    RECT client;
+    GetClientRect(c_.Form1, &client);
+    ASSERT_EQ(client.right, Px(size.width));
+    ASSERT_EQ(client.bottom, Px(size.height));
+    const int strip = client.bottom - Px(41);
+    const RECT left = Place(c_.mmo1);
+    EXPECT_EQ(left.left, 0);
+    EXPECT_EQ(left.right, Px(587));
+    EXPECT_EQ(left.top, Px(32));
+    EXPECT_EQ(left.bottom, strip);
+    const RECT right = Place(c_.mmo2);
+    EXPECT_EQ(right.left, Px(587));
+    EXPECT_EQ(right.right, client.right);
+    EXPECT_EQ(right.top, Px(33));
+    EXPECT_EQ(right.bottom, strip);
+    EXPECT_EQ(Place(c_.Button1).left, Px(584));
+    EXPECT_EQ(Place(c_.Button1).top, strip + Px(7));
+    EXPECT_EQ(Place(c_.Button5).left, Px(845));
+    EXPECT_EQ(Place(c_.edtLockedWords).top, strip + Px(8));
+  }
+}
+
+TEST_F(Win32WindowTest, TabMovesThroughTheControlsInTheirOrder) {
+  const HWND order[] = {c_.mmo1,         c_.mmo2,       c_.Button1,
+                        c_.Button2,      c_.Button3,    c_.Button4,
+                        c_.Button5,      c_.edtTitleOutOrderStart,
+                        c_.edtTitleOutOrderLevel,       c_.chkKeepWords,
+                        c_.edtLockedWords, c_.mmo1};
+  SetFocus(c_.mmo1);
+  ASSERT_EQ(GetFocus(), c_.mmo1);
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    SCOPED_TRACE(i);
+    MSG tab = {GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_TRUE(window_->PreTranslate(&tab));
+    EXPECT_EQ(GetFocus(), order[i]);
+  }
+  // The panes take Tab as a move, not as text.
+  EXPECT_EQ(Text(c_.mmo1), u"");
+  EXPECT_EQ(Text(c_.mmo2), u"");
+}
+
+// A title as a multiset of its characters, blanks left out (a split loses
+// the blanks where the kept part and the rest meet).
+std::u16string Letters(std::u16string text) {
+  text.erase(std::remove(text.begin(), text.end(), u' '), text.end());
+  std::sort(text.begin(), text.end());
+  return text;
+}
+
+TEST_F(Win32WindowTest, ScrambleButtonWritesOneScrambleOfEachTitlePerLine) {
+  // Titles of distinct Chinese characters: with the default settings (level
+  // 2, start 1, which falls inside the first character) each is cut in
+  // three pieces and the first piece never stays first.
+  const std::vector<std::u16string> titles = {
+      u"春夏秋冬东南西北", u"新款女装连衣裙夏季", u"", u"男士休闲运动鞋透气", u"天地玄黄宇宙洪荒",
+      u"金木水火土日月星辰", u"苹果香蕉橘子葡萄西瓜"};
+  std::u16string text;
+  for (const std::u16string& title : titles) text += title + u"\r\n";
+  SetText(c_.mmo1, text);
+  SetText(c_.mmo2, u"上一次的结果");
+
+  Click(c_.Button1);
+
+  ASSERT_TRUE(dialogs_.errors.empty()) << Utf8(dialogs_.errors.front());
+  EXPECT_TRUE(IsWindowEnabled(c_.Button1));
+  const std::u16string result = Text(c_.mmo2);
+  ASSERT_GE(result.size(), 2u);
+  EXPECT_EQ(result.substr(result.size() - 2), u"\r\n");  // every line ended
+  const std::vector<std::u16string> lines = Lines(result);
+  ASSERT_EQ(lines.size(), titles.size());
+  EXPECT_EQ(window_->result().LineCount(), static_cast<int>(titles.size()));
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    SCOPED_TRACE(Utf8(titles[i]));
+    EXPECT_EQ(Letters(lines[i]), Letters(titles[i]));
+    if (!titles[i].empty()) {
+      EXPECT_NE(lines[i][0], titles[i][0]);
+    }
+  }
+}
+
+TEST_F(Win32WindowTest, ASettingLeftEmptyStopsTheRunWithTheConversionError) {
+  for (HWND setting : {c_.edtTitleOutOrderStart, c_.edtTitleOutOrderLevel}) {
+    SCOPED_TRACE(setting == c_.edtTitleOutOrderStart ? "start" : "level");
+    dialogs_.errors.clear();
+    SetText(c_.edtTitleOutOrderStart, u"1");
+    SetText(c_.edtTitleOutOrderLevel, u"2");
+    SetText(setting, u"");
+    SetText(c_.mmo1, u"春夏秋冬东南西北\r\n");
+    SetText(c_.mmo2, u"上一次的结果");
+
+    Click(c_.Button1);
+
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_EQ(dialogs_.errors[0], u"Could not convert variant of type (Null) into type (Integer)");
+    EXPECT_EQ(Text(c_.mmo2), u"");
+    EXPECT_TRUE(IsWindowEnabled(c_.Button1));
+  }
+}
+
+TEST_F(Win32WindowTest, NumberEditsTakeNumbersOnlyAndClampWhatTheyShow) {
+  HWND level = c_.edtTitleOutOrderLevel;
+  NumberBox& box = window_->level();
+  SetFocus(level);
+  SetText(level, u"");
+  // Typed as keystrokes: the letter and the second point are refused.
+  for (char16_t c : std::u16string(u"1a5.0.0")) SendMessageW(level, WM_CHAR, c, 0);
+  EXPECT_EQ(Text(level), u"15.00");
+  EXPECT_EQ(box.Hundredths(), 1500);
+  // The value follows the text at once, clamped, before the focus leaves.
+  SetText(level, u"1500");
+  EXPECT_EQ(Text(level), u"1500");
+  EXPECT_EQ(box.Hundredths(), 99900);
+  SetFocus(c_.mmo1);
+  EXPECT_EQ(Text(level), u"999");
+  // A text not of the accepted form is refused whole.
+  SetText(level, u"12x");
+  EXPECT_EQ(Text(level), u"999");
+
+  // The Up and Down keys step by 1 within the range.
+  const struct {
+    const char16_t* from;
+    UINT key;
+    const char16_t* to;
+  } steps[] = {{u"2", VK_UP, u"3"},     {u"2.5", VK_DOWN, u"1.5"}, {u"999", VK_UP, u"999"},
+               {u"1", VK_DOWN, u"1"},   {u"", VK_UP, u"1"},        {u"0", VK_DOWN, u"1"}};
+  SetFocus(level);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(Utf8(step.from));
+    SetText(level, step.from);
+    SendMessageW(level, WM_KEYDOWN, step.key, 0);
+    SendMessageW(level, WM_KEYUP, step.key, 0);
+    EXPECT_EQ(Text(level), step.to);
+  }
+}
+
+TEST_F(Win32WindowTest, ExportWritesThePaneInCodePage936WithCrLfAndAsksBeforeOverwriting) {
+  SetText(c_.mmo2, u"宝贝标题\r\nA€B\r\n");
+  dialogs_.save_name = Name(u"导出/titles");  // no extension, folder missing
+
+  Click(c_.Button3);
+
+  const std::filesystem::path written = folder_ / std::filesystem::path(u"导出/titles.txt");
+  EXPECT_EQ(FileBytes(written), std::string("\xB1\xA6\xB1\xB4\xB1\xEA\xCC\xE2\r\nA\x80" "B\r\n"));
+  ASSERT_EQ(dialogs_.filters.size(), 1u);
+  EXPECT_EQ(dialogs_.filters[0], kExportFilter);
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].text, u"导出成功！");
+  EXPECT_EQ(dialogs_.boxes[0].caption, u"提示");
+  EXPECT_EQ(dialogs_.boxes[0].buttons, BoxButtons::kOk);
+  EXPECT_EQ(dialogs_.boxes[0].icon, BoxIcon::kInformation);
+
+  // Again onto the same file: the question, and No keeps the old file.
+  dialogs_.boxes.clear();
+  dialogs_.answer = BoxAnswer::kNo;
+  SetText(c_.mmo2, u"别的\r\n");
+  Click(c_.Button3);
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].text, u"文件已存在，是否覆盖?");
+  EXPECT_EQ(dialogs_.boxes[0].buttons, BoxButtons::kYesNo);
+  EXPECT_EQ(dialogs_.boxes[0].icon, BoxIcon::kQuestion);
+  EXPECT_EQ(FileBytes(written).size(), 15u);
+
+  // A folder where the file should be: the failure box with the reason.
+  dialogs_.boxes.clear();
+  std::filesystem::create_directories(folder_ / "taken.txt");
+  dialogs_.save_name = Name(u"taken.txt");
+  Click(c_.Button3);
+  ASSERT_FALSE(dialogs_.boxes.empty());
+  const std::u16string& failure = dialogs_.boxes.back().text;
+  EXPECT_EQ(failure.rfind(u"导出失败！原因：无法", 0), 0u) << Utf8(failure);
+  EXPECT_NE(failure.find(u"\r\n请重试，仍有问题请联系软件开发商！"), std::u16string::npos);
+}
+
+TEST_F(Win32WindowTest, ImportAddsTheFileLinesAfterThePane) {
+  {
+    std::ofstream out(folder_ / "titles.txt", std::ios::binary);
+    out << "\xEF\xBB\xBF" "\xE6\x98\xA5\xE5\xA4\x8F\r\n" "second\n" "\xE2\x82\xAC";  // BOM, 春夏
+  }
+  SetText(c_.mmo1, u"已有的标题");
+  dialogs_.open_name = Name(u"titles.txt");
+
+  Click(c_.Button2);
+
+  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_TRUE(dialogs_.errors.empty());
+  ASSERT_EQ(dialogs_.filters.size(), 1u);
+  EXPECT_EQ(dialogs_.filters[0], kImportFilter);
+  EXPECT_EQ(Text(c_.mmo1), u"已有的标题\r\n春夏\r\nsecond\r\n€\r\n");
+  EXPECT_EQ(window_->source().LineCount(), 4);
+  EXPECT_EQ(window_->source().Line(3), u"€");
+
+  // A name that is no file: the box, and the pane as it was.
+  dialogs_.open_name = Name(u"missing.txt");
+  Click(c_.Button2);
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].text, u"文件不存在，请重新选择！");
+  EXPECT_EQ(window_->source().LineCount(), 4);
+}
+
+TEST_F(Win32WindowTest, PanesCountReadAndAddLinesAsTheLogicExpects) {
+  EditPane& pane = window_->source();
+  const struct {
+    const char16_t* text;
+    int lines;
+  } counts[] = {{u"", 0}, {u"a\r\n", 1}, {u"a", 1}, {u"a\r\n\r\nb", 3}, {u"a\r\nb\r\n\r\n", 3}};
+  for (const auto& c : counts) {
+    SCOPED_TRACE(Utf8(c.text));
+    SetText(c_.mmo1, c.text);
+    EXPECT_EQ(pane.LineCount(), c.lines);
+  }
+  SetText(c_.mmo1, std::u16string(5000, u'长') + u"\r\nb");
+  EXPECT_EQ(pane.Line(0), std::u16string(4096, u'长'));
+  EXPECT_EQ(pane.Line(1), u"b");
+  EXPECT_EQ(pane.Line(2), u"");
+  EXPECT_EQ(pane.Line(-1), u"");
+
+  // Added lines: on lines of their own, breaks of any kind made CR LF, and
+  // seen by every other operation before they are shown.
+  SetText(c_.mmo1, u"a");
+  pane.AddLine(u"b\nc\rd");
+  EXPECT_EQ(pane.LineCount(), 4);
+  pane.AddLine(u"");
+  EXPECT_EQ(Text(c_.mmo1), u"a\r\nb\r\nc\r\nd\r\n");  // the empty line still waits
+  EXPECT_EQ(pane.Text(), u"a\r\nb\r\nc\r\nd\r\n\r\n");
+  pane.AddLine(u"x");
+  pane.Clear();
+  EXPECT_EQ(pane.Text(), u"");
+}
+
+TEST_F(Win32WindowTest, ACloseDuringARunWaitsForItsLastLine) {
+  std::u16string text;
+  for (int i = 0; i < 300; ++i) text += u"春夏秋冬东南西北\r\n";
+  SetText(c_.mmo1, text);
+  // The hook sees the right pane's last text as the window goes.
+  static int lines_at_close;
+  static HWND pane;
+  lines_at_close = -1;
+  pane = c_.mmo2;
+  HHOOK hook = SetWindowsHookExW(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wparam, LPARAM lparam) -> LRESULT {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);
+        if (code == HC_ACTION && call->hwnd == pane && call->message == WM_DESTROY) {
+          lines_at_close = static_cast<int>(SendMessageW(pane, EM_GETLINECOUNT, 0, 0)) - 1;
+        }
+        return CallNextHookEx(nullptr, code, wparam, lparam);
+      },
+      nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  HWND form = c_.Form1;
+  PostMessageW(form, WM_CLOSE, 0, 0);  // handled between two lines of the run
+
+  Click(c_.Button1);
+
+  UnhookWindowsHookEx(hook);
+  EXPECT_FALSE(IsWindow(form));
+  EXPECT_FALSE(window_->alive());
+  EXPECT_EQ(lines_at_close, 300);
+}
+
+}  // namespace
+}  // namespace ts
