@@ -255,15 +255,16 @@ MainWindow::MainWindow(HINSTANCE instance, FormDialogs& dialogs, FormFiles& file
   if (dpi_ <= 0) dpi_ = 96;
 
   // The client area of 1184 x 550, centred on the work area of the primary
-  // monitor (where a new window opens), its title bar kept on the screen.
+  // monitor (where a new window opens).
   constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
   RECT frame = {0, 0, Scale(kClientWidth), Scale(kClientHeight)};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
   RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  // On a work area smaller than the window: at its top-left, made to fit.
+  const int width = std::min<int>(frame.right - frame.left, work.right - work.left);
+  const int height = std::min<int>(frame.bottom - frame.top, work.bottom - work.top);
   const int x = std::max<int>(work.left, work.left + (work.right - work.left - width) / 2);
   const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - height) / 2);
 
