@@ -72,6 +72,23 @@ Answered AnswerDialog(const std::function<void()>& open, const std::function<voi
   return outcome;
 }
 
+// Whether the box shows the system's shared icon `icon`.
+bool ShowsIcon(HWND box, LPCWSTR icon) {
+  std::pair<HICON, bool> match(LoadIconW(nullptr, icon), false);
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* m = reinterpret_cast<std::pair<HICON, bool>*>(data);
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+            reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == m->first) {
+          m->second = true;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&match));
+  return match.second;
+}
+
 void Press(HWND dialog, int id) {
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
