@@ -56,22 +56,6 @@ bool IsInputMessage(UINT message) {
   return message >= WM_NCLBUTTONDOWN && message <= WM_NCXBUTTONDBLCLK;
 }
 
-// The panes move the focus on with Tab as the other controls do; Ctrl+Tab
-// puts a tab into the text.
-LRESULT CALLBACK PaneProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR /*id*/,
-                          DWORD_PTR /*data*/) {
-  if (message == WM_GETDLGCODE) {
-    LRESULT code = DefSubclassProc(hwnd, message, wparam, lparam);
-    const auto* msg = reinterpret_cast<const MSG*>(lparam);
-    if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB &&
-        (GetKeyState(VK_CONTROL) & 0x8000) == 0) {
-      code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
-    }
-    return code;
-  }
-  return DefSubclassProc(hwnd, message, wparam, lparam);
-}
-
 // Messages by which an edit's text can change.
 bool ChangesText(UINT message) {
   switch (message) {
@@ -97,31 +81,68 @@ bool ChangesText(UINT message) {
 
 // ---- EditPane
 
-int EditPane::LineCount() {
-  Flush();
-  int count = static_cast<int>(Send(edit_, EM_GETLINECOUNT));
-  const LRESULT last = Send(edit_, EM_LINEINDEX, static_cast<WPARAM>(count - 1));
-  if (count > 0 && last >= 0 && Send(edit_, EM_LINELENGTH, static_cast<WPARAM>(last)) == 0) {
-    --count;  // an empty last line does not count
+EditPane::EditPane(HWND edit) : edit_(edit) {
+  SetWindowSubclass(edit_, EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK EditPane::EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                    UINT_PTR /*id*/, DWORD_PTR self) {
+  auto* pane = reinterpret_cast<EditPane*>(self);
+  switch (message) {
+    case WM_GETDLGCODE: {
+      LRESULT code = DefSubclassProc(hwnd, message, wparam, lparam);
+      const auto* msg = reinterpret_cast<const MSG*>(lparam);
+      if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB &&
+          (GetKeyState(VK_CONTROL) & 0x8000) == 0) {
+        code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+      }
+      return code;
+    }
+    // The changes that EN_CHANGE does not report for every kind of edit.
+    case WM_SETTEXT:
+    case EM_REPLACESEL:
+    case EM_SETHANDLE:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+      pane->read_ = false;
+      break;
+    default:
+      break;
   }
-  return count;
+  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+void EditPane::Read() {
+  Flush();
+  if (read_) return;
+  text_ = WindowText(edit_);
+  starts_.clear();
+  starts_.push_back(0);
+  for (std::size_t at = text_.find(u"\r\n"); at != std::u16string::npos;
+       at = text_.find(u"\r\n", at + 2)) {
+    starts_.push_back(at + 2);
+  }
+  read_ = true;
+}
+
+int EditPane::LineCount() {
+  Read();
+  std::size_t count = starts_.size();
+  if (starts_.back() == text_.size()) --count;  // an empty last line does not count
+  return static_cast<int>(count);
 }
 
 std::u16string EditPane::Line(int index) {
-  Flush();
-  if (index < 0 || index >= static_cast<int>(Send(edit_, EM_GETLINECOUNT))) return {};
-  const LRESULT start = Send(edit_, EM_LINEINDEX, static_cast<WPARAM>(index));
-  if (start < 0) return {};
-  const int length = static_cast<int>(Send(edit_, EM_LINELENGTH, static_cast<WPARAM>(start)));
-  const int wanted = std::min(length, kMaxLineLength);
-  if (wanted <= 0) return {};
-  // EM_GETLINE takes the buffer's size in its first character.
-  std::u16string line(static_cast<std::size_t>(wanted) + 1, u'\0');
-  line[0] = static_cast<char16_t>(wanted);
-  const LRESULT got = Send(edit_, EM_GETLINE, static_cast<WPARAM>(index),
-                           reinterpret_cast<LPARAM>(line.data()));
-  line.resize(static_cast<std::size_t>(std::clamp<LRESULT>(got, 0, wanted)));
-  return line;
+  Read();
+  if (index < 0 || static_cast<std::size_t>(index) >= starts_.size()) return {};
+  const std::size_t start = starts_[static_cast<std::size_t>(index)];
+  const std::size_t end = static_cast<std::size_t>(index) + 1 < starts_.size()
+                              ? starts_[static_cast<std::size_t>(index) + 1] - 2
+                              : text_.size();
+  return text_.substr(start, std::min<std::size_t>(end - start, kMaxLineLength));
 }
 
 void EditPane::AddLine(std::u16string_view text) {
@@ -140,14 +161,17 @@ void EditPane::AddLine(std::u16string_view text) {
 }
 
 std::u16string EditPane::Text() {
-  Flush();
-  return WindowText(edit_);
+  Read();
+  return text_;
 }
 
 void EditPane::Clear() {
   std::u16string().swap(waiting_);
   SetWindowTextW(edit_, L"");
   Send(edit_, EM_EMPTYUNDOBUFFER);
+  read_ = false;
+  std::u16string().swap(text_);
+  std::vector<std::size_t>().swap(starts_);
 }
 
 void EditPane::Flush() {
@@ -343,7 +367,7 @@ void MainWindow::CreateControls(HINSTANCE instance) {
     return hwnd;
   };
   constexpr DWORD kPane = WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                          ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+                          ES_AUTOHSCROLL | ES_WANTRETURN;
   constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
   constexpr DWORD kLabel = SS_LEFTNOWORDWRAP | SS_NOPREFIX;
   constexpr DWORD kEdit = WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
@@ -377,10 +401,7 @@ void MainWindow::CreateControls(HINSTANCE instance) {
   controls_.lblTitleOutOrder2 =
       child(L"STATIC", u"个字符开始乱序", kLabel, 0, kIdLblTitleOutOrder2, font15_);
 
-  for (HWND pane : {controls_.mmo1, controls_.mmo2}) {
-    Send(pane, EM_SETLIMITTEXT, 0x7FFFFFFE);
-    SetWindowSubclass(pane, PaneProc, 1, 0);
-  }
+  for (HWND pane : {controls_.mmo1, controls_.mmo2}) Send(pane, EM_SETLIMITTEXT, 0x7FFFFFFE);
   // The up-down controls only report the arrows pressed; the boxes keep
   // the value (no position, no acceleration of their own).
   UDACCEL single = {0, 1};
@@ -540,6 +561,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
           default:
             break;
         }
+      }
+      if (code == EN_CHANGE && (id == kIdMmo1 || id == kIdMmo2)) {
+        (id == kIdMmo1 ? source_ : result_)->TextChanged();
+        return 0;
       }
       NumberBox* box = id == kIdLevel ? level_.get() : id == kIdStart ? start_.get() : nullptr;
       if (box != nullptr && code == EN_CHANGE) box->TextChanged();

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "window/FormLogic.h"
 
@@ -57,10 +58,15 @@ enum ControlId : int {
   kIdLblTitleOutOrder2,
 };
 
-// A multi-line EDIT as the logic's pane (FormPane's contract).
+// A multi-line EDIT as the logic's pane (FormPane's contract). The pane
+// reads the EDIT's text once and answers LineCount, Line and Text from that
+// copy until the text changes (any change: typing, pasting, WM_SETTEXT,
+// EM_REPLACESEL), so a run reads every line in constant time whatever the
+// EDIT's own cost of finding line i. Tab moves the focus on; Ctrl+Tab puts
+// a tab into the text.
 class EditPane : public FormPane {
  public:
-  explicit EditPane(HWND edit) : edit_(edit) {}
+  explicit EditPane(HWND edit);
   int LineCount() override;
   std::u16string Line(int index) override;
   void AddLine(std::u16string_view text) override;
@@ -69,10 +75,20 @@ class EditPane : public FormPane {
   void Flush() override;
   // True while added lines wait to be put into the EDIT.
   bool Waiting() const { return !waiting_.empty(); }
+  // The EDIT's text has changed (EN_CHANGE): the copy is read again.
+  void TextChanged() { read_ = false; }
 
  private:
+  static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                   UINT_PTR id, DWORD_PTR self);
+  // Flushes, then makes sure the copy is the EDIT's text.
+  void Read();
+
   HWND edit_;
   std::u16string waiting_;  // added lines, each ending in CR LF
+  bool read_ = false;       // text_ and starts_ are the EDIT's text
+  std::u16string text_;
+  std::vector<std::size_t> starts_;  // where each line of text_ begins
 };
 
 // An EDIT with an UPDOWN buddy holding a number (window/NumberValue.h): the

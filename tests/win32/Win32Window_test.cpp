@@ -483,6 +483,27 @@ TEST_F(Win32WindowTest, PanesCountReadAndAddLinesAsTheLogicExpects) {
   EXPECT_EQ(pane.Line(2), u"");
   EXPECT_EQ(pane.Line(-1), u"");
 
+  // Every kind of change is seen by the next read: typing, pasting,
+  // replacing the selection.
+  SetText(c_.mmo1, u"ab\r\ncd");
+  ASSERT_EQ(pane.Line(1), u"cd");
+  SetFocus(c_.mmo1);
+  SendMessageW(c_.mmo1, EM_SETSEL, 6, 6);
+  SendMessageW(c_.mmo1, WM_CHAR, u'e', 0);
+  EXPECT_EQ(pane.Line(1), u"cde");
+  SendMessageW(c_.mmo1, WM_CHAR, VK_RETURN, 0);
+  EXPECT_EQ(pane.LineCount(), 2);
+  SendMessageW(c_.mmo1, WM_CHAR, u'f', 0);
+  EXPECT_EQ(pane.LineCount(), 3);
+  SendMessageW(c_.mmo1, EM_SETSEL, 0, 1);
+  SendMessageW(c_.mmo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"x"));
+  EXPECT_EQ(pane.Line(0), u"xb");
+  SendMessageW(c_.mmo1, EM_SETSEL, 0, 2);
+  SendMessageW(c_.mmo1, WM_CUT, 0, 0);
+  EXPECT_EQ(pane.Text(), u"\r\ncde\r\nf");
+  SendMessageW(c_.mmo1, WM_UNDO, 0, 0);
+  EXPECT_EQ(pane.Line(0), u"xb");
+
   // Added lines: on lines of their own, breaks of any kind made CR LF, and
   // seen by every other operation before they are shown.
   SetText(c_.mmo1, u"a");
