@@ -23,8 +23,12 @@ constexpr int kStripHeight = 41;  // Panel3
 constexpr int kLeftHeader = 32;   // Panel5
 constexpr int kRightHeader = 33;  // Panel4
 
-// How often a run's added lines are put into the panes at the least.
+// How often a run's added lines are put into the panes at the least: every
+// tenth of a second, or, when putting them in takes long (the EDIT's cost
+// of a replacement grows with its text), after four times as long as the
+// last time took, so that showing the lines costs at most a fifth of a run.
 constexpr std::uint64_t kFlushInterval = 100;  // milliseconds
+constexpr std::uint64_t kFlushShare = 4;
 
 // A pane line is read up to this many characters.
 constexpr int kMaxLineLength = 4096;
@@ -471,9 +475,11 @@ void MainWindow::Show(int show_command) {
 }
 
 void MainWindow::FlushPanes() {
-  last_flush_ = GetTickCount64();
+  const std::uint64_t start = GetTickCount64();
   if (source_) source_->Flush();
   if (result_) result_->Flush();
+  const std::uint64_t end = GetTickCount64();
+  next_flush_ = end + std::max(kFlushInterval, kFlushShare * (end - start));
 }
 
 bool MainWindow::PreTranslate(MSG* message) {
@@ -496,7 +502,7 @@ void MainWindow::ProcessWaitingMessages() {
       DispatchMessageW(&message);
     }
   }
-  if (GetTickCount64() - last_flush_ >= kFlushInterval) FlushPanes();
+  if (GetTickCount64() >= next_flush_) FlushPanes();
 }
 
 int MainWindow::RunMessageLoop() {

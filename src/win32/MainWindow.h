@@ -18,8 +18,9 @@
 // Pane text is UTF-16 as the EDIT holds it, CR LF between lines. A run's
 // added lines are collected and put into the pane in one replacement at
 // Flush, before any other operation on the pane, before input reaches the
-// window and at least every tenth of a second while a run goes on, so a long
-// run costs no more than the text it adds.
+// window and, while a run goes on, every tenth of a second or (when that
+// takes long) after four times as long as it took, so a long run costs
+// little more than the text it adds.
 #ifndef TS_WIN32_MAINWINDOW_H_
 #define TS_WIN32_MAINWINDOW_H_
 
@@ -174,8 +175,8 @@ class MainWindow {
   bool alive() const { return controls_.Form1 != nullptr; }
 
   // Handles every waiting message of the thread (the dialog keys of this
-  // window included) and puts waiting lines into the panes at least every
-  // tenth of a second. A WM_QUIT taken from the queue is posted again.
+  // window included) and puts waiting lines into the panes when it is time
+  // (see above). A WM_QUIT taken from the queue is posted again.
   void ProcessWaitingMessages();
   // Runs the thread's message loop until WM_QUIT; gives its exit code.
   int RunMessageLoop();
@@ -203,7 +204,7 @@ class MainWindow {
   std::unique_ptr<NumberBox> level_;
   std::unique_ptr<NumberBox> start_;
   std::unique_ptr<FormLogic> logic_;
-  std::uint64_t last_flush_ = 0;  // GetTickCount64 at the last flush
+  std::uint64_t next_flush_ = 0;  // GetTickCount64 when waiting lines are shown next
 };
 
 // The folder of the running program, ending in a backslash.

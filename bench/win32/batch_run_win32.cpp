@@ -1,0 +1,86 @@
+// Times the Windows window's batch run over many titles with the real
+// window and its EDIT panes, against its floor: the same number of lines
+// only read from the left pane with the events processed after each,
+// writing nothing.
+//
+//   win32_batch_run_bench.exe [titles]      (default 100000)
+//
+// Under wine it needs a display, e.g. from the source folder after
+// scripts/build-windows.sh:
+//   cmake --build build-windows --target win32_batch_run_bench
+//   WINEPREFIX=$PWD/build-windows/wine xvfb-run -a wine \
+//     build-windows/bin/win32_batch_run_bench.exe 200000
+// The titles are built from a fixed seed, so every run sees the same text.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ShopTitles.h"
+#include "core/RandomSource.h"
+#include "win32/MainWindow.h"
+#include "win32/Win32Files.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+class NoDialogs : public ts::FormDialogs {
+ public:
+  std::u16string OpenFileName(std::u16string_view) override { return {}; }
+  std::u16string SaveFileName(std::u16string_view) override { return {}; }
+  ts::BoxAnswer MessageBox(std::u16string_view, std::u16string_view, ts::BoxButtons,
+                           ts::BoxIcon) override {
+    return ts::BoxAnswer::kOk;
+  }
+  void ErrorBox(std::u16string_view message) override {
+    std::string text(message.begin(), message.end());
+    std::fprintf(stderr, "error box: %s\n", text.c_str());
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+  ts::SeedRandomSource(1);
+  ts::bench::ShopTitles titles;
+  std::u16string text;
+  for (int i = 0; i < n; ++i) text += titles.Next() + u"\r\n";
+
+  NoDialogs dialogs;
+  ts::Win32Files files;
+  ts::MainWindow window(GetModuleHandleW(nullptr), dialogs, files, false);
+  window.Show(SW_SHOW);
+  const ts::FormControls& c = window.controls();
+
+  auto start = Clock::now();
+  SendMessageW(c.mmo1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  const double set_text = Seconds(Clock::now() - start);
+
+  // The floor: every line read, the events processed after each.
+  start = Clock::now();
+  ts::EditPane& source = window.source();
+  const int lines = source.LineCount();
+  std::size_t characters = 0;
+  for (int i = 0; i < lines; ++i) {
+    characters += source.Line(i).size();
+    window.ProcessWaitingMessages();
+  }
+  const double floor = Seconds(Clock::now() - start);
+
+  start = Clock::now();
+  SendMessageW(c.Button1, BM_CLICK, 0, 0);
+  const double run = Seconds(Clock::now() - start);
+  const int results = window.result().LineCount();
+
+  std::printf("titles %d (%zu characters), put into the pane in %.2f s\n", lines, characters,
+              set_text);
+  std::printf("floor (read + events): %.2f s\n", floor);
+  std::printf("batch run:             %.2f s  (%.0f titles/s, %.1f x the floor), %d result lines\n",
+              run, lines / run, run / floor, results);
+  return results == lines ? 0 : 1;
+}
