@@ -12,8 +12,9 @@ namespace {
 
 // Buffers reused from one title to the next; they carry nothing between calls.
 struct Scratch {
-  std::u16string text;
+  std::vector<char16_t> text;
   std::vector<std::uint8_t> inside;  // inside[p]: gap p is protected
+  std::vector<std::uint32_t> ends;   // of the words of the title
 };
 
 Scratch& GetScratch() {
@@ -29,6 +30,20 @@ void FillRules(std::u16string_view text, const WordProtection& protection,
   rules->protected_gaps.clear();
   rules->prefix_ends_at_boundary = false;
   if (!protection.active()) return;
+  const bool keywords = protection.keywords != nullptr && !protection.keywords->empty();
+  if (!keywords) {
+    // Word mode alone: the gaps inside each word, word by word (two words
+    // never touch: the gap between them is not inside either).
+    std::vector<std::uint32_t>& ends = GetScratch().ends;
+    FindWordEnds(text, *protection.dictionary, &ends);
+    std::uint32_t from = 0;
+    for (std::uint32_t end : ends) {
+      if (end - from >= 2) rules->protected_gaps.push_back({from + 1, end - 1});
+      from = end;
+    }
+    rules->prefix_ends_at_boundary = true;
+    return;
+  }
   const std::size_t n = text.size();
   std::vector<std::uint8_t>& inside = GetScratch().inside;
   inside.assign(n + 1, 0);
@@ -54,9 +69,32 @@ void FillRules(std::u16string_view text, const WordProtection& protection,
 
 void FillAnsiTitleCutRules(std::string_view title, std::int32_t start,
                            const WordProtection& protection, const CodePage& cp, CutRules* rules) {
-  std::u16string& text = GetScratch().text;
-  text.clear();
-  if (protection.active()) cp.AppendText(title, &text);
+  // The title's text, as cp.AppendText reads it, into a buffer that only
+  // grows.
+  std::vector<char16_t>& buffer = GetScratch().text;
+  if (buffer.size() < title.size()) buffer.resize(title.size());
+  std::size_t length = 0;
+  if (protection.active()) {
+    const auto* s = reinterpret_cast<const unsigned char*>(title.data());
+    const std::size_t n = title.size();
+    for (std::size_t i = 0; i < n; ++length) {
+      const unsigned char b = s[i];
+      if (b < 0x80) {
+        buffer[length] = b;
+        ++i;
+      } else if (!cp.IsLead(b)) {
+        buffer[length] = cp.SingleChar(b);
+        ++i;
+      } else if (i + 1 < n && s[i + 1] != 0) {
+        buffer[length] = cp.PairChar(static_cast<std::uint16_t>((b << 8) | s[i + 1]));
+        i += 2;
+      } else {
+        buffer[length] = u'?';  // a lead byte without its second byte
+        ++i;
+      }
+    }
+  }
+  const std::u16string_view text(buffer.data(), length);
   FillRules(
       text, protection,
       [&] {

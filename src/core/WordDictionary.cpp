@@ -43,43 +43,66 @@ bool ParseLine(std::string_view line, std::string_view* word, double* frequency)
   return true;
 }
 
-}  // namespace
-
-WordDictionary::Slot& WordDictionary::Insert(const Region& region, std::uint64_t h,
-                                             std::uint32_t word, std::size_t length) {
-  const std::uint16_t tag = Tag(h);
-  const char16_t* text = chars_.data() + words_[word].text;
-  std::uint32_t i = Home(region, h);
-  for (;; i = (i + 1) & region.mask) {
-    Slot& slot = slots_[region.first + i];
-    if (slot.length == 0) break;
-    if (slot.tag == tag && slot.length == length &&
-        std::memcmp(chars_.data() + words_[slot.word].text, text, length * sizeof(char16_t)) == 0) {
-      return slot;
+// Appends the UTF-8 `bytes` to *out as AppendUtf8Text does: ASCII and
+// well-formed three-byte sequences here, anything else there.
+void AppendWordText(std::string_view bytes, std::u16string* out) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  const std::size_t old = out->size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char b = s[i];
+    if (b < 0x80) {
+      out->push_back(b);
+      ++i;
+    } else if ((b & 0xF0) == 0xE0 && b != 0xE0 && b != 0xED && i + 2 < n &&
+               (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
+      out->push_back(static_cast<char16_t>((b & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 |
+                                           (s[i + 2] & 0x3F)));
+      i += 3;
+    } else {
+      out->resize(old);
+      AppendUtf8Text(bytes, out);
+      return;
     }
   }
-  Slot& slot = slots_[region.first + i];
-  slot.word = word;
-  slot.tag = tag;
-  slot.length = static_cast<std::uint8_t>(length);
-  return slot;
+}
+
+}  // namespace
+
+std::uint32_t WordDictionary::Insert(std::uint32_t parent, char16_t ch) {
+  std::uint32_t i = Home(parent, ch);
+  for (;; i = (i + 1) & mask_) {
+    const Node& node = nodes_[i];
+    if (node.flags == 0) break;
+    if (node.parent == parent && node.ch == ch) return i;
+  }
+  Node& node = nodes_[i];
+  node.parent = parent;
+  node.ch = ch;
+  node.flags = kUsed;
+  return i;
 }
 
 WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
   WordDictionary dict;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  dict.chars_.reserve(bytes.size() / 3 + 16);
-  dict.words_.reserve(bytes.size() / 12 + 16);
 
-  // First pass: every word's folded text and weight, and for each first
-  // character how many texts (words and prefixes) may need a slot.
-  std::vector<std::uint8_t> lengths;
-  std::vector<std::uint8_t> known;  // prefixes of each word already in place
-  lengths.reserve(dict.words_.capacity());
-  known.reserve(dict.words_.capacity());
-  std::vector<std::uint32_t> texts(65536, 0);
+  // First pass: every word's folded text and weight, and a bound on the
+  // number of nodes: a word needs none for the prefix it shares with the
+  // word before it.
+  struct Listed {
+    std::uint32_t text;  // in chars
+    std::uint8_t length;
+    std::uint8_t shared;  // leading characters shared with the word before
+    float log_frequency;
+  };
+  std::vector<Listed> listed;
+  listed.reserve(bytes.size() / 12 + 16);
+  std::u16string chars;
+  chars.reserve(bytes.size() / 3 + 16);
+  std::size_t node_bound = 0;
   double total = 0;
-  std::size_t previous_from = 0;  // the last word's text in chars_
+  std::size_t previous_from = 0;  // the last word's text in chars
   std::size_t previous_length = 0;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
@@ -94,76 +117,62 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
     std::string_view word_bytes;
     double frequency = 0;
     if (!ParseLine(line, &word_bytes, &frequency)) continue;
-    const std::size_t from = dict.chars_.size();
-    AppendUtf8Text(word_bytes, &dict.chars_);
-    const std::size_t length = dict.chars_.size() - from;
+    const std::size_t from = chars.size();
+    AppendWordText(word_bytes, &chars);
+    const std::size_t length = chars.size() - from;
     if (length > kMaxWordLength || from > UINT32_MAX - kMaxWordLength ||
-        dict.words_.size() >= (1u << 26)) {
-      dict.chars_.resize(from);
+        listed.size() >= (1u << 26)) {
+      chars.resize(from);
       continue;
     }
-    for (std::size_t k = from; k < from + length; ++k) dict.chars_[k] = Fold(dict.chars_[k]);
-    dict.words_.push_back({static_cast<std::uint32_t>(from), static_cast<float>(LogOf(frequency))});
-
-    // Prefixes shared with the previous word, and shorter than both words,
-    // are in place already and marked as beginning a longer word: word
-    // lists are mostly sorted, so this skips most insertions.
+    for (std::size_t k = from; k < from + length; ++k) chars[k] = Fold(chars[k]);
     std::size_t shared = 0;
     const std::size_t shared_limit = std::min(length, previous_length);
-    while (shared < shared_limit &&
-           dict.chars_[previous_from + shared] == dict.chars_[from + shared]) {
-      ++shared;
-    }
-    std::size_t skip = shared;
-    if (skip + 1 > previous_length) skip = previous_length == 0 ? 0 : previous_length - 1;
-    if (skip + 1 > length) skip = length - 1;
-    lengths.push_back(static_cast<std::uint8_t>(length));
-    known.push_back(static_cast<std::uint8_t>(skip));
-    texts[dict.chars_[from]] += static_cast<std::uint32_t>(length - skip);
-
+    while (shared < shared_limit && chars[previous_from + shared] == chars[from + shared]) ++shared;
+    listed.push_back({static_cast<std::uint32_t>(from), static_cast<std::uint8_t>(length),
+                      static_cast<std::uint8_t>(shared), static_cast<float>(LogOf(frequency))});
+    node_bound += length - shared;
     total += frequency;
     if (length > dict.max_length_) dict.max_length_ = length;
     previous_from = from;
     previous_length = length;
   }
   dict.log_total_ = total > 0 ? std::log(total) : 0;
-  if (dict.words_.empty()) return dict;
+  if (listed.empty()) return dict;
 
-  // The regions, each at most 70 % full.
-  dict.regions_.assign(65536, 0);
-  std::size_t slots = 0;
-  for (std::size_t c = 0; c < texts.size(); ++c) {
-    if (texts[c] == 0) continue;
-    unsigned log2 = 1;
-    while ((std::size_t{1} << log2) * 7 < std::size_t{texts[c]} * 10 + 7) ++log2;
-    dict.regions_[c] = static_cast<std::uint32_t>(slots << 5 | log2);
-    slots += std::size_t{1} << log2;
-  }
-  dict.slots_.assign(slots, Slot{});
+  // The table, at most half full.
+  unsigned log2 = 1;
+  while ((std::size_t{1} << log2) < 2 * node_bound) ++log2;
+  dict.nodes_.assign(std::size_t{1} << log2, Node{});
+  dict.mask_ = static_cast<std::uint32_t>((std::size_t{1} << log2) - 1);
+  dict.shift_ = 64 - static_cast<int>(log2);
+  dict.roots_.assign(65536, 0);
 
-  // Second pass: every new prefix and every word into its region.
-  for (std::uint32_t w = 0; w < dict.words_.size(); ++w) {
-    const char16_t* text = dict.chars_.data() + dict.words_[w].text;
-    const std::size_t length = lengths[w];
-    const Region region = dict.RegionOf(text[0]);
-    std::uint64_t h = kHashStart;
-    for (std::size_t k = 1; k <= length; ++k) {
-      h = Step(h, text[k - 1]);
-      if (k <= known[w]) continue;
-      Slot& slot = dict.Insert(region, h, w, k);
-      if (k < length) {
-        slot.flags |= kLonger;
-      } else if (!(slot.flags & kWord)) {
-        slot.flags |= kWord;
-        slot.word = w;  // the text is this word: its weight is here
-        ++dict.word_count_;
-      } else if (slot.word != w) {
-        // A word listed again: the first entry counts both frequencies.
-        Word& first = dict.words_[slot.word];
-        first.log_frequency =
-            static_cast<float>(std::log(std::exp(double{first.log_frequency}) +
-                                        std::exp(double{dict.words_[w].log_frequency})));
+  // Second pass: every word's nodes, along the path of the word before it
+  // as far as the two share their text.
+  std::uint32_t path[kMaxWordLength];
+  for (const Listed& w : listed) {
+    const char16_t* text = chars.data() + w.text;
+    for (std::size_t k = w.shared; k < w.length; ++k) {
+      if (k == 0) {
+        path[0] = dict.Insert(kNoParent, text[0]);
+        dict.roots_[text[0]] = path[0] + 1;
+      } else {
+        path[k] = dict.Insert(path[k - 1], text[k]);
       }
+    }
+    for (std::size_t k = w.shared == 0 ? 0 : w.shared - 1; k + 1 < w.length; ++k) {
+      dict.nodes_[path[k]].flags |= kLonger;
+    }
+    Node& node = dict.nodes_[path[w.length - 1]];
+    if (!(node.flags & kWord)) {
+      node.flags |= kWord;
+      node.log_frequency = w.log_frequency;
+      ++dict.word_count_;
+    } else {
+      // A word listed again counts both frequencies.
+      node.log_frequency = static_cast<float>(
+          std::log(std::exp(double{node.log_frequency}) + std::exp(double{w.log_frequency})));
     }
   }
   return dict;
@@ -171,16 +180,15 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
 
 WordDictionary::Entry WordDictionary::Find(std::u16string_view text) const {
   Entry entry;
-  if (text.empty() || text.size() > kMaxWordLength) return entry;
-  const Region region = RegionOf(text[0]);
-  if (region.empty()) return entry;
-  std::uint64_t h = kHashStart;
-  for (char16_t c : text) h = Step(h, c);
-  const Slot* slot = Lookup(region, h, text);
-  if (slot == nullptr) return entry;
-  entry.is_word = (slot->flags & kWord) != 0;
-  entry.has_longer = (slot->flags & kLonger) != 0;
-  entry.log_frequency = entry.is_word ? double{words_[slot->word].log_frequency} : 0;
+  if (text.empty()) return entry;
+  const Node* node = Root(text[0]);
+  for (std::size_t k = 1; k < text.size() && node != nullptr; ++k) {
+    node = Child(IndexOf(node), Fold(text[k]));
+  }
+  if (node == nullptr) return entry;
+  entry.is_word = (node->flags & kWord) != 0;
+  entry.has_longer = (node->flags & kLonger) != 0;
+  entry.log_frequency = entry.is_word ? double{node->log_frequency} : 0;
   return entry;
 }
 

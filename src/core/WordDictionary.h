@@ -10,14 +10,17 @@
 // word listed twice counts the sum of its frequencies. A frequency of 0
 // counts as 1, so that every listed word has a finite probability.
 //
-// Words are held as text (UTF-16 code units). ASCII letters are folded to
+// Words are held as a trie of their characters (UTF-16 code units): one
+// node for each text that is a word or begins one, found from its parent
+// node and its last character in one hash step. ASCII letters are folded to
 // lower case when the dictionary is built and when it is asked, so they
 // match without regard to case; nothing else is folded.
 //
 // A WordDictionary is an immutable value after it is built; the caller
 // reads the file and hands over its bytes, which the dictionary does not
 // keep. Building takes one pass over the bytes and one hash-table insertion
-// per new prefix (a few tens of milliseconds for a list of 350,000 words).
+// per new prefix (a few tens of milliseconds for a list of 350,000 words);
+// the table takes 12 bytes a slot, at most half of them in use.
 #ifndef TS_CORE_WORDDICTIONARY_H_
 #define TS_CORE_WORDDICTIONARY_H_
 
@@ -65,101 +68,97 @@ class WordDictionary {
   // with, shortest first, stopping at the end of `text`. One hash step per
   // character, however many words there are.
   template <typename Visit>
-  void ForEachWordAt(std::u16string_view text, Visit&& visit) const;
+  void ForEachWordAt(std::u16string_view text, Visit&& visit) const {
+    Walk<true>(text, visit);
+  }
+
+  // ForEachWordAt for a text whose ASCII letters are lower case already
+  // (each character passed through Fold), for callers that walk from every
+  // position of one text.
+  template <typename Visit>
+  void ForEachWordAtFolded(std::u16string_view folded, Visit&& visit) const {
+    Walk<false>(folded, visit);
+  }
+
+  // A character as the dictionary compares it: ASCII letters in lower case.
+  static char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
 
  private:
-  // One listed word: where its folded text lies in chars_, and its weight.
-  struct Word {
-    std::uint32_t text;
-    float log_frequency;
+  // One node of the trie: the text of its parent node followed by `ch`.
+  // A free slot has no parent and no flags.
+  static constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
+  struct Node {
+    std::uint32_t parent = kNoParent;  // also for a text of one character
+    char16_t ch = 0;
+    std::uint8_t flags = 0;   // 0: the slot is free
+    float log_frequency = 0;  // natural log of the word's frequency (words only)
   };
-  // A hash-table slot for one text that is a word or begins one; the text
-  // is the first `length` characters of words_[word]'s text, and that word
-  // is the text itself when the text is a word.
-  struct Slot {
-    std::uint32_t word = 0;
-    std::uint16_t tag = 0;    // 16 bits of the text's hash
-    std::uint8_t length = 0;  // 0: the slot is free
-    std::uint8_t flags = 0;
-  };
-  static constexpr std::uint8_t kWord = 1;
-  static constexpr std::uint8_t kLonger = 2;
+  static constexpr std::uint8_t kUsed = 1;
+  static constexpr std::uint8_t kWord = 2;
+  static constexpr std::uint8_t kLonger = 4;
 
-  static char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
-  static std::uint64_t Step(std::uint64_t h, char16_t c) {
-    return (h ^ Fold(c)) * 0x100000001b3ULL;
+  template <bool kFold, typename Visit>
+  void Walk(std::u16string_view text, Visit&& visit) const;
+
+  std::uint32_t Home(std::uint32_t parent, char16_t ch) const {
+    const std::uint64_t key = std::uint64_t{parent} << 16 | ch;
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
   }
-  static constexpr std::uint64_t kHashStart = 0xcbf29ce484222325ULL;
-  static std::uint16_t Tag(std::uint64_t h) { return static_cast<std::uint16_t>(h >> 16); }
-
-  // The table is cut into regions, one for each first character: texts
-  // that begin alike lie together, so that a sorted list fills the table
-  // from front to back. A region is a power of two of slots; regions_[c]
-  // holds its first slot << 5 | log2 of its size (0: no region).
-  struct Region {
-    std::uint32_t first = 0;
-    std::uint32_t mask = 0;
-    int shift = 64;
-    bool empty() const { return shift == 64; }
-  };
-  Region RegionOf(char16_t first_char) const {
-    Region r;
-    if (regions_.empty()) return r;
-    const std::uint32_t packed = regions_[Fold(first_char)];
-    const unsigned log2 = packed & 31;
-    if (log2 == 0) return r;
-    r.first = packed >> 5;
-    r.mask = (1u << log2) - 1;
-    r.shift = 64 - static_cast<int>(log2);
-    return r;
+  // The node of the text of `parent` followed by the folded character ch,
+  // or nullptr.
+  const Node* Child(std::uint32_t parent, char16_t ch) const;
+  // The node of the text of `first`, or nullptr.
+  const Node* Root(char16_t first) const {
+    if (roots_.empty()) return nullptr;
+    const std::uint32_t index = roots_[Fold(first)];
+    return index == 0 ? nullptr : &nodes_[index - 1];
   }
-  static std::uint32_t Home(const Region& r, std::uint64_t h) {
-    return static_cast<std::uint32_t>((h * 0x9E3779B97F4A7C15ULL) >> r.shift);
+  std::uint32_t IndexOf(const Node* node) const {
+    return static_cast<std::uint32_t>(node - nodes_.data());
   }
+  // The index of the node of `parent` followed by ch, made (flags kUsed)
+  // when there was none.
+  std::uint32_t Insert(std::uint32_t parent, char16_t ch);
 
-  // The slot holding the folded form of `text` (which begins with the
-  // region's character) with hash h, or nullptr.
-  const Slot* Lookup(const Region& region, std::uint64_t h, std::u16string_view text) const;
-  // The slot of the first `length` characters of words_[word]'s text,
-  // whose hash is h; a new slot (flags 0) for word when there was none.
-  Slot& Insert(const Region& region, std::uint64_t h, std::uint32_t word, std::size_t length);
-
-  std::vector<std::uint32_t> regions_;  // empty, or one for each UTF-16 code unit
-  std::vector<Slot> slots_;
-  std::vector<Word> words_;  // in the order of the list
-  std::u16string chars_;     // folded texts of all words, back to back
+  std::vector<std::uint32_t> roots_;  // empty, or one for each UTF-16 code unit: node + 1, or 0
+  std::vector<Node> nodes_;           // the hash table, a power of two of slots
+  std::uint32_t mask_ = 0;
+  int shift_ = 64;
   std::size_t word_count_ = 0;
   std::size_t max_length_ = 0;
   double log_total_ = 0;
 };
 
-inline const WordDictionary::Slot* WordDictionary::Lookup(const Region& region, std::uint64_t h,
-                                                          std::u16string_view text) const {
-  const std::uint16_t tag = Tag(h);
-  for (std::uint32_t i = Home(region, h);; i = (i + 1) & region.mask) {
-    const Slot& slot = slots_[region.first + i];
-    if (slot.length == 0) return nullptr;
-    if (slot.tag != tag || slot.length != text.size()) continue;
-    const char16_t* stored = chars_.data() + words_[slot.word].text;
-    std::size_t k = 0;
-    while (k < text.size() && stored[k] == Fold(text[k])) ++k;
-    if (k == text.size()) return &slot;
+inline const WordDictionary::Node* WordDictionary::Child(std::uint32_t parent, char16_t ch) const {
+  for (std::uint32_t i = Home(parent, ch);; i = (i + 1) & mask_) {
+    const Node& node = nodes_[i];
+    if (node.flags == 0) return nullptr;
+    if (node.parent == parent && node.ch == ch) return &node;
   }
 }
 
-template <typename Visit>
-void WordDictionary::ForEachWordAt(std::u16string_view text, Visit&& visit) const {
-  if (text.empty()) return;
-  const Region region = RegionOf(text[0]);
-  if (region.empty()) return;
-  const std::size_t limit = text.size() < max_length_ ? text.size() : max_length_;
-  std::uint64_t h = kHashStart;
-  for (std::size_t length = 1; length <= limit; ++length) {
-    h = Step(h, text[length - 1]);
-    const Slot* slot = Lookup(region, h, text.substr(0, length));
-    if (slot == nullptr) return;
-    if (slot->flags & kWord) visit(length, double{words_[slot->word].log_frequency});
-    if (!(slot->flags & kLonger)) return;
+template <bool kFold, typename Visit>
+void WordDictionary::Walk(std::u16string_view text, Visit&& visit) const {
+  if (text.empty() || roots_.empty()) return;
+  std::uint32_t index = roots_[kFold ? Fold(text[0]) : text[0]];
+  if (index == 0) return;
+  --index;
+  const Node* nodes = nodes_.data();
+  const std::size_t size = text.size();
+  const char16_t* chars = text.data();
+  for (std::size_t length = 1;; ++length) {
+    const Node& node = nodes[index];
+    if (node.flags & kWord) visit(length, double{node.log_frequency});
+    if (!(node.flags & kLonger) || length == size) return;
+    // The child of `index` for the next character, if any (a free slot's
+    // parent is no node's index).
+    const char16_t ch = kFold ? Fold(chars[length]) : chars[length];
+    std::uint32_t i = Home(index, ch);
+    while (nodes[i].parent != index || nodes[i].ch != ch) {
+      if (nodes[i].flags == 0) return;
+      i = (i + 1) & mask_;
+    }
+    index = i;
   }
 }
 

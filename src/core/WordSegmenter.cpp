@@ -12,17 +12,14 @@ namespace {
 struct Scratch {
   std::vector<double> best;         // best[i]: weight of the best path from offset i to the end
   std::vector<std::uint32_t> next;  // next[i]: where the first word of that path ends
+  std::vector<std::uint8_t> joined;  // joined[i]: characters i - 1 and i are both word characters
+  std::vector<char16_t> folded;      // the text as the dictionary compares it
   std::vector<std::uint32_t> ends;
 };
 
 Scratch& GetScratch() {
   static thread_local Scratch scratch;
   return scratch;
-}
-
-// True when offset e (0 < e < text.size()) lies inside a run of word characters.
-bool InsideRun(std::u16string_view text, std::size_t e) {
-  return IsWordChar(text[e - 1]) && IsWordChar(text[e]);
 }
 
 }  // namespace
@@ -33,37 +30,56 @@ void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
   const std::size_t n = text.size();
   if (n == 0) return;
   Scratch& scratch = GetScratch();
-  std::vector<double>& best = scratch.best;
-  std::vector<std::uint32_t>& next = scratch.next;
-  best.assign(n + 1, 0);
-  next.assign(n + 1, 0);
+  // Every entry that the walk below reads is written first: best[i] and
+  // next[i] for each i from the end down, and the path from 0 only meets
+  // offsets that do not lie inside a run.
+  if (scratch.best.size() < n + 1) {
+    scratch.best.resize(n + 1);
+    scratch.next.resize(n + 1);
+    scratch.joined.resize(n + 1);
+    scratch.folded.resize(n + 1);
+  }
+  char16_t* folded = scratch.folded.data();
+  for (std::size_t i = 0; i < n; ++i) folded[i] = WordDictionary::Fold(text[i]);
+  double* best = scratch.best.data();
+  std::uint32_t* next = scratch.next.data();
+  std::uint8_t* joined = scratch.joined.data();
+  joined[n] = 0;
+  best[n] = 0;
   constexpr double kNone = -std::numeric_limits<double>::infinity();
-  const double unknown = -dict.log_total();  // ln(1 / total)
+  const double log_total = dict.log_total();
+  const double unknown = -log_total;  // ln(1 / total)
 
   // From the end backwards: the best path from i is the best first edge
-  // from i followed by the best path from where that edge ends.
+  // from i followed by the best path from where that edge ends. A word
+  // ending inside a run of word characters is no edge.
   std::size_t run_end = n;  // end of the run of word characters around i
+  bool word_char = IsWordChar(text[n - 1]);  // of character i
   for (std::size_t i = n; i-- > 0;) {
-    const bool word_char = IsWordChar(text[i]);
-    if (!word_char || i + 1 == n || !IsWordChar(text[i + 1])) run_end = i + 1;
-    if (i > 0 && word_char && IsWordChar(text[i - 1])) {
+    const bool previous_word_char = i > 0 && IsWordChar(text[i - 1]);
+    joined[i] = word_char && previous_word_char;
+    if (!joined[i + 1]) run_end = i + 1;
+    const bool here_word_char = word_char;
+    word_char = previous_word_char;
+    if (joined[i]) {
       best[i] = kNone;  // inside a run: no path passes here
       continue;
     }
     double b = kNone;
     std::size_t to = i + 1;
     bool any_word = false;
-    dict.ForEachWordAt(text.substr(i), [&](std::size_t length, double log_frequency) {
+    const std::u16string_view rest(folded + i, n - i);
+    dict.ForEachWordAtFolded(rest, [&](std::size_t length, double log_frequency) {
       const std::size_t e = i + length;
-      if (e < n && InsideRun(text, e)) return;
+      if (joined[e]) return;
       any_word = true;
-      const double v = log_frequency - dict.log_total() + best[e];
+      const double v = log_frequency - log_total + best[e];
       if (v >= b) {
         b = v;
         to = e;
       }
     });
-    if (word_char) {
+    if (here_word_char) {
       const double v = unknown + best[run_end];
       if (v > b) {
         b = v;
