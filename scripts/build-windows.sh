@@ -22,9 +22,10 @@ jobs=2
 scripts/deps.sh --windows
 
 # Windows made under wine need a display: everything below runs on a
-# virtual one of its own (96 dpi), never on the user's.
+# virtual one of its own (96 dpi, room for the window at 150 %), never on
+# the user's.
 if [[ -z ${TS_VIRTUAL_DISPLAY:-} ]]; then
-  exec env TS_VIRTUAL_DISPLAY=1 xvfb-run -a -s "-screen 0 1600x900x24 -dpi 96 -nolisten tcp" \
+  exec env TS_VIRTUAL_DISPLAY=1 xvfb-run -a -s "-screen 0 2560x1440x24 -dpi 96 -nolisten tcp" \
     "$0" "$@"
 fi
 
@@ -71,6 +72,20 @@ done
 
 echo "== core, window logic, command (in-process), fuzz-replay and window tests under wine"
 ctest --test-dir "$out" -j"$jobs" --output-on-failure
+
+echo "== the window at 150 % (144 dpi) under wine"
+# The system's DPI, read by every program as it starts; 96 again afterwards.
+set_dpi() {
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+}
+set_dpi 144
+status=0
+"$wine" "$out/bin/win32_tests.exe" --gtest_filter='Win32WindowTest.*' --gtest_brief=1 || status=$?
+set_dpi 96
+if ((status != 0)); then
+  echo "build-windows: the window tests failed at 144 dpi" >&2
+  exit 1
+fi
 
 echo "== end-to-end tests of the Windows command under wine"
 if [[ ! -x $linux_build/bin/cli_tests || ! -x $linux_build/bin/title-scramble ]]; then
