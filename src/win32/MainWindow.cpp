@@ -233,6 +233,12 @@ void NumberBox::FocusLost() {
 LRESULT CALLBACK NumberBox::EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                      UINT_PTR /*id*/, DWORD_PTR self) {
   auto* box = reinterpret_cast<NumberBox*>(self);
+  if (message == WM_MOUSEWHEEL) {
+    // The wheel steps as the arrows do, one unit a notch.
+    const int delta = GET_WHEEL_DELTA_WPARAM(wparam);
+    if (delta != 0) box->Step(delta > 0 ? 1 : -1);
+    return 0;
+  }
   if (box->restoring_ || !ChangesText(message)) {
     return DefSubclassProc(hwnd, message, wparam, lparam);
   }

@@ -95,7 +95,8 @@ class EditPane : public FormPane {
 // An EDIT with an UPDOWN buddy holding a number (window/NumberValue.h): the
 // EDIT takes only text of the accepted form, the value follows the text
 // (clamped into the range), losing the focus rewrites the text to show the
-// value, and the up-down arrows and the Up and Down keys step it by 1.
+// value, and the up-down arrows, the Up and Down keys and the mouse wheel
+// step it by 1.
 class NumberBox : public FormSetting {
  public:
   NumberBox(HWND edit, HWND updown, int minimum, int maximum);

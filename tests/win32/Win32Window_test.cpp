@@ -423,6 +423,16 @@ TEST_F(Win32WindowTest, NumberEditsTakeNumbersOnlyAndClampWhatTheyShow) {
     SendMessageW(level, WM_KEYUP, step.key, 0);
     EXPECT_EQ(Text(level), step.to);
   }
+  // The up-down arrows and the wheel step the same way.
+  SetText(level, u"5");
+  NMUPDOWN up = {};
+  up.hdr = {c_.updTitleOutOrderLevel, static_cast<UINT_PTR>(kIdLevelUpDown), UDN_DELTAPOS};
+  up.iDelta = 1;
+  SendMessageW(c_.Form1, WM_NOTIFY, kIdLevelUpDown, reinterpret_cast<LPARAM>(&up));
+  EXPECT_EQ(Text(level), u"6");
+  SendMessageW(level, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(Text(level), u"5");
+  EXPECT_EQ(box.Hundredths(), 500);
 }
 
 TEST_F(Win32WindowTest, ExportWritesThePaneInCodePage936WithCrLfAndAsksBeforeOverwriting) {
