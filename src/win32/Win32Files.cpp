@@ -87,6 +87,20 @@ std::size_t RootLength(std::u16string_view path) {
   return at;
 }
 
+// Whether `name` is an existing file (through links) marked read-only.
+bool IsReadOnlyFile(const std::u16string& name) {
+  HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool read_only = GetFileInformationByHandle(h, &info) &&
+                         (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  CloseHandle(h);
+  return read_only;
+}
+
 }  // namespace
 
 bool Win32Files::IsFile(std::u16string_view name) {
@@ -131,6 +145,11 @@ bool Win32Files::ReplaceFile(std::u16string_view name, std::string_view bytes,
                              FileFailure* failure) {
   OutputFile output;
   std::string error;
+  // A read-only file is not replaced, as Windows keeps it from being
+  // deleted or written (whatever a file system underneath would allow).
+  if (IsReadOnlyFile(std::u16string(name))) {
+    return Failed(FileStep::kCreate, "Permission denied", failure);
+  }
   if (!BeginOutput(NameBytes(name), &output, &error)) {
     return Failed(FileStep::kCreate, error, failure);
   }

@@ -3,7 +3,10 @@
 // are the command's (cli/FileSystem.h: a new file beside the old one,
 // flushed with FlushFileBuffers and put in its place with ReplaceFileW,
 // keeping the old file's attributes and security); the missing folders of
-// a path are made one by one with CreateDirectoryW. Reasons for a failure
+// a path are made one by one with CreateDirectoryW. A file marked read-only
+// is not replaced ("Permission denied"), as Windows keeps it from being
+// written or deleted, whatever the file system below allows (under wine,
+// Linux lets root rename over it). Reasons for a failure
 // are the system's as FileSystem.h words them ("No such file or
 // directory", "Permission denied", ...).
 #ifndef TS_WIN32_WIN32FILES_H_

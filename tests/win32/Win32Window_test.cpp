@@ -581,5 +581,93 @@ TEST_F(Win32WindowTest, ACloseDuringARunWaitsForItsLastLine) {
   EXPECT_EQ(lines_at_close, 300);
 }
 
+TEST_F(Win32WindowTest, KeepWordsBoxAndLockedKeywordsKeepTheirWordsWhole) {
+  {
+    std::ofstream out(folder_ / "dict.txt", std::ios::binary);
+    out << "\xE8\xBF\x9E\xE8\xA1\xA3\xE8\xA3\x99 1000\n"  // 连衣裙
+           "\xE6\x96\xB0\xE6\xAC\xBE 1000\n"               // 新款
+           "\xE9\x9F\xA9\xE7\x89\x88 1000\n";              // 韩版
+  }
+  window_->logic().SetDictionaryPath(Name(u"dict.txt"));
+  SetText(c_.edtTitleOutOrderStart, u"0");
+  SetText(c_.edtTitleOutOrderLevel, u"20");
+  const std::u16string title = u"新款韩版连衣裙夏季女装";
+  std::u16string text;
+  for (int i = 0; i < 40; ++i) text += title + u"\r\n";
+  SetText(c_.mmo1, text);
+
+  const auto count_whole = [&](const std::vector<std::u16string>& words) {
+    Click(c_.Button1);
+    EXPECT_TRUE(dialogs_.errors.empty());
+    int whole = 0;
+    for (const std::u16string& line : Lines(Text(c_.mmo2))) {
+      EXPECT_EQ(Letters(line), Letters(title));
+      bool all = true;
+      for (const std::u16string& word : words) all = all && line.find(word) != std::u16string::npos;
+      whole += all ? 1 : 0;
+    }
+    return whole;
+  };
+  const std::vector<std::u16string> words = {u"新款", u"韩版", u"连衣裙"};
+  const std::vector<std::u16string> locked = {u"夏季", u"女装"};
+  // Cut at every gap, the words fall apart in nearly every line.
+  EXPECT_LT(count_whole(words), 10);
+  SendMessageW(c_.chkKeepWords, BM_CLICK, 0, 0);
+  ASSERT_EQ(SendMessageW(c_.chkKeepWords, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(count_whole(words), 40);
+  EXPECT_LT(count_whole(locked), 10);
+  SetText(c_.edtLockedWords, u"夏季，女装");
+  EXPECT_EQ(count_whole(locked), 40);
+}
+
+TEST_F(Win32WindowTest, FilesTheSystemRefusesGiveTheirMessages) {
+  // A file another program holds open without sharing: the import fails
+  // with the default error box, the pane as it was.
+  const std::u16string held = Name(u"held.txt");
+  {
+    std::ofstream out(folder_ / "held.txt", std::ios::binary);
+    out << "title\r\n";
+  }
+  HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(held.c_str()),
+                              GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  SetText(c_.mmo1, u"已有的标题\r\n");
+  dialogs_.open_name = held;
+  Click(c_.Button2);
+  CloseHandle(handle);
+  ASSERT_EQ(dialogs_.errors.size(), 1u);
+  const std::u16string opening = u"无法打开文件“" + held + u"”：";
+  EXPECT_EQ(dialogs_.errors[0].rfind(opening, 0), 0u) << Utf8(dialogs_.errors[0]);
+  EXPECT_GT(dialogs_.errors[0].size(), opening.size());  // the system's reason
+  EXPECT_EQ(Text(c_.mmo1), u"已有的标题\r\n");
+
+  // A read-only file, Yes to the question: the failure box, the file kept.
+  const std::filesystem::path locked = folder_ / "locked.txt";
+  {
+    std::ofstream out(locked, std::ios::binary);
+    out << "old";
+  }
+  SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY);
+  SetText(c_.mmo2, u"新的\r\n");
+  dialogs_.save_name = locked.u16string();
+  dialogs_.answer = BoxAnswer::kYes;
+  Click(c_.Button3);
+  ASSERT_EQ(dialogs_.boxes.size(), 2u);
+  EXPECT_EQ(dialogs_.boxes[0].text, u"文件已存在，是否覆盖?");
+  EXPECT_EQ(dialogs_.boxes[1].text.rfind(u"导出失败！原因：", 0), 0u) << Utf8(dialogs_.boxes[1].text);
+  EXPECT_EQ(FileBytes(locked), "old");
+  SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(Win32ProgramTest, ProgramFolderIsWhereTheProgramIs) {
+  const std::u16string folder = ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), u'\\');
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(path)).rfind(folder, 0), 0u);
+}
+
 }  // namespace
 }  // namespace ts
