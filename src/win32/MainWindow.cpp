@@ -322,9 +322,7 @@ MainWindow::MainWindow(HINSTANCE instance, FormDialogs& dialogs, FormFiles& file
   widgets.result = result_.get();
   widgets.level = level_.get();
   widgets.start = start_.get();
-  widgets.keep_words = [this] {
-    return Send(controls_.chkKeepWords, BM_GETCHECK) == BST_CHECKED;
-  };
+  widgets.keep_words = [this] { return Send(controls_.chkKeepWords, BM_GETCHECK) == BST_CHECKED; };
   widgets.locked_words = [this] { return WindowText(controls_.edtLockedWords); };
   widgets.enable_scramble = [this](bool enable) {
     HWND button = controls_.Button1;
@@ -369,9 +367,8 @@ void MainWindow::CreateControls(HINSTANCE instance) {
   const auto child = [&](const wchar_t* window_class, const char16_t* text, DWORD style,
                          DWORD ex_style, int id, HFONT font) {
     HWND hwnd = CreateWindowExW(ex_style, window_class, Wide(text), WS_CHILD | WS_VISIBLE | style,
-                                0, 0, 0, 0, form,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                                nullptr);
+                                0, 0, 0, 0, form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                instance, nullptr);
     if (hwnd == nullptr) throw std::runtime_error("CreateWindowEx failed for a control");
     Send(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return hwnd;
@@ -391,18 +388,13 @@ void MainWindow::CreateControls(HINSTANCE instance) {
   controls_.Button3 = child(L"BUTTON", u"导出", kButton, 0, kIdButton3, font16_);
   controls_.Button4 = child(L"BUTTON", u"清空", kButton, 0, kIdButton4, font16_);
   controls_.Button5 = child(L"BUTTON", u"清空", kButton, 0, kIdButton5, font16_);
-  controls_.edtTitleOutOrderStart =
-      child(L"EDIT", u"", kEdit, WS_EX_CLIENTEDGE, kIdStart, font15_);
-  controls_.updTitleOutOrderStart =
-      child(UPDOWN_CLASSW, u"", kUpDown, 0, kIdStartUpDown, font15_);
-  controls_.edtTitleOutOrderLevel =
-      child(L"EDIT", u"", kEdit, WS_EX_CLIENTEDGE, kIdLevel, font15_);
-  controls_.updTitleOutOrderLevel =
-      child(UPDOWN_CLASSW, u"", kUpDown, 0, kIdLevelUpDown, font15_);
+  controls_.edtTitleOutOrderStart = child(L"EDIT", u"", kEdit, WS_EX_CLIENTEDGE, kIdStart, font15_);
+  controls_.updTitleOutOrderStart = child(UPDOWN_CLASSW, u"", kUpDown, 0, kIdStartUpDown, font15_);
+  controls_.edtTitleOutOrderLevel = child(L"EDIT", u"", kEdit, WS_EX_CLIENTEDGE, kIdLevel, font15_);
+  controls_.updTitleOutOrderLevel = child(UPDOWN_CLASSW, u"", kUpDown, 0, kIdLevelUpDown, font15_);
   controls_.chkKeepWords =
       child(L"BUTTON", u"保持词语完整", WS_TABSTOP | BS_AUTOCHECKBOX, 0, kIdKeepWords, font15_);
-  controls_.edtLockedWords =
-      child(L"EDIT", u"", kEdit, WS_EX_CLIENTEDGE, kIdLockedWords, font12_);
+  controls_.edtLockedWords = child(L"EDIT", u"", kEdit, WS_EX_CLIENTEDGE, kIdLockedWords, font12_);
   controls_.lbl1 = child(L"STATIC", u"原始宝贝标题", kLabel, 0, kIdLbl1, font16_);
   controls_.Label2 = child(L"STATIC", u"新宝贝标题", kLabel, 0, kIdLabel2, font16_);
   controls_.lblTitleOutOrder1 =

@@ -46,8 +46,8 @@ std::u16string ReasonText(const std::string& utf8) {
   std::u16string text;
   text.reserve(utf8.size());
   // The reasons are the system's text in UTF-8.
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                    nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   if (n <= 0) return text;
   text.resize(static_cast<std::size_t>(n));
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
@@ -109,8 +109,7 @@ bool Win32Files::IsFile(std::u16string_view name) {
 }
 
 bool Win32Files::ReadFile(std::u16string_view name,
-                          const std::function<void(std::string_view)>& take,
-                          FileFailure* failure) {
+                          const std::function<void(std::string_view)>& take, FileFailure* failure) {
   OsFile file;
   std::string error;
   if (!OpenForReading(NameBytes(name), &file, &error)) {

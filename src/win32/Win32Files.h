@@ -25,8 +25,7 @@ class Win32Files : public FormFiles {
   bool ReadFile(std::u16string_view name, const std::function<void(std::string_view)>& take,
                 FileFailure* failure) override;
   void MakeFolders(std::u16string_view name) override;
-  bool ReplaceFile(std::u16string_view name, std::string_view bytes,
-                   FileFailure* failure) override;
+  bool ReplaceFile(std::u16string_view name, std::string_view bytes, FileFailure* failure) override;
   // Forward slashes shown as backslashes.
   std::u16string DisplayName(std::u16string_view name) override;
 };

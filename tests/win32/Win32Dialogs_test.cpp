@@ -120,10 +120,8 @@ struct BoxCase {
 TEST(Win32DialogsTest, MessageBoxShowsCaptionTextButtonsAndIconAndGivesTheButtonPressed) {
   const BoxCase cases[] = {
       {BoxButtons::kOk, BoxIcon::kInformation, IDOK, BoxAnswer::kOk, {IDOK}, IDI_INFORMATION},
-      {BoxButtons::kYesNo, BoxIcon::kQuestion, IDYES, BoxAnswer::kYes, {IDYES, IDNO},
-       IDI_QUESTION},
-      {BoxButtons::kYesNo, BoxIcon::kQuestion, IDNO, BoxAnswer::kNo, {IDYES, IDNO},
-       IDI_QUESTION},
+      {BoxButtons::kYesNo, BoxIcon::kQuestion, IDYES, BoxAnswer::kYes, {IDYES, IDNO}, IDI_QUESTION},
+      {BoxButtons::kYesNo, BoxIcon::kQuestion, IDNO, BoxAnswer::kNo, {IDYES, IDNO}, IDI_QUESTION},
   };
   Win32Dialogs dialogs;
   for (const BoxCase& c : cases) {
@@ -134,9 +132,7 @@ TEST(Win32DialogsTest, MessageBoxShowsCaptionTextButtonsAndIconAndGivesTheButton
     bool icon_matches = false;
     BoxAnswer answer = BoxAnswer::kOk;
     const Answered answered = AnswerDialog(
-        [&] {
-          answer = dialogs.MessageBox(u"文件已存在，是否覆盖?", u"提示", c.buttons, c.icon);
-        },
+        [&] { answer = dialogs.MessageBox(u"文件已存在，是否覆盖?", u"提示", c.buttons, c.icon); },
         [&](HWND box) {
           caption = Text(box);
           text = Text(GetDlgItem(box, 0xFFFF));  // the box's text

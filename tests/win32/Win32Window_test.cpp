@@ -177,8 +177,8 @@ const Expected kLayout[] = {
     {"lblTitleOutOrder1", &FormControls::lblTitleOutOrder1, u"Static", u"乱序级别", 211, 521, 60,
      15, 15},
     {"Label1", &FormControls::Label1, u"Static", u"从", 351, 521, 15, 15, 15},
-    {"lblTitleOutOrder2", &FormControls::lblTitleOutOrder2, u"Static", u"个字符开始乱序", 425,
-     521, 105, 15, 15},
+    {"lblTitleOutOrder2", &FormControls::lblTitleOutOrder2, u"Static", u"个字符开始乱序", 425, 521,
+     105, 15, 15},
     {"Button1", &FormControls::Button1, u"Button", u"打乱标题", 584, 516, 147, 25, 16},
     {"Button3", &FormControls::Button3, u"Button", u"导出", 750, 516, 75, 25, 16},
     {"Button5", &FormControls::Button5, u"Button", u"清空", 845, 516, 75, 25, 16},
@@ -195,7 +195,8 @@ std::u16string ClassOf(HWND hwnd) {
 
 TEST_F(Win32WindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirTextsAndFonts) {
   EXPECT_EQ(Text(c_.Form1), u"打乱宝贝标题");
-  if (!FitsTheWorkArea(Px(1184), Px(550))) GTEST_SKIP() << "the work area is smaller than the window";
+  if (!FitsTheWorkArea(Px(1184), Px(550)))
+    GTEST_SKIP() << "the work area is smaller than the window";
   RECT client;
   GetClientRect(c_.Form1, &client);
   ExpectPlace(client.right, Px(1184));
@@ -279,9 +280,7 @@ TEST_F(Win32WindowTest, OpensCentredOnTheWorkArea) {
 }
 
 TEST_F(Win32WindowTest, ResizingKeepsTheLeftWidthAndTheStripHeightWhileThePanesFill) {
-  const struct {
-    int width, height;
-  } sizes[] = {{1500, 700}, {900, 400}};
+  const struct { int width, height; } sizes[] = {{1500, 700}, {900, 400}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(size.width);
     if (!FitsTheWorkArea(Px(size.width), Px(size.height))) continue;
@@ -313,11 +312,18 @@ TEST_F(Win32WindowTest, ResizingKeepsTheLeftWidthAndTheStripHeightWhileThePanesF
 }
 
 TEST_F(Win32WindowTest, TabMovesThroughTheControlsInTheirOrder) {
-  const HWND order[] = {c_.mmo1,         c_.mmo2,       c_.Button1,
-                        c_.Button2,      c_.Button3,    c_.Button4,
-                        c_.Button5,      c_.edtTitleOutOrderStart,
-                        c_.edtTitleOutOrderLevel,       c_.chkKeepWords,
-                        c_.edtLockedWords, c_.mmo1};
+  const HWND order[] = {c_.mmo1,
+                        c_.mmo2,
+                        c_.Button1,
+                        c_.Button2,
+                        c_.Button3,
+                        c_.Button4,
+                        c_.Button5,
+                        c_.edtTitleOutOrderStart,
+                        c_.edtTitleOutOrderLevel,
+                        c_.chkKeepWords,
+                        c_.edtLockedWords,
+                        c_.mmo1};
   SetFocus(c_.mmo1);
   ASSERT_EQ(GetFocus(), c_.mmo1);
   for (std::size_t i = 1; i < std::size(order); ++i) {
@@ -344,8 +350,9 @@ TEST_F(Win32WindowTest, ScrambleButtonWritesOneScrambleOfEachTitlePerLine) {
   // 2, start 1, which falls inside the first character) each is cut in
   // three pieces and the first piece never stays first.
   const std::vector<std::u16string> titles = {
-      u"春夏秋冬东南西北", u"新款女装连衣裙夏季", u"", u"男士休闲运动鞋透气", u"天地玄黄宇宙洪荒",
-      u"金木水火土日月星辰", u"苹果香蕉橘子葡萄西瓜"};
+      u"春夏秋冬东南西北",    u"新款女装连衣裙夏季", u"",
+      u"男士休闲运动鞋透气",  u"天地玄黄宇宙洪荒",   u"金木水火土日月星辰",
+      u"苹果香蕉橘子葡萄西瓜"};
   std::u16string text;
   for (const std::u16string& title : titles) text += title + u"\r\n";
   SetText(c_.mmo1, text);
@@ -413,8 +420,8 @@ TEST_F(Win32WindowTest, NumberEditsTakeNumbersOnlyAndClampWhatTheyShow) {
     const char16_t* from;
     UINT key;
     const char16_t* to;
-  } steps[] = {{u"2", VK_UP, u"3"},     {u"2.5", VK_DOWN, u"1.5"}, {u"999", VK_UP, u"999"},
-               {u"1", VK_DOWN, u"1"},   {u"", VK_UP, u"1"},        {u"0", VK_DOWN, u"1"}};
+  } steps[] = {{u"2", VK_UP, u"3"},   {u"2.5", VK_DOWN, u"1.5"}, {u"999", VK_UP, u"999"},
+               {u"1", VK_DOWN, u"1"}, {u"", VK_UP, u"1"},        {u"0", VK_DOWN, u"1"}};
   SetFocus(level);
   for (const auto& step : steps) {
     SCOPED_TRACE(Utf8(step.from));
@@ -442,7 +449,8 @@ TEST_F(Win32WindowTest, ExportWritesThePaneInCodePage936WithCrLfAndAsksBeforeOve
   Click(c_.Button3);
 
   const std::filesystem::path written = folder_ / std::filesystem::path(u"导出/titles.txt");
-  EXPECT_EQ(FileBytes(written), std::string("\xB1\xA6\xB1\xB4\xB1\xEA\xCC\xE2\r\nA\x80" "B\r\n"));
+  EXPECT_EQ(FileBytes(written), std::string("\xB1\xA6\xB1\xB4\xB1\xEA\xCC\xE2\r\nA\x80"
+                                            "B\r\n"));
   ASSERT_EQ(dialogs_.filters.size(), 1u);
   EXPECT_EQ(dialogs_.filters[0], kExportFilter);
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
@@ -476,7 +484,10 @@ TEST_F(Win32WindowTest, ExportWritesThePaneInCodePage936WithCrLfAndAsksBeforeOve
 TEST_F(Win32WindowTest, ImportAddsTheFileLinesAfterThePane) {
   {
     std::ofstream out(folder_ / "titles.txt", std::ios::binary);
-    out << "\xEF\xBB\xBF" "\xE6\x98\xA5\xE5\xA4\x8F\r\n" "second\n" "\xE2\x82\xAC";  // BOM, 春夏
+    out << "\xEF\xBB\xBF"
+           "\xE6\x98\xA5\xE5\xA4\x8F\r\n"
+           "second\n"
+           "\xE2\x82\xAC";  // BOM, 春夏
   }
   SetText(c_.mmo1, u"已有的标题");
   dialogs_.open_name = Name(u"titles.txt");
@@ -585,8 +596,8 @@ TEST_F(Win32WindowTest, KeepWordsBoxAndLockedKeywordsKeepTheirWordsWhole) {
   {
     std::ofstream out(folder_ / "dict.txt", std::ios::binary);
     out << "\xE8\xBF\x9E\xE8\xA1\xA3\xE8\xA3\x99 1000\n"  // 连衣裙
-           "\xE6\x96\xB0\xE6\xAC\xBE 1000\n"               // 新款
-           "\xE9\x9F\xA9\xE7\x89\x88 1000\n";              // 韩版
+           "\xE6\x96\xB0\xE6\xAC\xBE 1000\n"              // 新款
+           "\xE9\x9F\xA9\xE7\x89\x88 1000\n";             // 韩版
   }
   window_->logic().SetDictionaryPath(Name(u"dict.txt"));
   SetText(c_.edtTitleOutOrderStart, u"0");
@@ -628,9 +639,9 @@ TEST_F(Win32WindowTest, FilesTheSystemRefusesGiveTheirMessages) {
     std::ofstream out(folder_ / "held.txt", std::ios::binary);
     out << "title\r\n";
   }
-  HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(held.c_str()),
-                              GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileW(reinterpret_cast<const wchar_t*>(held.c_str()), GENERIC_READ | GENERIC_WRITE, 0,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(handle, INVALID_HANDLE_VALUE);
   SetText(c_.mmo1, u"已有的标题\r\n");
   dialogs_.open_name = held;
@@ -655,7 +666,8 @@ TEST_F(Win32WindowTest, FilesTheSystemRefusesGiveTheirMessages) {
   Click(c_.Button3);
   ASSERT_EQ(dialogs_.boxes.size(), 2u);
   EXPECT_EQ(dialogs_.boxes[0].text, u"文件已存在，是否覆盖?");
-  EXPECT_EQ(dialogs_.boxes[1].text.rfind(u"导出失败！原因：", 0), 0u) << Utf8(dialogs_.boxes[1].text);
+  EXPECT_EQ(dialogs_.boxes[1].text.rfind(u"导出失败！原因：", 0), 0u)
+      << Utf8(dialogs_.boxes[1].text);
   EXPECT_EQ(FileBytes(locked), "old");
   SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
