@@ -165,8 +165,9 @@ void EditPane::AddLine(std::u16string_view text) {
 }
 
 std::u16string EditPane::Text() {
-  Read();
-  return text_;
+  Flush();
+  // No copy kept for the whole text alone (an export reads it once).
+  return read_ ? text_ : WindowText(edit_);
 }
 
 void EditPane::Clear() {
