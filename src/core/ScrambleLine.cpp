@@ -18,6 +18,11 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // Null when the line holds no pair and the positions stay as they are.
 const CutRules* RulesForAnsiForm(std::u16string_view line, const CutRules* rules, CutRules* moved) {
   if (rules == nullptr || rules->protected_gaps.empty()) return rules;
+  bool pairs = false;
+  for (std::size_t u = 1; u < line.size() && !pairs; ++u) {
+    pairs = IsHighSurrogate(line[u - 1]) && IsLowSurrogate(line[u]);
+  }
+  if (!pairs) return rules;
   // pairs_before[u]: the surrogate pairs whose second half is one of code
   // units 1..u.
   std::vector<std::int64_t> pairs_before(line.size() + 1, 0);

@@ -69,17 +69,17 @@ void AppendWordText(std::string_view bytes, std::u16string* out) {
 
 }  // namespace
 
-std::uint32_t WordDictionary::Insert(std::uint32_t parent, char16_t ch) {
-  std::uint32_t i = Home(parent, ch);
-  for (;; i = (i + 1) & mask_) {
-    const Node& node = nodes_[i];
+std::uint32_t WordDictionary::Insert(const Region& region, std::uint32_t parent, char16_t ch) {
+  Node* nodes = nodes_.data() + region.first;
+  std::uint32_t i = Home(region, parent, ch);
+  for (;; i = (i + 1) & region.mask) {
+    const Node& node = nodes[i];
     if (node.flags == 0) break;
     if (node.parent == parent && node.ch == ch) return i;
   }
-  Node& node = nodes_[i];
-  node.parent = parent;
-  node.ch = ch;
-  node.flags = kUsed;
+  nodes[i].parent = parent;
+  nodes[i].ch = ch;
+  nodes[i].flags = kUsed;
   return i;
 }
 
@@ -100,7 +100,7 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
   listed.reserve(bytes.size() / 12 + 16);
   std::u16string chars;
   chars.reserve(bytes.size() / 3 + 16);
-  std::size_t node_bound = 0;
+  std::vector<std::uint32_t> node_bound(65536, 0);  // for each first character
   double total = 0;
   std::size_t previous_from = 0;  // the last word's text in chars
   std::size_t previous_length = 0;
@@ -131,7 +131,7 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
     while (shared < shared_limit && chars[previous_from + shared] == chars[from + shared]) ++shared;
     listed.push_back({static_cast<std::uint32_t>(from), static_cast<std::uint8_t>(length),
                       static_cast<std::uint8_t>(shared), static_cast<float>(LogOf(frequency))});
-    node_bound += length - shared;
+    node_bound[chars[from]] += static_cast<std::uint32_t>(length - shared);
     total += frequency;
     if (length > dict.max_length_) dict.max_length_ = length;
     previous_from = from;
@@ -140,31 +140,38 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
   dict.log_total_ = total > 0 ? std::log(total) : 0;
   if (listed.empty()) return dict;
 
-  // The table, at most half full.
-  unsigned log2 = 1;
-  while ((std::size_t{1} << log2) < 2 * node_bound) ++log2;
-  dict.nodes_.assign(std::size_t{1} << log2, Node{});
-  dict.mask_ = static_cast<std::uint32_t>((std::size_t{1} << log2) - 1);
-  dict.shift_ = 64 - static_cast<int>(log2);
-  dict.roots_.assign(65536, 0);
+  // The regions, each at most 70 % full; its first slot is its first
+  // character's node.
+  dict.regions_.assign(65536, 0);
+  std::size_t slots = 0;
+  for (std::size_t c = 0; c < node_bound.size(); ++c) {
+    if (node_bound[c] == 0) continue;
+    unsigned log2 = 1;
+    while ((std::size_t{1} << log2) * 7 < std::size_t{node_bound[c]} * 10 + 7) ++log2;
+    dict.regions_[c] = static_cast<std::uint32_t>(slots << 5 | log2);
+    slots += std::size_t{1} << log2;
+  }
+  dict.nodes_.assign(slots, Node{});
 
   // Second pass: every word's nodes, along the path of the word before it
   // as far as the two share their text.
-  std::uint32_t path[kMaxWordLength];
+  std::uint32_t path[kMaxWordLength];  // slots in the word's region
   for (const Listed& w : listed) {
     const char16_t* text = chars.data() + w.text;
-    for (std::size_t k = w.shared; k < w.length; ++k) {
-      if (k == 0) {
-        path[0] = dict.Insert(kNoParent, text[0]);
-        dict.roots_[text[0]] = path[0] + 1;
-      } else {
-        path[k] = dict.Insert(path[k - 1], text[k]);
-      }
+    const Region region = Unpack(dict.regions_[text[0]]);
+    Node* nodes = dict.nodes_.data() + region.first;
+    if (w.shared == 0) {
+      path[0] = 0;
+      nodes[0].ch = text[0];
+      nodes[0].flags |= kUsed;
+    }
+    for (std::size_t k = w.shared == 0 ? 1 : w.shared; k < w.length; ++k) {
+      path[k] = dict.Insert(region, path[k - 1], text[k]);
     }
     for (std::size_t k = w.shared == 0 ? 0 : w.shared - 1; k + 1 < w.length; ++k) {
-      dict.nodes_[path[k]].flags |= kLonger;
+      nodes[path[k]].flags |= kLonger;
     }
-    Node& node = dict.nodes_[path[w.length - 1]];
+    Node& node = nodes[path[w.length - 1]];
     if (!(node.flags & kWord)) {
       node.flags |= kWord;
       node.log_frequency = w.log_frequency;
@@ -180,15 +187,25 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
 
 WordDictionary::Entry WordDictionary::Find(std::u16string_view text) const {
   Entry entry;
-  if (text.empty()) return entry;
-  const Node* node = Root(text[0]);
-  for (std::size_t k = 1; k < text.size() && node != nullptr; ++k) {
-    node = Child(IndexOf(node), Fold(text[k]));
+  if (text.empty() || regions_.empty()) return entry;
+  const std::uint32_t packed = regions_[Fold(text[0])];
+  if (packed == 0) return entry;
+  const Region region = Unpack(packed);
+  const Node* nodes = nodes_.data() + region.first;
+  std::uint32_t index = 0;
+  for (std::size_t k = 1; k < text.size(); ++k) {
+    const char16_t ch = Fold(text[k]);
+    std::uint32_t i = Home(region, index, ch);
+    while (nodes[i].parent != index || nodes[i].ch != ch) {
+      if (nodes[i].flags == 0) return entry;
+      i = (i + 1) & region.mask;
+    }
+    index = i;
   }
-  if (node == nullptr) return entry;
-  entry.is_word = (node->flags & kWord) != 0;
-  entry.has_longer = (node->flags & kLonger) != 0;
-  entry.log_frequency = entry.is_word ? double{node->log_frequency} : 0;
+  const Node& node = nodes[index];
+  entry.is_word = (node.flags & kWord) != 0;
+  entry.has_longer = (node.flags & kLonger) != 0;
+  entry.log_frequency = entry.is_word ? double{node.log_frequency} : 0;
   return entry;
 }
 

@@ -20,7 +20,7 @@
 // reads the file and hands over its bytes, which the dictionary does not
 // keep. Building takes one pass over the bytes and one hash-table insertion
 // per new prefix (a few tens of milliseconds for a list of 350,000 words);
-// the table takes 12 bytes a slot, at most half of them in use.
+// the table takes 12 bytes a slot, at most 70 % of them in use.
 #ifndef TS_CORE_WORDDICTIONARY_H_
 #define TS_CORE_WORDDICTIONARY_H_
 
@@ -88,7 +88,7 @@ class WordDictionary {
   // A free slot has no parent and no flags.
   static constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
   struct Node {
-    std::uint32_t parent = kNoParent;  // also for a text of one character
+    std::uint32_t parent = kNoParent;  // none for a text of one character
     char16_t ch = 0;
     std::uint8_t flags = 0;   // 0: the slot is free
     float log_frequency = 0;  // natural log of the word's frequency (words only)
@@ -100,63 +100,59 @@ class WordDictionary {
   template <bool kFold, typename Visit>
   void Walk(std::u16string_view text, Visit&& visit) const;
 
-  std::uint32_t Home(std::uint32_t parent, char16_t ch) const {
+  // The table is cut into regions, one for each first character: a walk
+  // along a text stays in the region of its first character. A region is a
+  // power of two of slots, its first slot holding the node of the first
+  // character itself; regions_[c] holds that slot << 5 | log2 of the
+  // region's size (0: no word begins with c). Parents are slots of the
+  // region, counted from its first.
+  struct Region {
+    std::uint32_t first;
+    std::uint32_t mask;
+    int shift;
+  };
+  static Region Unpack(std::uint32_t packed) {
+    const unsigned log2 = packed & 31;
+    return {packed >> 5, (1u << log2) - 1, 64 - static_cast<int>(log2)};
+  }
+  // Where in its region the search for the child of `parent` for the
+  // character ch begins.
+  static std::uint32_t Home(const Region& region, std::uint32_t parent, char16_t ch) {
     const std::uint64_t key = std::uint64_t{parent} << 16 | ch;
-    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> region.shift);
   }
-  // The node of the text of `parent` followed by the folded character ch,
-  // or nullptr.
-  const Node* Child(std::uint32_t parent, char16_t ch) const;
-  // The node of the text of `first`, or nullptr.
-  const Node* Root(char16_t first) const {
-    if (roots_.empty()) return nullptr;
-    const std::uint32_t index = roots_[Fold(first)];
-    return index == 0 ? nullptr : &nodes_[index - 1];
-  }
-  std::uint32_t IndexOf(const Node* node) const {
-    return static_cast<std::uint32_t>(node - nodes_.data());
-  }
-  // The index of the node of `parent` followed by ch, made (flags kUsed)
-  // when there was none.
-  std::uint32_t Insert(std::uint32_t parent, char16_t ch);
+  // The slot in `region` of the node of the text of `parent` followed by
+  // ch; a new node (flags kUsed) when there was none.
+  std::uint32_t Insert(const Region& region, std::uint32_t parent, char16_t ch);
 
-  std::vector<std::uint32_t> roots_;  // empty, or one for each UTF-16 code unit: node + 1, or 0
-  std::vector<Node> nodes_;           // the hash table, a power of two of slots
-  std::uint32_t mask_ = 0;
-  int shift_ = 64;
+  std::vector<std::uint32_t> regions_;  // empty, or one for each UTF-16 code unit
+  std::vector<Node> nodes_;
   std::size_t word_count_ = 0;
   std::size_t max_length_ = 0;
   double log_total_ = 0;
 };
 
-inline const WordDictionary::Node* WordDictionary::Child(std::uint32_t parent, char16_t ch) const {
-  for (std::uint32_t i = Home(parent, ch);; i = (i + 1) & mask_) {
-    const Node& node = nodes_[i];
-    if (node.flags == 0) return nullptr;
-    if (node.parent == parent && node.ch == ch) return &node;
-  }
-}
-
 template <bool kFold, typename Visit>
 void WordDictionary::Walk(std::u16string_view text, Visit&& visit) const {
-  if (text.empty() || roots_.empty()) return;
-  std::uint32_t index = roots_[kFold ? Fold(text[0]) : text[0]];
-  if (index == 0) return;
-  --index;
-  const Node* nodes = nodes_.data();
+  if (text.empty() || regions_.empty()) return;
+  const std::uint32_t packed = regions_[kFold ? Fold(text[0]) : text[0]];
+  if (packed == 0) return;
+  const Region region = Unpack(packed);
+  const Node* nodes = nodes_.data() + region.first;
   const std::size_t size = text.size();
   const char16_t* chars = text.data();
+  std::uint32_t index = 0;  // the first character's node
   for (std::size_t length = 1;; ++length) {
     const Node& node = nodes[index];
     if (node.flags & kWord) visit(length, double{node.log_frequency});
     if (!(node.flags & kLonger) || length == size) return;
     // The child of `index` for the next character, if any (a free slot's
-    // parent is no node's index).
+    // parent is no node's).
     const char16_t ch = kFold ? Fold(chars[length]) : chars[length];
-    std::uint32_t i = Home(index, ch);
+    std::uint32_t i = Home(region, index, ch);
     while (nodes[i].parent != index || nodes[i].ch != ch) {
       if (nodes[i].flags == 0) return;
-      i = (i + 1) & mask_;
+      i = (i + 1) & region.mask;
     }
     index = i;
   }
