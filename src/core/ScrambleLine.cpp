@@ -96,9 +96,16 @@ std::u16string ScrambleLineAsText(std::u16string_view line, const ScrambleSettin
 
 std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, std::int32_t start,
                                 const CodePage& cp, const CutRules* rules) {
+  // The ANSI form and its result in buffers reused from one line to the
+  // next; they carry nothing between calls.
+  static thread_local std::string ansi;
+  static thread_local std::string result;
+  ansi.clear();
+  cp.AppendAnsi(line, &ansi);
+  result.clear();
   CutRules moved;
-  return cp.ToText(
-      TitleOutOrder(cp.ToAnsi(line), level, start, cp, RulesForAnsiForm(line, rules, &moved)));
+  AppendTitleOutOrder(ansi, level, start, &result, cp, RulesForAnsiForm(line, rules, &moved));
+  return cp.ToText(result);
 }
 
 bool AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
