@@ -102,6 +102,12 @@ LRESULT CALLBACK EditPane::EditProc(HWND hwnd, UINT message, WPARAM wparam, LPAR
       }
       return code;
     }
+    case WM_CHAR:
+      if (wparam == 1) {  // Ctrl+A selects the whole text, as in the other edits
+        Send(hwnd, EM_SETSEL, 0, -1);
+        return 0;
+      }
+      break;
     // The changes that EN_CHANGE does not report for every kind of edit.
     case WM_SETTEXT:
     case EM_REPLACESEL:

@@ -64,7 +64,7 @@ enum ControlId : int {
 // copy until the text changes (any change: typing, pasting, WM_SETTEXT,
 // EM_REPLACESEL), so a run reads every line in constant time whatever the
 // EDIT's own cost of finding line i. Tab moves the focus on; Ctrl+Tab puts
-// a tab into the text.
+// a tab into the text; Ctrl+A selects all of it.
 class EditPane : public FormPane {
  public:
   explicit EditPane(HWND edit);

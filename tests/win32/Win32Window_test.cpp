@@ -547,6 +547,13 @@ TEST_F(Win32WindowTest, PanesCountReadAndAddLinesAsTheLogicExpects) {
   EXPECT_EQ(pane.Text(), u"\r\ncde\r\nf");
   SendMessageW(c_.mmo1, WM_UNDO, 0, 0);
   EXPECT_EQ(pane.Line(0), u"xb");
+  SendMessageW(c_.mmo1, WM_CHAR, 1, 0);  // Ctrl+A: all selected, nothing typed
+  DWORD from = 1;
+  DWORD to = 0;
+  SendMessageW(c_.mmo1, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, pane.Text().size());
+  EXPECT_EQ(pane.Text(), u"xb\r\ncde\r\nf");
 
   // Added lines: on lines of their own, breaks of any kind made CR LF, and
   // seen by every other operation before they are shown.
