@@ -43,7 +43,7 @@ bool StreamScrambler::ReadUtf8AsCodePage() const {
 }
 
 void StreamScrambler::Drain(std::string* out) {
-  const char* line_end = form_.crlf ? "\r\n" : "\n";
+  const std::string_view line_end = form_.crlf ? "\r\n" : "\n";
   while (splitter_.Next(&line_)) {
     ++line_number_;
     const TitleEncoding encoding = splitter_.encoding();

@@ -65,7 +65,7 @@ class StreamScrambler {
   const CodePage& cp_;
   TitleLineSplitter splitter_;
   Utf8Sniffer sniffer_;
-  std::string line_;
+  std::string_view line_;  // into splitter_'s buffer, while Drain runs
   std::u16string text_;
   std::int64_t line_number_ = 0;  // of the line being scrambled
   std::int64_t lines_done_ = 0;

@@ -88,6 +88,13 @@ bool TitleLineSplitter::FindBreak(std::size_t* line_end, std::size_t* next_start
 }
 
 bool TitleLineSplitter::Next(std::string* line) {
+  std::string_view view;
+  if (!Next(&view)) return false;
+  line->assign(view);
+  return true;
+}
+
+bool TitleLineSplitter::Next(std::string_view* line) {
   if (!mark_read_) {
     if (buffer_.size() < 3 && !finished_) return false;
     std::size_t mark = 0;
@@ -97,13 +104,13 @@ bool TitleLineSplitter::Next(std::string* line) {
   }
   std::size_t line_end = 0, next_start = 0;
   if (FindBreak(&line_end, &next_start)) {
-    line->assign(buffer_, pos_, line_end - pos_);
+    *line = std::string_view(buffer_).substr(pos_, line_end - pos_);
     pos_ = next_start;
     scanned_ = 0;
     return true;
   }
   if (finished_ && pos_ < buffer_.size()) {
-    line->assign(buffer_, pos_, std::string::npos);  // the last line, without a break
+    *line = std::string_view(buffer_).substr(pos_);  // the last line, without a break
     pos_ = buffer_.size();
     scanned_ = 0;
     return true;

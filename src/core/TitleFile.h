@@ -45,6 +45,9 @@ class TitleLineSplitter {
   // Moves the next complete line's bytes, without its break, into *line.
   // False when no complete line is waiting.
   bool Next(std::string* line);
+  // The same as a view into the splitter's buffer, valid until the next
+  // Feed: for callers that read each line once, without a copy.
+  bool Next(std::string_view* line);
 
   // The file's encoding; known once the mark has been read (after 3 bytes
   // or Finish).

@@ -251,9 +251,13 @@ std::u16string_view TrimText(std::u16string_view text) {
 // offsets).
 constexpr std::size_t kShortTailBytes = kOneReadingTailBytes;
 
-// A set of the values 0..kShortTailBytes, one bit each.
+// A set of the values 0..size - 1 for a size of at most kShortTailBytes + 1,
+// one bit each; only the words the size needs are cleared and read.
 class ShortBits {
  public:
+  explicit ShortBits(std::size_t size) : words_used_((size + 63) >> 6) {
+    for (std::size_t w = 0; w < words_used_; ++w) words_[w] = 0;
+  }
   bool Test(std::size_t v) const { return (words_[v >> 6] >> (v & 63)) & 1; }
   void Set(std::size_t v) { words_[v >> 6] |= std::uint64_t{1} << (v & 63); }
   void SetIf(std::size_t v, bool on) { words_[v >> 6] |= std::uint64_t{on} << (v & 63); }
@@ -271,7 +275,7 @@ class ShortBits {
   // Calls visit(v) for every member, ascending.
   template <typename Visit>
   void ForEach(Visit&& visit) const {
-    for (std::size_t w = 0; w < kWords; ++w) {
+    for (std::size_t w = 0; w < words_used_; ++w) {
       for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1) {
         visit(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
       }
@@ -279,17 +283,18 @@ class ShortBits {
   }
 
  private:
-  static constexpr std::size_t kWords = kShortTailBytes / 64 + 1;
-  std::uint64_t words_[kWords] = {};
+  std::size_t words_used_;
+  std::uint64_t words_[kShortTailBytes / 64 + 1];
 };
 
 // Steps 3 and 4 for a tail of at most kShortTailBytes bytes: where each
 // character begins (starts[length] is the tail's size) and the gaps between
 // two word characters.
 struct ShortTail {
+  explicit ShortTail(std::size_t bytes) : no_cut(bytes + 1) {}
   std::size_t length = 0;  // characters
   std::uint16_t starts[kShortTailBytes + 1];
-  ShortBits no_cut;
+  ShortBits no_cut;  // gaps 1..length - 1
 };
 
 // Reads `tail` into *scan. With kExact, the tail must survive the trip to
@@ -361,7 +366,7 @@ void AppendShortTail(std::string_view tail, ShortTail& scan, std::int32_t level,
   }
   std::int64_t free_values = range - blocked.CountBelow(length);
   const std::int64_t target = free_values == range ? k0 : std::min(k0, free_values);
-  ShortBits cuts;
+  ShortBits cuts(length);
   std::int64_t drawn = 0;
   while (drawn < target && free_values > 0) {
     const auto v = static_cast<std::size_t>(RandomBelow(static_cast<std::uint32_t>(range)) + 1);
@@ -385,14 +390,14 @@ void AppendShortTail(std::string_view tail, ShortTail& scan, std::int32_t level,
   // 9-10. A new order in which the first piece is not first, each piece
   // emitted as it is drawn.
   const std::uint16_t* starts = scan.starts;
-  ShortBits taken;
+  ShortBits taken(pieces + 1);
   for (std::size_t placed = 0; placed < pieces;) {
     const std::size_t v = RandomBelow(static_cast<std::uint32_t>(pieces)) + 1;
     if ((placed == 0 && v == 1) || taken.Test(v)) continue;
     taken.Set(v);
     ++placed;
     const std::size_t from = v == 1 ? 0 : starts[ends[v - 2]];
-    emit(tail.substr(from, starts[ends[v - 1]] - from));
+    emit(std::string_view(tail.data() + from, starts[ends[v - 1]] - from));
   }
 }
 
@@ -435,7 +440,7 @@ bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
     // A short tail is read once, checked on the way when it must round-trip.
     // The title does when the parts before and after the tail do and the
     // tail does: the tail begins and ends between characters then.
-    ShortTail scan;
+    ShortTail scan(tail.size());
     if (exact) {
       if (!cp.RoundTrips(title.substr(0, tail_begin)) ||
           !cp.RoundTrips(title.substr(tail_begin + tail.size())) ||
