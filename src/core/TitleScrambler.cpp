@@ -7,8 +7,8 @@
 
 #include "core/AnsiChars.h"
 #include "core/DbcsCut.h"
-#include "core/RandomSource.h"
 #include "core/RandomPicks.h"
+#include "core/RandomSource.h"
 #include "core/ValueBits.h"
 #include "core/WordChar.h"
 
@@ -369,7 +369,7 @@ void AppendShortTail(std::string_view tail, ShortTail& scan, std::int32_t level,
   ShortBits cuts(length);
   std::int64_t drawn = 0;
   while (drawn < target && free_values > 0) {
-    const auto v = static_cast<std::size_t>(RandomBelow(static_cast<std::uint32_t>(range)) + 1);
+    const auto v = static_cast<std::size_t>(RandomBelow(static_cast<std::uint32_t>(range))) + 1;
     if (blocked.Test(v)) continue;
     blocked.Set(v);
     cuts.Set(v);

@@ -56,8 +56,8 @@ void AppendWordText(std::string_view bytes, std::u16string* out) {
       ++i;
     } else if ((b & 0xF0) == 0xE0 && b != 0xE0 && b != 0xED && i + 2 < n &&
                (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
-      out->push_back(static_cast<char16_t>((b & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 |
-                                           (s[i + 2] & 0x3F)));
+      out->push_back(
+          static_cast<char16_t>((b & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F)));
       i += 3;
     } else {
       out->resize(old);

@@ -10,8 +10,8 @@ namespace {
 
 // Buffers reused from one title to the next; they carry nothing between calls.
 struct Scratch {
-  std::vector<double> best;         // best[i]: weight of the best path from offset i to the end
-  std::vector<std::uint32_t> next;  // next[i]: where the first word of that path ends
+  std::vector<double> best;          // best[i]: weight of the best path from offset i to the end
+  std::vector<std::uint32_t> next;   // next[i]: where the first word of that path ends
   std::vector<std::uint8_t> joined;  // joined[i]: characters i - 1 and i are both word characters
   std::vector<char16_t> folded;      // the text as the dictionary compares it
   std::vector<std::uint32_t> ends;
@@ -53,7 +53,7 @@ void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
   // From the end backwards: the best path from i is the best first edge
   // from i followed by the best path from where that edge ends. A word
   // ending inside a run of word characters is no edge.
-  std::size_t run_end = n;  // end of the run of word characters around i
+  std::size_t run_end = n;                   // end of the run of word characters around i
   bool word_char = IsWordChar(text[n - 1]);  // of character i
   for (std::size_t i = n; i-- > 0;) {
     const bool previous_word_char = i > 0 && IsWordChar(text[i - 1]);

@@ -78,7 +78,8 @@ class TextParts {
   void Release() { std::vector<std::u16string>().swap(parts_); }
 
  private:
-  static constexpr std::size_t kPartSize = 16 * 1024;  // code units, well below a large block
+  static constexpr std::size_t kPartSize =
+      std::size_t{16} * 1024;  // code units, well below a large block
   std::vector<std::u16string> parts_;
 };
 
@@ -151,8 +152,8 @@ std::u16string ErrorMessage(std::exception_ptr error) {
   }
 }
 
-FormLogic::FormLogic(const FormWidgets& widgets, FormDialogs& dialogs, FormFiles& files)
-    : widgets_(widgets),
+FormLogic::FormLogic(FormWidgets widgets, FormDialogs& dialogs, FormFiles& files)
+    : widgets_(std::move(widgets)),
       dialogs_(dialogs),
       files_(files),
       dictionary_path_(FromUtf8(kDefaultDictionaryPath)) {}

@@ -145,7 +145,7 @@ inline constexpr char16_t kExportFilter[] = u"文本文档 (*.txt)|*.txt|所有�
 // must outlive it.
 class FormLogic {
  public:
-  FormLogic(const FormWidgets& widgets, FormDialogs& dialogs, FormFiles& files);
+  FormLogic(FormWidgets widgets, FormDialogs& dialogs, FormFiles& files);
 
   // The scramble button: the batch run over the source pane into the result
   // pane. Nothing for an empty source pane. In word mode the dictionary is

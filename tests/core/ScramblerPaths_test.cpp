@@ -309,8 +309,8 @@ TEST(ScramblerPathsTest, TailsAroundTheOneReadingSizeMatchStepByStepComposition)
     const std::uint32_t fast_next = RandomBelow(1u << 31);
     SeedRandomSource(seed);
     const AnsiString reference = ReferenceTitleOutOrder(title, level, start, &rules);
-    ASSERT_TRUE(fast == reference) << "title #" << i << " of " << size << " bytes, level " << level
-                                   << " start " << start;
+    ASSERT_TRUE(fast == reference)
+        << "title #" << i << " of " << size << " bytes, level " << level << " start " << start;
     ASSERT_EQ(fast_next, RandomBelow(1u << 31)) << "a different number of draws for title #" << i;
   }
 }
