@@ -71,7 +71,8 @@ for program in "$window_exe" "$exe"; do
 done
 
 echo "== core, window logic, command (in-process), fuzz-replay and window tests under wine"
-ctest --test-dir "$out" -j"$jobs" --output-on-failure
+# A test that hangs fails after five minutes instead of holding the build.
+ctest --test-dir "$out" -j"$jobs" --output-on-failure --timeout 300
 
 echo "== the window at 150 % (144 dpi) under wine"
 # The system's DPI, read by every program as it starts; 96 again afterwards.
