@@ -250,10 +250,17 @@ TEST(RandomNoRepeatTest, WideRangesAndLongExclusionLists) {
 
 // Runs RandomNoRepeat on a thread of its own and waits for it; a call that
 // does not return within half a minute ends the test program with a failure
-// instead of hanging it.
+// instead of hanging it. Under wine a timed wait on a detached thread can
+// itself fail to return when the machine is busy, so the Windows build calls
+// directly and leaves a hang to the test runner's timeout.
 List CallThatMustReturn(List list, std::int32_t count, bool first_value_rule, std::int32_t range,
                         const List& exclusions) {
-  auto done = std::make_shared<std::promise<List>>();
+#ifdef _WIN32
+  RandomNoRepeat(list, count, first_value_rule, range, exclusions);
+  return list;
+#else
+  using Promise = std::promise<List>;
+  auto done = std::make_shared<Promise>();
   std::future<List> result = done->get_future();
   std::thread([=] {
     List filled = list;
@@ -265,6 +272,7 @@ List CallThatMustReturn(List list, std::int32_t count, bool first_value_rule, st
     std::_Exit(1);
   }
   return result.get();
+#endif
 }
 
 // A caller that asks for more values than can be accepted gets those that
