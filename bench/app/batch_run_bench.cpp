@@ -7,6 +7,10 @@
 // and then with locked keywords as well. The goal for each run is at most
 // 3 times the floor.
 //
+// For scale it also times the part of a run no window code can shorten:
+// the text document taking the run's result lines in one insertion into an
+// empty right pane (its block-per-line insertion).
+//
 //   batch_run_bench [titles]      (default 100000)
 //
 // The titles are built from a fixed seed, so every run sees the same text.
@@ -112,11 +116,24 @@ int main(int argc, char** argv) {
 
   const int results = form.mmo2->LineCount();
 
+  // The result lines again, into the emptied pane in one insertion.
+  double insert_s = 0;
+  {
+    const QString lines = form.mmo2->toPlainText();
+    form.mmo2->Clear();
+    QCoreApplication::processEvents();
+    clock.start();
+    form.mmo2->AddLine(lines);
+    form.mmo2->Flush();
+    insert_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  }
+
   // Word mode, and word mode with locked keywords.
   if (!QFile::exists(form.DictionaryPath())) {
     std::printf("titles:                %d (results: %d)\n", count, results);
     std::printf("floor (read + events): %.3f s\nbatch run / floor:     %.2f\n", floor_s,
                 run_s / floor_s);
+    std::printf("one insertion / floor: %.2f\n", insert_s / floor_s);
     std::printf("word mode:             skipped, no dictionary at %s\n",
                 qPrintable(form.DictionaryPath()));
     ts::Form1 = nullptr;
@@ -142,6 +159,8 @@ int main(int argc, char** argv) {
   std::printf("floor (read + events): %.3f s, longest pause %.1f ms\n", floor_s, floor_pause);
   std::printf("batch run:             %.3f s, longest pause %.1f ms\n", run_s, run_pause);
   std::printf("batch run / floor:     %.2f\n", run_s / floor_s);
+  std::printf("one insertion:         %.3f s of the results, %.2f x floor\n", insert_s,
+              insert_s / floor_s);
   std::printf("word mode:             %.3f s, longest pause %.1f ms\n", words_s, words_pause);
   std::printf("word mode / floor:     %.2f\n", words_s / floor_s);
   std::printf("with keywords:         %.3f s, longest pause %.1f ms\n", keep_s, keep_pause);
