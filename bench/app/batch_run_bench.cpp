@@ -4,7 +4,8 @@
 // nothing. Also reports the longest pause between two event-processing
 // calls (the window's worst unresponsive moment) for both, and the run
 // again with the keep-words box ticked (its first use reads the dictionary)
-// and then with locked keywords as well. The goal for each run is at most
+// and again with the dictionary in memory, and then with locked keywords
+// as well. The goal for each run is at most
 // 3 times the floor.
 //
 // For scale it also times the part of a run no window code can shorten:
@@ -146,6 +147,13 @@ int main(int argc, char** argv) {
   const double words_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   const double words_pause = pauses.LongestMs();
   const int words_results = form.mmo2->LineCount();
+  // Again, the dictionary now in memory: the cost of every later run.
+  pauses.Reset();
+  clock.start();
+  form.Button1Click(form.Button1);
+  const double again_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  const double again_pause = pauses.LongestMs();
+  const int again_results = form.mmo2->LineCount();
   form.edtLockedWords->setText(QStringLiteral("Nike Air，新款，iPhone15 Pro，连衣裙，加绒加厚"));
   pauses.Reset();
   clock.start();
@@ -154,17 +162,23 @@ int main(int argc, char** argv) {
   const double keep_pause = pauses.LongestMs();
   const int keep_results = form.mmo2->LineCount();
 
-  std::printf("titles:                %d (results: %d, %d, %d)\n", count, results, words_results,
-              keep_results);
+  std::printf("titles:                %d (results: %d, %d, %d, %d)\n", count, results,
+              words_results, again_results, keep_results);
   std::printf("floor (read + events): %.3f s, longest pause %.1f ms\n", floor_s, floor_pause);
   std::printf("batch run:             %.3f s, longest pause %.1f ms\n", run_s, run_pause);
   std::printf("batch run / floor:     %.2f\n", run_s / floor_s);
   std::printf("one insertion:         %.3f s of the results, %.2f x floor\n", insert_s,
               insert_s / floor_s);
   std::printf("word mode:             %.3f s, longest pause %.1f ms\n", words_s, words_pause);
-  std::printf("word mode / floor:     %.2f\n", words_s / floor_s);
+  std::printf("word mode / floor:     %.2f (first use, reading the dictionary)\n",
+              words_s / floor_s);
+  std::printf("word mode again:       %.3f s, longest pause %.1f ms\n", again_s, again_pause);
+  std::printf("word mode again / floor: %.2f\n", again_s / floor_s);
   std::printf("with keywords:         %.3f s, longest pause %.1f ms\n", keep_s, keep_pause);
   std::printf("with keywords / floor: %.2f\n", keep_s / floor_s);
   ts::Form1 = nullptr;
-  return results == count && words_results == count && keep_results == count ? 0 : 1;
+  return results == count && words_results == count && again_results == count &&
+                 keep_results == count
+             ? 0
+             : 1;
 }
