@@ -10,22 +10,17 @@
 // word listed twice counts the sum of its frequencies. A frequency of 0
 // counts as 1, so that every listed word has a finite probability.
 //
-// Words are held as a trie of their characters (UTF-16 code units) laid
-// out as a double array: each character of the list has a small code (the
-// most frequent the smallest), and the child of a node for a character sits
-// at the node's base plus that code, where a check field names its parent.
-// A step of a walk is one table read for the code and one for the child; a
-// character that no word holds ends the walk at once. ASCII letters are
-// folded to lower case when the dictionary is built and when it is asked
-// (both cases share one code), so they match without regard to case;
-// nothing else is folded.
+// Words are held as a trie of their characters (UTF-16 code units): one
+// node for each text that is a word or begins one, found from its parent
+// node and its last character in one hash step. ASCII letters are folded to
+// lower case when the dictionary is built and when it is asked, so they
+// match without regard to case; nothing else is folded.
 //
 // A WordDictionary is an immutable value after it is built; the caller
 // reads the file and hands over its bytes, which the dictionary does not
-// keep. Building takes one pass over the bytes, one over the words to link
-// their trie, and one over its nodes to place them (a few tens of
-// milliseconds for a list of 350,000 words); the double array takes 12
-// bytes a slot and the codes 4 bytes for each UTF-16 code unit.
+// keep. Building takes one pass over the bytes and one hash-table insertion
+// per new prefix (a few tens of milliseconds for a list of 350,000 words);
+// the table takes 12 bytes a slot, at most 70 % of them in use.
 #ifndef TS_CORE_WORDDICTIONARY_H_
 #define TS_CORE_WORDDICTIONARY_H_
 
@@ -74,65 +69,92 @@ class WordDictionary {
   // character, however many words there are.
   template <typename Visit>
   void ForEachWordAt(std::u16string_view text, Visit&& visit) const {
-    Walk(text, visit);
+    Walk<true>(text, visit);
   }
 
-  // ForEachWordAt for a text whose ASCII letters are lower case already.
+  // ForEachWordAt for a text whose ASCII letters are lower case already
+  // (each character passed through Fold), for callers that walk from every
+  // position of one text.
   template <typename Visit>
   void ForEachWordAtFolded(std::u16string_view folded, Visit&& visit) const {
-    Walk(folded, visit);
+    Walk<false>(folded, visit);
   }
 
   // A character as the dictionary compares it: ASCII letters in lower case.
   static char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
 
  private:
-  // One slot of the double array. A used slot is the node of a text: the
-  // text of the node in slot `check` followed by the character whose code
-  // is the slot's distance from that node's base. A free slot's check is
-  // no slot's.
-  static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
-  static constexpr std::uint32_t kWord = 1;    // in base_flags: the text is a word
-  static constexpr std::uint32_t kLonger = 2;  // in base_flags: it begins a longer word
-  struct Unit {
-    std::uint32_t check = kFree;
-    std::uint32_t base_flags = 0;  // base << 2 | flags
-    float log_frequency = 0;       // natural log of the word's frequency (words only)
+  // One node of the trie: the text of its parent node followed by `ch`.
+  // A free slot has no parent and no flags.
+  static constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
+  struct Node {
+    std::uint32_t parent = kNoParent;  // none for a text of one character
+    char16_t ch = 0;
+    std::uint8_t flags = 0;   // 0: the slot is free
+    float log_frequency = 0;  // natural log of the word's frequency (words only)
   };
+  static constexpr std::uint8_t kUsed = 1;
+  static constexpr std::uint8_t kWord = 2;
+  static constexpr std::uint8_t kLonger = 4;
 
-  template <typename Visit>
+  template <bool kFold, typename Visit>
   void Walk(std::u16string_view text, Visit&& visit) const;
 
-  // codes_[c]: the code of the UTF-16 code unit c, 0 for one that no word
-  // holds; empty for an empty dictionary. Slot 0 is the root (the empty
-  // text, base 0): the node of a word's first character c is slot
-  // codes_[c]. Past the last used slot the array holds as many free slots
-  // as there are codes, so that base + code never leaves it.
-  std::vector<std::uint32_t> codes_;
-  std::vector<Unit> units_;
+  // The table is cut into regions, one for each first character: a walk
+  // along a text stays in the region of its first character. A region is a
+  // power of two of slots, its first slot holding the node of the first
+  // character itself; regions_[c] holds that slot << 5 | log2 of the
+  // region's size (0: no word begins with c). Parents are slots of the
+  // region, counted from its first.
+  struct Region {
+    std::uint32_t first;
+    std::uint32_t mask;
+    int shift;
+  };
+  static Region Unpack(std::uint32_t packed) {
+    const unsigned log2 = packed & 31;
+    return {packed >> 5, (1u << log2) - 1, 64 - static_cast<int>(log2)};
+  }
+  // Where in its region the search for the child of `parent` for the
+  // character ch begins.
+  static std::uint32_t Home(const Region& region, std::uint32_t parent, char16_t ch) {
+    const std::uint64_t key = std::uint64_t{parent} << 16 | ch;
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> region.shift);
+  }
+  // The slot in `region` of the node of the text of `parent` followed by
+  // ch; a new node (flags kUsed) when there was none.
+  std::uint32_t Insert(const Region& region, std::uint32_t parent, char16_t ch);
+
+  std::vector<std::uint32_t> regions_;  // empty, or one for each UTF-16 code unit
+  std::vector<Node> nodes_;
   std::size_t word_count_ = 0;
   std::size_t max_length_ = 0;
   double log_total_ = 0;
 };
 
-template <typename Visit>
+template <bool kFold, typename Visit>
 void WordDictionary::Walk(std::u16string_view text, Visit&& visit) const {
-  if (text.empty() || units_.empty()) return;
-  const std::uint32_t* codes = codes_.data();
-  const Unit* units = units_.data();
-  std::uint32_t slot = codes[text[0]];
-  if (slot == 0 || units[slot].check != 0) return;
+  if (text.empty() || regions_.empty()) return;
+  const std::uint32_t packed = regions_[kFold ? Fold(text[0]) : text[0]];
+  if (packed == 0) return;
+  const Region region = Unpack(packed);
+  const Node* nodes = nodes_.data() + region.first;
   const std::size_t size = text.size();
   const char16_t* chars = text.data();
+  std::uint32_t index = 0;  // the first character's node
   for (std::size_t length = 1;; ++length) {
-    const Unit& unit = units[slot];
-    if (unit.base_flags & kWord) visit(length, double{unit.log_frequency});
-    if (!(unit.base_flags & kLonger) || length == size) return;
-    const std::uint32_t code = codes[chars[length]];
-    if (code == 0) return;
-    const std::uint32_t child = (unit.base_flags >> 2) + code;
-    if (units[child].check != slot) return;
-    slot = child;
+    const Node& node = nodes[index];
+    if (node.flags & kWord) visit(length, double{node.log_frequency});
+    if (!(node.flags & kLonger) || length == size) return;
+    // The child of `index` for the next character, if any (a free slot's
+    // parent is no node's).
+    const char16_t ch = kFold ? Fold(chars[length]) : chars[length];
+    std::uint32_t i = Home(region, index, ch);
+    while (nodes[i].parent != index || nodes[i].ch != ch) {
+      if (nodes[i].flags == 0) return;
+      i = (i + 1) & region.mask;
+    }
+    index = i;
   }
 }
 

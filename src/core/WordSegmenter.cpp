@@ -13,6 +13,7 @@ struct Scratch {
   std::vector<double> best;          // best[i]: weight of the best path from offset i to the end
   std::vector<std::uint32_t> next;   // next[i]: where the first word of that path ends
   std::vector<std::uint8_t> joined;  // joined[i]: characters i - 1 and i are both word characters
+  std::vector<char16_t> folded;      // the text as the dictionary compares it
   std::vector<std::uint32_t> ends;
 };
 
@@ -36,7 +37,10 @@ void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
     scratch.best.resize(n + 1);
     scratch.next.resize(n + 1);
     scratch.joined.resize(n + 1);
+    scratch.folded.resize(n + 1);
   }
+  char16_t* folded = scratch.folded.data();
+  for (std::size_t i = 0; i < n; ++i) folded[i] = WordDictionary::Fold(text[i]);
   double* best = scratch.best.data();
   std::uint32_t* next = scratch.next.data();
   std::uint8_t* joined = scratch.joined.data();
@@ -64,7 +68,8 @@ void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
     double b = kNone;
     std::size_t to = i + 1;
     bool any_word = false;
-    dict.ForEachWordAt(text.substr(i), [&](std::size_t length, double log_frequency) {
+    const std::u16string_view rest(folded + i, n - i);
+    dict.ForEachWordAtFolded(rest, [&](std::size_t length, double log_frequency) {
       const std::size_t e = i + length;
       if (joined[e]) return;
       any_word = true;
