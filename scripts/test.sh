@@ -8,7 +8,7 @@ echo "== build and unit, command and window tests"
 BUILD_DIR=build scripts/build.sh
 ctest --test-dir build --output-on-failure -j2
 
-echo "== Windows build of the command, its tests and the equivalence check under wine"
+echo "== Windows build of the window and the command, their tests and the equivalence check under wine"
 BUILD_DIR=build scripts/build-windows.sh
 
 for step in sanitize.sh run_fuzzers.sh tidy.sh; do
