@@ -2,62 +2,17 @@
 
 #include "win32/WindowsApi.h"
 
-#include <cstdint>
 #include <string>
 
+#include "cli/FileNames.h"
 #include "cli/FileSystem.h"
 
 namespace ts {
 namespace {
 
-// The UTF-8 form FileSystem.h takes for a Windows name: code point by code
-// point, a lone surrogate in the three bytes UTF-8 would give it, so that
-// every name gets through unchanged.
-std::string NameBytes(std::u16string_view name) {
-  std::string out;
-  out.reserve(name.size() * 3);
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    std::uint32_t c = name[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
-        name[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (name[i + 1] - 0xDC00u);
-      ++i;
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | c >> 6));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | c >> 12));
-      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | c >> 18));
-      out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
-std::u16string ReasonText(const std::string& utf8) {
-  std::u16string text;
-  text.reserve(utf8.size());
-  // The reasons are the system's text in UTF-8.
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  if (n <= 0) return text;
-  text.resize(static_cast<std::size_t>(n));
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                      reinterpret_cast<wchar_t*>(text.data()), n);
-  return text;
-}
-
 bool Failed(FileStep step, const std::string& reason, FileFailure* failure) {
   failure->step = step;
-  failure->reason = ReasonText(reason);
+  failure->reason = NameToUtf16(reason);  // UTF-8, as FileSystem.h gives its text
   return false;
 }
 
@@ -105,14 +60,14 @@ bool IsReadOnlyFile(const std::u16string& name) {
 
 bool Win32Files::IsFile(std::u16string_view name) {
   FileIdentity identity;
-  return IdentifyPath(NameBytes(name), &identity) && identity.regular;
+  return IdentifyPath(NameToUtf8(name), &identity) && identity.regular;
 }
 
 bool Win32Files::ReadFile(std::u16string_view name,
                           const std::function<void(std::string_view)>& take, FileFailure* failure) {
   OsFile file;
   std::string error;
-  if (!OpenForReading(NameBytes(name), &file, &error)) {
+  if (!OpenForReading(NameToUtf8(name), &file, &error)) {
     return Failed(FileStep::kOpen, error, failure);
   }
   std::string buffer(std::size_t{1} << 20, '\0');
@@ -149,7 +104,7 @@ bool Win32Files::ReplaceFile(std::u16string_view name, std::string_view bytes,
   if (IsReadOnlyFile(std::u16string(name))) {
     return Failed(FileStep::kCreate, "Permission denied", failure);
   }
-  if (!BeginOutput(NameBytes(name), &output, &error)) {
+  if (!BeginOutput(NameToUtf8(name), &output, &error)) {
     return Failed(FileStep::kCreate, error, failure);
   }
   if (!WriteAll(output.file, bytes, &error)) {
