@@ -16,36 +16,13 @@
 
 set -euo pipefail
 
-die() { echo "cli_vs_iconv: $*" >&2; exit 1; }
-
-script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build_dir=${1:-build}
-count=${2:-1000000}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/cli_bench.sh"
+bench_start cli_vs_iconv "$@"
 runs=3
 
-[[ $count =~ ^[0-9]+$ ]] || die "COUNT must be a whole number, got '$count'"
-
-cmd=${TITLE_SCRAMBLE:-$build_dir/bin/title-scramble}
-if [[ $cmd != */* ]]; then
-    cmd=$(type -P -- "$cmd") || die "command not found: ${TITLE_SCRAMBLE:-}"
-fi
-[[ -f $cmd && -x $cmd ]] || die "title-scramble not found or not executable: $cmd (build it first, or set TITLE_SCRAMBLE)"
-
 command -v iconv >/dev/null || die "iconv not found (package libc-bin)"
-[[ -x /usr/bin/time ]] || die "/usr/bin/time not found; install it with: apt-get install -y time"
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/cli_vs_iconv.XXXXXX")
-trap 'rm -rf -- "$tmp"' EXIT
-
-if [[ -n ${CORPUS:-} ]]; then
-    [[ -f $CORPUS ]] || die "corpus file not found: $CORPUS"
-    corpus=$CORPUS
-else
-    corpus=$tmp/corpus.txt
-    command -v python3 >/dev/null || die "python3 not found (needed to make the corpus)"
-    python3 "$script_dir/make_corpus.py" "$corpus" --count "$count" --seed 1 \
-        || die "making the corpus failed"
-fi
+bench_corpus
 
 run_scramble() {
     "$cmd" --seed 1 --output "$tmp/scrambled.txt" "$corpus" >/dev/null

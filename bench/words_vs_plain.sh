@@ -18,38 +18,15 @@
 
 set -euo pipefail
 
-die() { echo "words_vs_plain: $*" >&2; exit 1; }
-
-script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build_dir=${1:-build}
-count=${2:-1000000}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/cli_bench.sh"
+bench_start words_vs_plain "$@"
 batch_runs=3
 single_runs=10
-
-[[ $count =~ ^[0-9]+$ ]] || die "COUNT must be a whole number, got '$count'"
-
-cmd=${TITLE_SCRAMBLE:-$build_dir/bin/title-scramble}
-if [[ $cmd != */* ]]; then
-    cmd=$(type -P -- "$cmd") || die "command not found: ${TITLE_SCRAMBLE:-}"
-fi
-[[ -f $cmd && -x $cmd ]] || die "title-scramble not found or not executable: $cmd (build it first, or set TITLE_SCRAMBLE)"
-[[ -x /usr/bin/time ]] || die "/usr/bin/time not found; install it with: apt-get install -y time"
 
 words=(--words)
 if [[ -n ${DICT:-} ]]; then words=(--dict "$DICT"); fi
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/words_vs_plain.XXXXXX")
-trap 'rm -rf -- "$tmp"' EXIT
-
-if [[ -n ${CORPUS:-} ]]; then
-    [[ -f $CORPUS ]] || die "corpus file not found: $CORPUS"
-    corpus=$CORPUS
-else
-    corpus=$tmp/corpus.txt
-    command -v python3 >/dev/null || die "python3 not found (needed to make the corpus)"
-    python3 "$script_dir/make_corpus.py" "$corpus" --count "$count" --seed 1 \
-        || die "making the corpus failed"
-fi
+bench_corpus
 head -n 1 -- "$corpus" > "$tmp/one.txt"
 
 "$cmd" "${words[@]}" --output "$tmp/check.txt" "$tmp/one.txt" \
