@@ -189,21 +189,43 @@ std::string RandomTitle(std::mt19937& gen, bool valid) {
   return s;
 }
 
+// Runs `fast` and `reference` from the same seed of the random source:
+// they match when they give the same result and then leave the source at
+// the same place, that is after the same number of draws. Results of up to
+// 200 units are shown on a mismatch.
+template <typename Fast, typename Reference>
+::testing::AssertionResult SameAsReference(std::uint64_t seed, const Fast& fast,
+                                           const Reference& reference) {
+  SeedRandomSource(seed);
+  const auto fast_result = fast();
+  const std::uint32_t fast_next = RandomBelow(1u << 31);
+  SeedRandomSource(seed);
+  const auto reference_result = reference();
+  const std::uint32_t reference_next = RandomBelow(1u << 31);
+  if (fast_result != reference_result) {
+    ::testing::AssertionResult failure = ::testing::AssertionFailure() << "different results";
+    if (fast_result.size() <= 200 && reference_result.size() <= 200) {
+      failure << ": " << ::testing::PrintToString(fast_result) << " against "
+              << ::testing::PrintToString(reference_result);
+    }
+    return failure;
+  }
+  if (fast_next != reference_next) {
+    return ::testing::AssertionFailure() << "a different number of draws";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(ScramblerPathsTest, TitleOutOrderMatchesStepByStepComposition) {
   std::mt19937 gen(7);
   for (int i = 0; i < 20000; ++i) {
     const std::string title = RandomTitle(gen, i % 2 == 0);
     const auto level = static_cast<std::int32_t>(gen() % 12) - 1;
     const auto start = static_cast<std::int32_t>(gen() % 30) - 2;
-    const std::uint64_t seed = gen();
-    SeedRandomSource(seed);
-    const AnsiString fast = TitleOutOrder(title, level, start);
-    const std::uint32_t fast_next = RandomBelow(1u << 31);
-    SeedRandomSource(seed);
-    const AnsiString reference = ReferenceTitleOutOrder(title, level, start);
-    const std::uint32_t reference_next = RandomBelow(1u << 31);
-    ASSERT_EQ(fast, reference) << "title #" << i << " level " << level << " start " << start;
-    ASSERT_EQ(fast_next, reference_next) << "a different number of draws for title #" << i;
+    ASSERT_TRUE(SameAsReference(
+        gen(), [&] { return TitleOutOrder(title, level, start); },
+        [&] { return ReferenceTitleOutOrder(title, level, start); }))
+        << "title #" << i << " level " << level << " start " << start;
   }
 }
 
@@ -249,14 +271,10 @@ TEST(ScramblerPathsTest, CutRulesMatchStepByStepComposition) {
         i % 5 == 0 ? CutRules{} : RandomRules(gen, AnsiCodePage().ToText(title).size());
     const auto level = static_cast<std::int32_t>(gen() % 12) - 1;
     const auto start = static_cast<std::int32_t>(gen() % 30) - 2;
-    const std::uint64_t seed = gen();
-    SeedRandomSource(seed);
-    const AnsiString fast = TitleOutOrder(title, level, start, AnsiCodePage(), &rules);
-    const std::uint32_t fast_next = RandomBelow(1u << 31);
-    SeedRandomSource(seed);
-    const AnsiString reference = ReferenceTitleOutOrder(title, level, start, &rules);
-    ASSERT_EQ(fast, reference) << "title #" << i << " level " << level << " start " << start;
-    ASSERT_EQ(fast_next, RandomBelow(1u << 31)) << "a different number of draws for title #" << i;
+    ASSERT_TRUE(SameAsReference(
+        gen(), [&] { return TitleOutOrder(title, level, start, AnsiCodePage(), &rules); },
+        [&] { return ReferenceTitleOutOrder(title, level, start, &rules); }))
+        << "title #" << i << " level " << level << " start " << start;
   }
 }
 
@@ -275,14 +293,10 @@ TEST(ScramblerPathsTest, TextRouteMatchesStepByStepComposition) {
     const CutRules rules = i % 3 == 0 ? CutRules{} : RandomRules(gen, line.size());
     const auto level = static_cast<std::int32_t>(gen() % 12) - 1;
     const auto start = static_cast<std::int32_t>(gen() % 30) - 2;
-    const std::uint64_t seed = gen();
-    SeedRandomSource(seed);
-    const std::u16string fast = ScrambleLineAsText(line, level, start, AnsiCodePage(), &rules);
-    const std::uint32_t fast_next = RandomBelow(1u << 31);
-    SeedRandomSource(seed);
-    const std::u16string reference = ReferenceAsText(line, level, start, &rules);
-    ASSERT_EQ(fast, reference) << "line #" << i << " level " << level << " start " << start;
-    ASSERT_EQ(fast_next, RandomBelow(1u << 31)) << "a different number of draws for line #" << i;
+    ASSERT_TRUE(SameAsReference(
+        gen(), [&] { return ScrambleLineAsText(line, level, start, AnsiCodePage(), &rules); },
+        [&] { return ReferenceAsText(line, level, start, &rules); }))
+        << "line #" << i << " level " << level << " start " << start;
   }
 }
 
@@ -303,15 +317,10 @@ TEST(ScramblerPathsTest, TailsAroundTheOneReadingSizeMatchStepByStepComposition)
         i % 2 == 0 ? CutRules{} : RandomRules(gen, AnsiCodePage().ToText(title).size());
     const std::int32_t level = i % 5 == 0 ? 999 : static_cast<std::int32_t>(gen() % 12) - 1;
     const auto start = static_cast<std::int32_t>(gen() % 40) - 2;
-    const std::uint64_t seed = gen();
-    SeedRandomSource(seed);
-    const AnsiString fast = TitleOutOrder(title, level, start, AnsiCodePage(), &rules);
-    const std::uint32_t fast_next = RandomBelow(1u << 31);
-    SeedRandomSource(seed);
-    const AnsiString reference = ReferenceTitleOutOrder(title, level, start, &rules);
-    ASSERT_TRUE(fast == reference)
+    ASSERT_TRUE(SameAsReference(
+        gen(), [&] { return TitleOutOrder(title, level, start, AnsiCodePage(), &rules); },
+        [&] { return ReferenceTitleOutOrder(title, level, start, &rules); }))
         << "title #" << i << " of " << size << " bytes, level " << level << " start " << start;
-    ASSERT_EQ(fast_next, RandomBelow(1u << 31)) << "a different number of draws for title #" << i;
   }
 }
 
@@ -322,12 +331,10 @@ TEST(ScramblerPathsTest, LongTitlesKeepThePlainDrawWhereItIsFast) {
   std::string title;
   while (title.size() < 150000) title += RandomTitle(gen, true);
   for (std::int32_t level : {1, 2, 999}) {
-    SeedRandomSource(level);
-    const AnsiString fast = TitleOutOrder(title, level, 1);
-    const std::uint32_t fast_next = RandomBelow(1u << 31);
-    SeedRandomSource(level);
-    ASSERT_TRUE(fast == ReferenceTitleOutOrder(title, level, 1)) << "level " << level;
-    ASSERT_EQ(fast_next, RandomBelow(1u << 31));
+    ASSERT_TRUE(SameAsReference(
+        level, [&] { return TitleOutOrder(title, level, 1); },
+        [&] { return ReferenceTitleOutOrder(title, level, 1); }))
+        << "level " << level;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CodePage.h"
@@ -35,6 +36,22 @@ std::string Utf16Bytes(std::u16string_view text, bool big_endian) {
     bytes += big_endian ? lo : hi;
   }
   return bytes;
+}
+
+// A step of a file's reading or writing that fails, and the text the window
+// shows for its failure.
+struct FailingStep {
+  FileStep step;
+  std::u16string text;
+};
+
+// Makes the file `name`, holding `bytes`, fail at `step` for `reason`,
+// and the next file dialog of `f` choose it.
+void ChooseFailingFile(FakeForm* f, const std::u16string& name, std::string bytes, FileStep step,
+                       std::u16string reason) {
+  f->files.Put(name, std::move(bytes));
+  f->files.FailAt(name, step, std::move(reason));
+  f->dialogs.names.push_back(name);
 }
 
 class FormFilesTest : public ::testing::Test {
@@ -242,22 +259,16 @@ TEST_F(FormFilesTest, ImportNameThatIsNotAFile) {
 }
 
 TEST_F(FormFilesTest, ImportFailureGoesToTheErrorBoxBeforeThePaneIsTouched) {
-  struct Case {
-    FileStep step;
-    std::u16string message;
-  };
-  const Case cases[] = {
+  const FailingStep cases[] = {
       {FileStep::kOpen, u"无法打开文件“\\d\\t.txt”：Permission denied"},
       {FileStep::kRead, u"无法读取文件“\\d\\t.txt”：Permission denied"},
   };
-  for (const Case& c : cases) {
+  for (const FailingStep& c : cases) {
     FakeForm f;
-    f.files.Put(u"/d/t.txt", "line one\r\nline two\r\n");
-    f.files.FailAt(u"/d/t.txt", c.step, u"Permission denied");
     f.source.SetText(u"kept\n");
-    f.dialogs.names.push_back(u"/d/t.txt");
+    ChooseFailingFile(&f, u"/d/t.txt", "line one\r\nline two\r\n", c.step, u"Permission denied");
     f.logic.ImportClick();
-    EXPECT_EQ(f.dialogs.error_boxes, std::vector<std::u16string>{c.message});
+    EXPECT_EQ(f.dialogs.error_boxes, std::vector<std::u16string>{c.text});
     EXPECT_TRUE(f.dialogs.boxes.empty());
     EXPECT_EQ(f.source.Text(), u"kept\r\n");
     EXPECT_EQ(f.source.additions, 0);
@@ -451,27 +462,21 @@ TEST_F(FormFilesTest, ExportAfterABatchRunGivesOneTitlePerLine) {
 }
 
 TEST_F(FormFilesTest, ExportFailureShowsTheFailureBoxWithItsFrame) {
-  struct Case {
-    FileStep step;
-    std::u16string frame;
-  };
-  const Case cases[] = {
-      {FileStep::kCreate, u"无法创建文件"},
+  const FailingStep cases[] = {
+      {FileStep::kCreate, u"无法创建文件"},  // the frame of the reason
       {FileStep::kWrite, u"无法写入文件"},
   };
-  for (const Case& c : cases) {
+  for (const FailingStep& c : cases) {
     FakeForm f;
-    f.files.Put(u"/d/out.txt", "old");
-    f.files.FailAt(u"/d/out.txt", c.step, u"No space left on device");
     f.result.SetText(u"新款\n");
-    f.dialogs.names.push_back(u"/d/out.txt");
+    ChooseFailingFile(&f, u"/d/out.txt", "old", c.step, u"No space left on device");
     f.dialogs.answers.push_back(BoxAnswer::kYes);
     f.logic.ExportClick();
     ASSERT_EQ(f.dialogs.boxes.size(), std::size_t{2});  // the question, then no success box
-    EXPECT_TRUE(SameBox(
-        f.dialogs.boxes[1],
-        u"导出失败！原因：" + c.frame + u"“\\d\\out.txt”：No space left on device" + kAdvice,
-        BoxButtons::kOk, BoxIcon::kInformation))
+    EXPECT_TRUE(
+        SameBox(f.dialogs.boxes[1],
+                u"导出失败！原因：" + c.text + u"“\\d\\out.txt”：No space left on device" + kAdvice,
+                BoxButtons::kOk, BoxIcon::kInformation))
         << Utf8(f.dialogs.boxes[1].text);
     EXPECT_TRUE(f.dialogs.error_boxes.empty());  // not the default error box
     EXPECT_EQ(f.files.entries.at(u"/d/out.txt").bytes, "old");

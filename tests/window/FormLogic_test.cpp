@@ -57,6 +57,23 @@ class FormLogicTest : public ::testing::Test {
   }
   // The number of result lines, when called from inside a run.
   int ResultsSoFar() { return form.result.LineCount(); }
+  // Scrambles `source` with results equal to their sources and presses
+  // `clear` once during the run, when 7 results are in; returns the number
+  // of results before it.
+  int ScrambleClearingDuringTheRun(const std::vector<std::u16string>& source,
+                                   void (FormLogic::*clear)()) {
+    form.source.SetText(Joined(source));
+    form.start.value = 99900;
+    int cleared_at = -1;
+    form.on_events = [&] {
+      if (cleared_at >= 0 || ResultsSoFar() < 7) return;
+      cleared_at = ResultsSoFar();
+      (form.logic.*clear)();
+    };
+    form.logic.ScrambleClick();
+    form.on_events = nullptr;  // it refers to cleared_at
+    return cleared_at;
+  }
 
   FakeForm form;
 };
@@ -303,15 +320,7 @@ TEST_F(FormLogicTest, LineEditedBeforeItsTurnCounts) {
 TEST_F(FormLogicTest, SourcePaneClearedDuringARunGivesEmptyLines) {
   const int n = 30;
   const std::vector<std::u16string> source = NumberedTitles(n);
-  form.source.SetText(Joined(source));
-  form.start.value = 99900;
-  int cleared_at = -1;
-  form.on_events = [&] {
-    if (cleared_at >= 0 || ResultsSoFar() < 7) return;
-    cleared_at = ResultsSoFar();
-    form.logic.ClearSourceClick();
-  };
-  form.logic.ScrambleClick();
+  const int cleared_at = ScrambleClearingDuringTheRun(source, &FormLogic::ClearSourceClick);
   EXPECT_EQ(form.source.LineCount(), 0);
   const std::vector<std::u16string> result = form.result.Lines();
   ASSERT_EQ(result.size(), std::size_t{n});
@@ -321,15 +330,7 @@ TEST_F(FormLogicTest, SourcePaneClearedDuringARunGivesEmptyLines) {
 TEST_F(FormLogicTest, ResultPaneClearedDuringARunDropsTheLinesSoFar) {
   const int n = 30;
   const std::vector<std::u16string> source = NumberedTitles(n);
-  form.source.SetText(Joined(source));
-  form.start.value = 99900;
-  int cleared_at = -1;
-  form.on_events = [&] {
-    if (cleared_at >= 0 || ResultsSoFar() < 7) return;
-    cleared_at = ResultsSoFar();
-    form.logic.ClearResultClick();
-  };
-  form.logic.ScrambleClick();
+  const int cleared_at = ScrambleClearingDuringTheRun(source, &FormLogic::ClearResultClick);
   EXPECT_EQ(form.result.Lines(),
             std::vector<std::u16string>(source.begin() + cleared_at, source.end()));
 }
