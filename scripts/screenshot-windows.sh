@@ -19,12 +19,9 @@ program=${1:-build-windows/bin/title-scrambler.exe}
 output=${2:-docs/window-windows.png}
 titles=examples/titles.txt
 
-for tool in wine Xvfb xwininfo import xdotool xclip iconv; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "screenshot-windows: $tool is missing (scripts/deps.sh --all installs it)" >&2
-    exit 1
-  fi
-done
+source scripts/lib/xvfb.sh
+xvfb_name=screenshot-windows
+xvfb_need_tools wine Xvfb xwininfo import xdotool xclip iconv
 if [[ ! -f $program ]]; then
   echo "screenshot-windows: $program is not built (scripts/build-windows.sh)" >&2
   exit 1
@@ -36,53 +33,23 @@ if [[ ! -d $WINEPREFIX ]]; then
 fi
 
 work=$(mktemp -d)
-xvfb_pid=
 app_pid=
 cleanup() {
   [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_stop
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1600x900x24 -dpi 96 -nolisten tcp 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-if [[ ! -s $work/display ]]; then
-  echo "screenshot-windows: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
+xvfb_start 1600x900 "$work"
 
 wine "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 # wine names the X window's class after the program file.
-class=$(basename "$program")
-window=
-for _ in $(seq 300); do
-  window=$(xwininfo -root -tree 2>/dev/null |
-    awk -v c="\"$class\"" 'index(tolower($0), tolower(c)) && / [0-9]+x[0-9]+\+/ { print $1; exit }')
-  [[ -n $window ]] && break
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    echo "screenshot-windows: $program ended early:" >&2
-    cat "$work/app.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-if [[ -z $window ]]; then
-  echo "screenshot-windows: no window of $class appeared" >&2
-  exit 1
-fi
+xvfb_find_window "$program" "\"$(basename "$program")\"" 300 "$app_pid" "$work/app.log" caseless
 sleep 2  # let the first paint finish
 
 read -r width height < <(xwininfo -id "$window" |
@@ -90,17 +57,7 @@ read -r width height < <(xwininfo -id "$window" |
 echo "screenshot-windows: the window is ${width}x$height"
 
 if [[ -z ${EMPTY:-} ]]; then
-  # Paste the example titles into the left pane, then press the scramble
-  # button ("打乱标题", 584,7 147x25 in the bottom strip of height 41).
-  iconv -f CP936 -t UTF-8 "$titles" | xclip -selection clipboard -i 2>/dev/null
-  xdotool mousemove --window "$window" 200 150 click 1
-  sleep 0.5
-  xdotool key --window "$window" ctrl+v
-  sleep 1
-  xdotool mousemove --window "$window" $((584 + 73)) $((height - 41 + 7 + 12)) click 1
-  sleep 2
-  xdotool mousemove --window "$window" $((width - 5)) $((height - 5))  # the pointer out of the way
-  sleep 0.5
+  xvfb_scramble_titles "$window" "$width" "$height" "$titles" 0.5 1 2
 fi
 
 mkdir -p "$(dirname "$output")"
