@@ -22,6 +22,17 @@ Scratch& GetScratch() {
   return scratch;
 }
 
+// Word mode alone: the gaps inside each word, word by word (two words never
+// touch: the gap between them is not inside either).
+void FillWordRules(const std::vector<std::uint32_t>& ends, CutRules* rules) {
+  std::uint32_t from = 0;
+  for (std::uint32_t end : ends) {
+    if (end - from >= 2) rules->protected_gaps.push_back({from + 1, end - 1});
+    from = end;
+  }
+  rules->prefix_ends_at_boundary = true;
+}
+
 // The rules for `text`; plain_prefix(), called only without word mode,
 // gives the number of characters that the plain prefix rule would keep.
 template <typename PlainPrefix>
@@ -32,16 +43,9 @@ void FillRules(std::u16string_view text, const WordProtection& protection,
   if (!protection.active()) return;
   const bool keywords = protection.keywords != nullptr && !protection.keywords->empty();
   if (!keywords) {
-    // Word mode alone: the gaps inside each word, word by word (two words
-    // never touch: the gap between them is not inside either).
     std::vector<std::uint32_t>& ends = GetScratch().ends;
     FindWordEnds(text, *protection.dictionary, &ends);
-    std::uint32_t from = 0;
-    for (std::uint32_t end : ends) {
-      if (end - from >= 2) rules->protected_gaps.push_back({from + 1, end - 1});
-      from = end;
-    }
-    rules->prefix_ends_at_boundary = true;
+    FillWordRules(ends, rules);
     return;
   }
   const std::size_t n = text.size();
@@ -69,6 +73,15 @@ void FillRules(std::u16string_view text, const WordProtection& protection,
 
 void FillAnsiTitleCutRules(std::string_view title, std::int32_t start,
                            const WordProtection& protection, const CodePage& cp, CutRules* rules) {
+  const bool keywords = protection.keywords != nullptr && !protection.keywords->empty();
+  if (protection.dictionary != nullptr && !keywords) {
+    // Word mode alone needs no text of the title but its words'.
+    rules->protected_gaps.clear();
+    std::vector<std::uint32_t>& ends = GetScratch().ends;
+    FindAnsiWordEnds(title, cp, *protection.dictionary, &ends);
+    FillWordRules(ends, rules);
+    return;
+  }
   // The title's text, as cp.AppendText reads it, into a buffer that only
   // grows.
   std::vector<char16_t>& buffer = GetScratch().text;

@@ -152,6 +152,7 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
     slots += std::size_t{1} << log2;
   }
   dict.nodes_.assign(slots, Node{});
+  dict.filter_.assign(std::size_t{1} << (kFilterBits - 6), 0);
 
   // Second pass: every word's nodes, along the path of the word before it
   // as far as the two share their text.
@@ -167,6 +168,8 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
     }
     for (std::size_t k = w.shared == 0 ? 1 : w.shared; k < w.length; ++k) {
       path[k] = dict.Insert(region, path[k - 1], text[k]);
+      const std::uint32_t bit = FilterBit(region.first + path[k - 1], text[k]);
+      dict.filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
     for (std::size_t k = w.shared == 0 ? 0 : w.shared - 1; k + 1 < w.length; ++k) {
       nodes[path[k]].flags |= kLonger;

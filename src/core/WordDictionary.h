@@ -20,7 +20,10 @@
 // reads the file and hands over its bytes, which the dictionary does not
 // keep. Building takes one pass over the bytes and one hash-table insertion
 // per new prefix (a few tens of milliseconds for a list of 350,000 words);
-// the table takes 12 bytes a slot, at most 70 % of them in use.
+// the table takes 12 bytes a slot, at most 70 % of them in use. A bit set
+// of 1 MiB beside it answers most questions for a child that does not exist
+// without reading the table: a walk along a title mostly ends that way, and
+// the bit set stays in a processor's cache where the table does not.
 #ifndef TS_CORE_WORDDICTIONARY_H_
 #define TS_CORE_WORDDICTIONARY_H_
 
@@ -81,7 +84,7 @@ class WordDictionary {
   }
 
   // A character as the dictionary compares it: ASCII letters in lower case.
-  static char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
+  static constexpr char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
 
  private:
   // One node of the trie: the text of its parent node followed by `ch`.
@@ -125,8 +128,22 @@ class WordDictionary {
   // ch; a new node (flags kUsed) when there was none.
   std::uint32_t Insert(const Region& region, std::uint32_t parent, char16_t ch);
 
+  // The bit of the child filter for the node at slot `slot` of the whole
+  // table and the character ch: set for every node that has such a child,
+  // and for a few that do not.
+  static constexpr int kFilterBits = 23;  // 1 MiB
+  static std::uint32_t FilterBit(std::uint32_t slot, char16_t ch) {
+    const std::uint64_t key = std::uint64_t{slot} << 16 | ch;
+    return static_cast<std::uint32_t>((key * 0xD6E8FEB86659FD93ULL) >> (64 - kFilterBits));
+  }
+  bool MayHaveChild(std::uint32_t slot, char16_t ch) const {
+    const std::uint32_t bit = FilterBit(slot, ch);
+    return (filter_[bit >> 6] >> (bit & 63)) & 1;
+  }
+
   std::vector<std::uint32_t> regions_;  // empty, or one for each UTF-16 code unit
   std::vector<Node> nodes_;
+  std::vector<std::uint64_t> filter_;  // empty with the table, or 1 << kFilterBits bits
   std::size_t word_count_ = 0;
   std::size_t max_length_ = 0;
   double log_total_ = 0;
@@ -149,6 +166,7 @@ void WordDictionary::Walk(std::u16string_view text, Visit&& visit) const {
     // The child of `index` for the next character, if any (a free slot's
     // parent is no node's).
     const char16_t ch = kFold ? Fold(chars[length]) : chars[length];
+    if (!MayHaveChild(region.first + index, ch)) return;
     std::uint32_t i = Home(region, index, ch);
     while (nodes[i].parent != index || nodes[i].ch != ch) {
       if (nodes[i].flags == 0) return;

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CodePage.h"
 #include "core/WordDictionary.h"
 
 namespace ts {
@@ -29,6 +30,12 @@ namespace ts {
 // last is text.size(). An empty text has no words.
 void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
                   std::vector<std::uint32_t>* ends);
+
+// FindWordEnds for the text of the ANSI `title`: the characters of
+// cp.ToText(title), one for each single byte and each double-byte pair,
+// read straight from the bytes.
+void FindAnsiWordEnds(std::string_view title, const CodePage& cp, const WordDictionary& dict,
+                      std::vector<std::uint32_t>* ends);
 
 // The words of `text`, in order; joined they give the text back.
 std::vector<std::u16string> SegmentWords(std::u16string_view text, const WordDictionary& dict);

@@ -101,6 +101,33 @@ TEST(WordSegmenterTest, GapsInsideWordsAreMarked) {
   EXPECT_EQ(inside, expected);
 }
 
+// Read straight from the bytes, an ANSI title has the words of its text:
+// the fixture's titles, and random bytes with lead bytes at the end, before
+// a NUL and before another lead, bytes with no character and ASCII runs.
+TEST(WordSegmenterTest, AnsiTitleHasTheWordsOfItsText) {
+  const CodePage& cp = AnsiCodePage();
+  std::vector<std::string> titles = {
+      "", test::A(u"短裙女包臀裙子"), test::A(u"2020新款 T恤 C++ c#连衣裙"),
+      test::A(u"手机壳") + "\x81", std::string("\x81\0", 2) + test::A(u"包邮"),
+      "\x80\xFF" + test::A(u"运动鞋") + "\xFE\x81\x81"};
+  std::mt19937 random(5);
+  const std::string alphabet = test::A(u"短裙女包臀裙子新款运动鞋") + "Nn+4s .\x80\x81\xFF";
+  for (int k = 0; k < 2000; ++k) {
+    std::string title;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) title += alphabet[random() % alphabet.size()];
+    if (random() % 8 == 0) title += '\0';
+    titles.push_back(title);
+  }
+  std::vector<std::uint32_t> from_bytes;
+  std::vector<std::uint32_t> from_text;
+  for (const std::string& title : titles) {
+    FindAnsiWordEnds(title, cp, Fixture(), &from_bytes);
+    FindWordEnds(cp.ToText(title), Fixture(), &from_text);
+    ASSERT_EQ(from_bytes, from_text) << Utf8(cp.ToText(title));
+  }
+}
+
 // Every text that is a word or begins one is known as such, whatever the
 // order of the list: sorted, reversed and shuffled lists build the same
 // dictionary. Checked against a plain map over all prefixes.
