@@ -71,7 +71,7 @@ void AppendWordText(std::string_view bytes, std::u16string* out) {
 
 std::uint32_t WordDictionary::Insert(const Region& region, std::uint32_t parent, char16_t ch) {
   Node* nodes = nodes_.data() + region.first;
-  std::uint32_t i = Home(region, parent, ch);
+  std::uint32_t i = Home(region, ChildHash(region.first + parent, ch));
   for (;; i = (i + 1) & region.mask) {
     const Node& node = nodes[i];
     if (node.flags == 0) break;
@@ -168,7 +168,7 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
     }
     for (std::size_t k = w.shared == 0 ? 1 : w.shared; k < w.length; ++k) {
       path[k] = dict.Insert(region, path[k - 1], text[k]);
-      const std::uint32_t bit = FilterBit(region.first + path[k - 1], text[k]);
+      const std::uint32_t bit = FilterBit(ChildHash(region.first + path[k - 1], text[k]));
       dict.filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
     for (std::size_t k = w.shared == 0 ? 0 : w.shared - 1; k + 1 < w.length; ++k) {
@@ -198,7 +198,7 @@ WordDictionary::Entry WordDictionary::Find(std::u16string_view text) const {
   std::uint32_t index = 0;
   for (std::size_t k = 1; k < text.size(); ++k) {
     const char16_t ch = Fold(text[k]);
-    std::uint32_t i = Home(region, index, ch);
+    std::uint32_t i = Home(region, ChildHash(region.first + index, ch));
     while (nodes[i].parent != index || nodes[i].ch != ch) {
       if (nodes[i].flags == 0) return entry;
       i = (i + 1) & region.mask;

@@ -118,26 +118,27 @@ class WordDictionary {
     const unsigned log2 = packed & 31;
     return {packed >> 5, (1u << log2) - 1, 64 - static_cast<int>(log2)};
   }
-  // Where in its region the search for the child of `parent` for the
-  // character ch begins.
-  static std::uint32_t Home(const Region& region, std::uint32_t parent, char16_t ch) {
-    const std::uint64_t key = std::uint64_t{parent} << 16 | ch;
-    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> region.shift);
+  // The hash of the child, for the character ch, of the node at slot
+  // `slot` of the whole table. Its top bits give both where the search for
+  // that child begins in its region and the child's bit in the filter.
+  static std::uint64_t ChildHash(std::uint32_t slot, char16_t ch) {
+    return (std::uint64_t{slot} << 16 | ch) * 0x9E3779B97F4A7C15ULL;
   }
-  // The slot in `region` of the node of the text of `parent` followed by
-  // ch; a new node (flags kUsed) when there was none.
+  static std::uint32_t Home(const Region& region, std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash >> region.shift);
+  }
+  // The slot in `region` of the node of the text of `parent` (a slot of
+  // the region) followed by ch; a new node (flags kUsed) when there was none.
   std::uint32_t Insert(const Region& region, std::uint32_t parent, char16_t ch);
 
-  // The bit of the child filter for the node at slot `slot` of the whole
-  // table and the character ch: set for every node that has such a child,
-  // and for a few that do not.
+  // The filter's bit for a child: set for every node that has such a
+  // child, and for a few that do not.
   static constexpr int kFilterBits = 23;  // 1 MiB
-  static std::uint32_t FilterBit(std::uint32_t slot, char16_t ch) {
-    const std::uint64_t key = std::uint64_t{slot} << 16 | ch;
-    return static_cast<std::uint32_t>((key * 0xD6E8FEB86659FD93ULL) >> (64 - kFilterBits));
+  static std::uint32_t FilterBit(std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash >> (64 - kFilterBits));
   }
-  bool MayHaveChild(std::uint32_t slot, char16_t ch) const {
-    const std::uint32_t bit = FilterBit(slot, ch);
+  bool MayHaveChild(std::uint64_t hash) const {
+    const std::uint32_t bit = FilterBit(hash);
     return (filter_[bit >> 6] >> (bit & 63)) & 1;
   }
 
@@ -166,8 +167,9 @@ void WordDictionary::Walk(std::u16string_view text, Visit&& visit) const {
     // The child of `index` for the next character, if any (a free slot's
     // parent is no node's).
     const char16_t ch = kFold ? Fold(chars[length]) : chars[length];
-    if (!MayHaveChild(region.first + index, ch)) return;
-    std::uint32_t i = Home(region, index, ch);
+    const std::uint64_t hash = ChildHash(region.first + index, ch);
+    if (!MayHaveChild(hash)) return;
+    std::uint32_t i = Home(region, hash);
     while (nodes[i].parent != index || nodes[i].ch != ch) {
       if (nodes[i].flags == 0) return;
       i = (i + 1) & region.mask;
