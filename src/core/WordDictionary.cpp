@@ -142,13 +142,14 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
 
   // The regions, each at most 70 % full; its first slot is its first
   // character's node.
-  dict.regions_.assign(65536, 0);
+  dict.firsts_.assign(65536, First{});
   std::size_t slots = 0;
   for (std::size_t c = 0; c < node_bound.size(); ++c) {
     if (node_bound[c] == 0) continue;
     unsigned log2 = 1;
     while ((std::size_t{1} << log2) * 7 < std::size_t{node_bound[c]} * 10 + 7) ++log2;
-    dict.regions_[c] = static_cast<std::uint32_t>(slots << 5 | log2);
+    dict.firsts_[c].slot = static_cast<std::uint32_t>(slots);
+    dict.firsts_[c].log2 = static_cast<std::uint8_t>(log2);
     slots += std::size_t{1} << log2;
   }
   dict.nodes_.assign(slots, Node{});
@@ -159,7 +160,7 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
   std::uint32_t path[kMaxWordLength];  // slots in the word's region
   for (const Listed& w : listed) {
     const char16_t* text = chars.data() + w.text;
-    const Region region = Unpack(dict.regions_[text[0]]);
+    const Region region = RegionOf(dict.firsts_[text[0]]);
     Node* nodes = dict.nodes_.data() + region.first;
     if (w.shared == 0) {
       path[0] = 0;
@@ -185,15 +186,20 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
           std::log(std::exp(double{node.log_frequency}) + std::exp(double{w.log_frequency})));
     }
   }
+  for (First& first : dict.firsts_) {
+    if (first.log2 == 0) continue;
+    first.flags = dict.nodes_[first.slot].flags;
+    first.log_frequency = dict.nodes_[first.slot].log_frequency;
+  }
   return dict;
 }
 
 WordDictionary::Entry WordDictionary::Find(std::u16string_view text) const {
   Entry entry;
-  if (text.empty() || regions_.empty()) return entry;
-  const std::uint32_t packed = regions_[Fold(text[0])];
-  if (packed == 0) return entry;
-  const Region region = Unpack(packed);
+  if (text.empty() || firsts_.empty()) return entry;
+  const First& first = firsts_[Fold(text[0])];
+  if (first.log2 == 0) return entry;
+  const Region region = RegionOf(first);
   const Node* nodes = nodes_.data() + region.first;
   std::uint32_t index = 0;
   for (std::size_t k = 1; k < text.size(); ++k) {

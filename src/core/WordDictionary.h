@@ -20,7 +20,8 @@
 // reads the file and hands over its bytes, which the dictionary does not
 // keep. Building takes one pass over the bytes and one hash-table insertion
 // per new prefix (a few tens of milliseconds for a list of 350,000 words);
-// the table takes 12 bytes a slot, at most 70 % of them in use. A bit set
+// the table takes 12 bytes a slot, at most 70 % of them in use, beside
+// 768 KiB for the texts of one character. A bit set
 // of 1 MiB beside it answers most questions for a child that does not exist
 // without reading the table: a walk along a title mostly ends that way, and
 // the bit set stays in a processor's cache where the table does not.
@@ -106,17 +107,24 @@ class WordDictionary {
   // The table is cut into regions, one for each first character: a walk
   // along a text stays in the region of its first character. A region is a
   // power of two of slots, its first slot holding the node of the first
-  // character itself; regions_[c] holds that slot << 5 | log2 of the
-  // region's size (0: no word begins with c). Parents are slots of the
-  // region, counted from its first.
+  // character itself. Parents are slots of the region, counted from its
+  // first.
   struct Region {
     std::uint32_t first;
     std::uint32_t mask;
     int shift;
   };
-  static Region Unpack(std::uint32_t packed) {
-    const unsigned log2 = packed & 31;
-    return {packed >> 5, (1u << log2) - 1, 64 - static_cast<int>(log2)};
+  // What the table knows of a text of one character: its region, and a
+  // copy of its node's flags and frequency, so that most walks begin
+  // without reading the table. log2 is 0 when no word begins with it.
+  struct First {
+    std::uint32_t slot = 0;  // the region's first slot
+    std::uint8_t log2 = 0;   // of the region's size
+    std::uint8_t flags = 0;  // of the character's node
+    float log_frequency = 0;
+  };
+  static Region RegionOf(const First& first) {
+    return {first.slot, (1u << first.log2) - 1, 64 - static_cast<int>(first.log2)};
   }
   // The hash of the child, for the character ch, of the node at slot
   // `slot` of the whole table. Its top bits give both where the search for
@@ -142,7 +150,7 @@ class WordDictionary {
     return (filter_[bit >> 6] >> (bit & 63)) & 1;
   }
 
-  std::vector<std::uint32_t> regions_;  // empty, or one for each UTF-16 code unit
+  std::vector<First> firsts_;  // empty, or one for each UTF-16 code unit
   std::vector<Node> nodes_;
   std::vector<std::uint64_t> filter_;  // empty with the table, or 1 << kFilterBits bits
   std::size_t word_count_ = 0;
@@ -152,18 +160,16 @@ class WordDictionary {
 
 template <bool kFold, typename Visit>
 void WordDictionary::Walk(std::u16string_view text, Visit&& visit) const {
-  if (text.empty() || regions_.empty()) return;
-  const std::uint32_t packed = regions_[kFold ? Fold(text[0]) : text[0]];
-  if (packed == 0) return;
-  const Region region = Unpack(packed);
-  const Node* nodes = nodes_.data() + region.first;
+  if (text.empty() || firsts_.empty()) return;
+  const First& first = firsts_[kFold ? Fold(text[0]) : text[0]];
+  if (first.flags & kWord) visit(std::size_t{1}, double{first.log_frequency});
   const std::size_t size = text.size();
+  if (!(first.flags & kLonger) || size == 1) return;
+  const Region region = RegionOf(first);
+  const Node* nodes = nodes_.data() + region.first;
   const char16_t* chars = text.data();
-  std::uint32_t index = 0;  // the first character's node
+  std::uint32_t index = 0;  // the node of the first `length` characters
   for (std::size_t length = 1;; ++length) {
-    const Node& node = nodes[index];
-    if (node.flags & kWord) visit(length, double{node.log_frequency});
-    if (!(node.flags & kLonger) || length == size) return;
     // The child of `index` for the next character, if any (a free slot's
     // parent is no node's).
     const char16_t ch = kFold ? Fold(chars[length]) : chars[length];
@@ -175,6 +181,9 @@ void WordDictionary::Walk(std::u16string_view text, Visit&& visit) const {
       i = (i + 1) & region.mask;
     }
     index = i;
+    const Node& node = nodes[index];
+    if (node.flags & kWord) visit(length + 1, double{node.log_frequency});
+    if (!(node.flags & kLonger) || length + 1 == size) return;
   }
 }
 

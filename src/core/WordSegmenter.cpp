@@ -78,14 +78,12 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary& dict,
       best[i] = kNone;  // inside a run: no path passes here
       continue;
     }
-    double b = kNone;
+    double b = kNone;  // stays so while no word begins here
     std::size_t to = i + 1;
-    bool any_word = false;
     const std::u16string_view rest(folded + i, n - i);
     dict.ForEachWordAtFolded(rest, [&](std::size_t length, double log_frequency) {
       const std::size_t e = i + length;
       if (flags[e] & kJoined) return;
-      any_word = true;
       const double v = log_frequency - log_total + best[e];
       if (v >= b) {
         b = v;
@@ -98,7 +96,7 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary& dict,
         b = v;
         to = run_end;
       }
-    } else if (!any_word) {
+    } else if (b == kNone) {
       b = unknown + best[i + 1];
       to = i + 1;
     }
