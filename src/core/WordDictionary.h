@@ -20,11 +20,12 @@
 // reads the file and hands over its bytes, which the dictionary does not
 // keep. Building takes one pass over the bytes and one hash-table insertion
 // per new prefix (a few tens of milliseconds for a list of 350,000 words);
-// the table takes 12 bytes a slot, at most 70 % of them in use, beside
-// 768 KiB for the texts of one character. A bit set
-// of 1 MiB beside it answers most questions for a child that does not exist
-// without reading the table: a walk along a title mostly ends that way, and
-// the bit set stays in a processor's cache where the table does not.
+// the table takes 12 bytes a slot, at most 70 % of them in use. Beside it,
+// 768 KiB hold what it knows of each single character, so that a walk
+// begins with one read, and a bit set of 1 MiB answers most questions for
+// a child that does not exist without reading the table: a walk along a
+// title mostly ends that way, and the bit set stays in a processor's cache
+// where the table does not.
 #ifndef TS_CORE_WORDDICTIONARY_H_
 #define TS_CORE_WORDDICTIONARY_H_
 
