@@ -16,10 +16,10 @@ constexpr std::uint8_t kJoined = 2;    // it and character i - 1 are both word c
 
 // Buffers reused from one title to the next; they carry nothing between calls.
 struct Scratch {
-  std::vector<double> best;          // best[i]: weight of the best path from offset i to the end
-  std::vector<std::uint32_t> next;   // next[i]: where the first word of that path ends
-  std::vector<std::uint8_t> flags;   // flags[i] as above; flags[n] is 0
-  std::vector<char16_t> folded;      // the text as the dictionary compares it
+  std::vector<double> best;         // best[i]: weight of the best path from offset i to the end
+  std::vector<std::uint32_t> next;  // next[i]: where the first word of that path ends
+  std::vector<std::uint8_t> flags;  // flags[i] as above; flags[n] is 0
+  std::vector<char16_t> folded;     // the text as the dictionary compares it
   std::vector<std::uint32_t> ends;
 };
 

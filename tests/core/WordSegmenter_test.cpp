@@ -106,10 +106,12 @@ TEST(WordSegmenterTest, GapsInsideWordsAreMarked) {
 // a NUL and before another lead, bytes with no character and ASCII runs.
 TEST(WordSegmenterTest, AnsiTitleHasTheWordsOfItsText) {
   const CodePage& cp = AnsiCodePage();
-  std::vector<std::string> titles = {
-      "", test::A(u"短裙女包臀裙子"), test::A(u"2020新款 T恤 C++ c#连衣裙"),
-      test::A(u"手机壳") + "\x81", std::string("\x81\0", 2) + test::A(u"包邮"),
-      "\x80\xFF" + test::A(u"运动鞋") + "\xFE\x81\x81"};
+  std::vector<std::string> titles = {"",
+                                     test::A(u"短裙女包臀裙子"),
+                                     test::A(u"2020新款 T恤 C++ c#连衣裙"),
+                                     test::A(u"手机壳") + "\x81",
+                                     std::string("\x81\0", 2) + test::A(u"包邮"),
+                                     "\x80\xFF" + test::A(u"运动鞋") + "\xFE\x81\x81"};
   std::mt19937 random(5);
   const std::string alphabet = test::A(u"短裙女包臀裙子新款运动鞋") + "Nn+4s .\x80\x81\xFF";
   for (int k = 0; k < 2000; ++k) {
