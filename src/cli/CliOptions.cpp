@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/FileSystem.h"
 #include "cli/Translate.h"
 
 namespace ts {
@@ -201,7 +202,7 @@ std::vector<CliOption> MakeTable() {
       {"--dict", 0, "FILE", Tr("a file name"), "    --dict FILE",
        Format(Tr("the dictionary of --words (implies it): one word a\n"
                  "line with its frequency (default:\n%s)"),
-              kDefaultDictionaryPath),
+              DefaultDictionaryPath().c_str()),
        SetDict},
       {"--keep", 0, "FILE", Tr("a file name"), "    --keep FILE",
        Tr("never cut the keywords or phrases of FILE (one a line,\n"

@@ -36,7 +36,7 @@ struct CliOptions {
   bool tsv = false;                          // with csv: tab-separated
   std::int64_t max_bytes = 0;         // 0: no length check; else kMinMaxBytes to kMaxMaxBytes
   bool words = false;                 // word mode (--words, or --dict)
-  std::optional<std::string> dict;    // none: the installed dictionary
+  std::optional<std::string> dict;    // none: DefaultDictionaryPath()
   std::optional<std::string> keep;    // a file of locked keywords
   std::optional<std::string> output;  // none: standard output
   std::vector<std::string> inputs;    // empty: standard input

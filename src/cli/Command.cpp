@@ -170,6 +170,21 @@ bool ReadWholeFile(const std::string& name, std::string* bytes, std::string* err
   return ok && closed;
 }
 
+// The message for a default dictionary that cannot be read, around the
+// system's reason: where the dictionary comes from and how to name another.
+const char* MissingDefaultDictionary() {
+#ifdef _WIN32
+  // The Windows package keeps dict.txt beside the programs.
+  return Tr(
+      "%s (the dictionary of --words: keep dict.txt beside title-scramble.exe, "
+      "or name another with --dict FILE)");
+#else
+  return Tr(
+      "%s (the dictionary of --words: install python3-jieba, "
+      "or name another with --dict FILE)");
+#endif
+}
+
 // What word mode and --keep ask for, read before any input is opened.
 struct WordFiles {
   WordDictionary dictionary;
@@ -183,13 +198,10 @@ bool ReadWordFiles(const CliOptions& options, const CommandStreams& streams, Wor
   std::string bytes;
   std::string error;
   if (options.words) {
-    const std::string name = options.dict.value_or(kDefaultDictionaryPath);
+    const std::string name = options.dict.value_or(DefaultDictionaryPath());
     if (!ReadWholeFile(name, &bytes, &error)) {
       Complain(streams, name,
-               options.dict ? error
-                            : Format(Tr("%s (the dictionary of --words: install python3-jieba, "
-                                        "or name another with --dict FILE)"),
-                                     error.c_str()));
+               options.dict ? error : Format(MissingDefaultDictionary(), error.c_str()));
       return false;
     }
     files->dictionary = WordDictionary::FromWordList(bytes);

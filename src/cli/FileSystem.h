@@ -52,6 +52,13 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // it matches none.
 std::vector<std::string> ExpandFileName(const std::string& name);
 
+// The dictionary word mode reads when --dict names none. On POSIX the word
+// list fixed at build time (kDefaultDictionaryPath, ScrambleSettings.h). On
+// Windows dict.txt in the folder of the running program, where the Windows
+// package puts it beside both programs ("dict.txt" in the current folder
+// when the system cannot tell the program's file).
+std::string DefaultDictionaryPath();
+
 OsFile StandardInputFile();
 OsFile StandardOutputFile();
 OsFile StandardErrorFile();

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "cli/FileSystem.h"
+#include "core/ScrambleSettings.h"
 
 namespace ts {
 
@@ -126,6 +127,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 }
 
 std::vector<std::string> ExpandFileName(const std::string& name) { return {name}; }
+
+std::string DefaultDictionaryPath() { return kDefaultDictionaryPath; }
 
 OsFile StandardInputFile() { return OsFile{STDIN_FILENO}; }
 OsFile StandardOutputFile() { return OsFile{STDOUT_FILENO}; }

@@ -222,6 +222,22 @@ std::vector<std::string> ExpandFileName(const std::string& name) {
   return names;
 }
 
+std::string DefaultDictionaryPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return "dict.txt";
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);  // the name did not fit
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  path.resize(slash == std::wstring::npos ? 0 : slash + 1);
+  return Narrow(path + L"dict.txt");
+}
+
 OsFile StandardInputFile() { return FromHandle(GetStdHandle(STD_INPUT_HANDLE)); }
 OsFile StandardOutputFile() { return FromHandle(GetStdHandle(STD_OUTPUT_HANDLE)); }
 OsFile StandardErrorFile() { return FromHandle(GetStdHandle(STD_ERROR_HANDLE)); }

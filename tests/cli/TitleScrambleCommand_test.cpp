@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 
 #include "CliTestSupport.h"
 #include "core/CodePage.h"
+#include "core/ScrambleSettings.h"
 #include "support/EncodedText.h"
 
 namespace ts {
@@ -73,7 +75,7 @@ class CliTest : public test::TempFolderTest {
       dup2(err, 2);
       std::vector<std::string> copies;
       if (!Launcher().empty()) copies.push_back(Launcher());
-      copies.push_back(Program());
+      copies.push_back(program_);
       copies.insert(copies.end(), args.begin(), args.end());
       std::vector<char*> argv;
       for (std::string& a : copies) argv.push_back(a.data());
@@ -89,9 +91,31 @@ class CliTest : public test::TempFolderTest {
     r.err = ReadWhole(err_path);
     return r;
   }
+
+  // Copies the program under test into a new folder of the test folder,
+  // which Run starts from now on; the folder.
+  fs::path CopyProgram() {
+    const fs::path folder = dir_ / "program";
+    fs::create_directory(folder);
+    const fs::path copy = folder / fs::path(Program()).filename();
+    fs::copy_file(Program(), copy);
+    program_ = copy.string();
+    return folder;
+  }
+
+  // The program that Run starts.
+  std::string program_ = Program();
 };
 
 using test::Gbk;
+
+// How the Windows program under wine names `path`: on the drive that wine
+// gives the whole file system.
+std::string WindowsName(const fs::path& path) {
+  std::string name = "Z:" + path.string();
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
 
 std::vector<std::string> SplitCrLf(const std::string& s) {
   std::vector<std::string> lines;
@@ -330,6 +354,71 @@ TEST_F(CliTest, FileNamesBeyondAsciiWork) {
   RunResult gone = Run({missing});
   EXPECT_EQ(gone.status, 1);
   EXPECT_EQ(gone.err, "title-scramble: " + missing + ": No such file or directory\n");
+}
+
+// Word mode without --dict. The Windows build reads dict.txt in its own
+// folder, where the Windows package puts it: these tests run a copy of the
+// program in a folder of the test's own (CopyProgram), with and without a
+// small dictionary beside it. The Linux build reads the installed word list.
+//
+// Here the dictionary holds the title's two words: word mode swaps them,
+// where plain mode cuts inside them.
+TEST_F(CliTest, WindowsWordModeReadsDictTxtBesideTheProgram) {
+  if (!TestingWindowsBuild()) GTEST_SKIP() << "for the Windows build";
+  const fs::path folder = CopyProgram();
+  test::WriteWhole(folder / "dict.txt", "透气休闲 100\n跑步鞋 50 n\n");
+  std::string titles;
+  std::string swapped;
+  for (int i = 0; i < 20; ++i) {
+    titles += "透气休闲跑步鞋\n";
+    swapped += "跑步鞋透气休闲\n";
+  }
+  const RunResult words = Run({"--words", "--utf8", "--seed", "7", "--level", "3"}, titles);
+  ASSERT_EQ(words.status, 0) << words.err;
+  EXPECT_EQ(words.err, "");
+  EXPECT_EQ(words.out, swapped);
+
+  const RunResult plain = Run({"--utf8", "--seed", "7", "--level", "3"}, titles);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.out, swapped);
+
+  const RunResult help = Run({"--help"});
+  EXPECT_NE(help.out.find(WindowsName(folder / "dict.txt") + ")\n"), std::string::npos) << help.out;
+}
+
+TEST_F(CliTest, WindowsWordModeWithoutDictTxtSaysWhereItLooked) {
+  if (!TestingWindowsBuild()) GTEST_SKIP() << "for the Windows build";
+  const fs::path folder = CopyProgram();
+  const std::string title = File("title.txt", "title\r\n");
+  const std::string out = (dir_ / "out.txt").string();
+  const RunResult r = Run({"--words", "--output", out, title});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "title-scramble: " + WindowsName(folder / "dict.txt") +
+                       ": No such file or directory (the dictionary of --words: keep dict.txt "
+                       "beside title-scramble.exe, or name another with --dict FILE)\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(out));
+
+  const RunResult named = Run({"--dict", File("words.txt", "title 1\n"), title});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out, "title\r\n");
+}
+
+TEST_F(CliTest, LinuxWordModeReadsTheInstalledWordList) {
+  if (TestingWindowsBuild()) GTEST_SKIP() << "for the Linux build";
+  const RunResult help = Run({"--help"});
+  EXPECT_NE(help.out.find(std::string(kDefaultDictionaryPath) + ")\n"), std::string::npos)
+      << help.out;
+  const RunResult r = Run({"--words", "--utf8", "--seed", "1"}, "男士透气休闲跑步鞋\n");
+  if (fs::exists(kDefaultDictionaryPath)) {
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "title-scramble: " + std::string(kDefaultDictionaryPath) +
+                         ": No such file or directory (the dictionary of --words: install "
+                         "python3-jieba, or name another with --dict FILE)\n");
+  }
 }
 
 // The Windows build expands wildcards in input names itself, as Windows
