@@ -105,7 +105,7 @@ rm -rf "$out/zip" "$out/$name-windows.zip" "$out/title-scramble-windows.zip"
 mkdir -p "$stage"
 x86_64-w64-mingw32-strip -o "$stage/title-scrambler.exe" "$window_exe"
 x86_64-w64-mingw32-strip -o "$stage/title-scramble.exe" "$exe"
-# Word mode's dictionary, which the window reads beside its program.
+# Word mode's dictionary, which both programs read beside them.
 cp "$(sed -n 's/^TS_DEFAULT_DICTIONARY:STRING=//p' "$out/CMakeCache.txt")" "$stage/dict.txt"
 dictionary_copyright=/usr/share/doc/python3-jieba/copyright
 if [[ -f $dictionary_copyright ]]; then cp "$dictionary_copyright" "$stage/dict.txt.copyright"; fi
