@@ -163,6 +163,11 @@ void TMemo::Flush() {
   // cannot be undone (and the undo stack does not grow with every batch).
   const bool undo = doc->isUndoRedoEnabled();
   doc->setUndoRedoEnabled(false);
+  // One insertion at the end. Its cost, about 2.3 us a line, is the
+  // document's own block-and-fragment bookkeeping (a bare document costs
+  // the same); no other public way (edit blocks, fragments, block by block,
+  // set formats, view updates and signals held off) is cheaper:
+  // bench/app/pane_insert_bench compares them.
   QTextCursor end(doc);
   end.movePosition(QTextCursor::End);
   end.insertText(chunk);

@@ -26,6 +26,7 @@ class MemoTest : public QObject {
   void WaitingLinesAreInBeforeAMouseClickArrives();
   void ClearDropsWaitingLines();
   void ViewFollowsTheEnd();
+  void AddedLinesAreNotUndone();
   void EnterStartsANewLineWithAnyModifier_data();
   void EnterStartsANewLineWithAnyModifier();
 };
@@ -211,6 +212,32 @@ void MemoTest::ViewFollowsTheEnd() {
   QCOMPARE(pane.Line(1000), QStringLiteral("more"));
   QCOMPARE(pane.textCursor().position(), pane.document()->characterCount() - 1);
   QVERIFY(pane.viewport()->rect().contains(pane.cursorRect()));
+}
+
+void MemoTest::AddedLinesAreNotUndone() {
+  TMemo pane;
+  pane.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&pane));
+  pane.setFocus();
+  QTest::keyClicks(&pane, QStringLiteral("ab"));
+  QVERIFY(pane.document()->isUndoAvailable());
+  pane.AddLine(QStringLiteral("x"));
+  QCOMPARE(pane.Text(), QStringLiteral("ab\r\nx\r\n"));
+  // Adding emptied the history: neither the line nor the typing before it
+  // goes back.
+  QVERIFY(!pane.document()->isUndoAvailable());
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(pane.Text(), QStringLiteral("ab\r\nx\r\n"));
+  // Typing afterwards is undone as usual, and only that.
+  QTest::keyClicks(&pane, QStringLiteral("y"));
+  QCOMPARE(pane.Text(), QStringLiteral("ab\r\nx\r\ny"));
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(pane.Text(), QStringLiteral("ab\r\nx\r\n"));
+  // A line added after typed text on the same line: neither goes back.
+  QTest::keyClicks(&pane, QStringLiteral("z"));
+  pane.AddLine(QStringLiteral("w"));
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(pane.Text(), QStringLiteral("ab\r\nx\r\nz\r\nw\r\n"));
 }
 
 void MemoTest::EnterStartsANewLineWithAnyModifier_data() {
