@@ -208,9 +208,6 @@ class MainWindow {
   std::uint64_t next_flush_ = 0;  // GetTickCount64 when waiting lines are shown next
 };
 
-// The folder of the running program, ending in a backslash.
-std::u16string ProgramFolder();
-
 }  // namespace ts
 
 #endif  // TS_WIN32_MAINWINDOW_H_

@@ -10,6 +10,8 @@
 #include <exception>
 #include <memory>
 
+#include "cli/FileNames.h"
+#include "cli/FileSystem.h"
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
 #include "win32/MainWindow.h"
@@ -26,7 +28,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   try {
     ts::MainWindow window(instance, dialogs, files, /*quit_on_destroy=*/true);
     dialogs.SetOwner(window.controls().Form1);
-    window.logic().SetDictionaryPath(ts::ProgramFolder() + u"dict.txt");
+    window.logic().SetDictionaryPath(ts::NameToUtf16(ts::DefaultDictionaryPath()));
     window.Show(show_command);
     return window.RunMessageLoop();
   } catch (...) {

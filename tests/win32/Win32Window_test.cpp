@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/FileNames.h"
+#include "cli/FileSystem.h"
 #include "core/RandomSource.h"
 #include "core/Unicode.h"
 #include "win32/MainWindow.h"
@@ -679,13 +681,13 @@ TEST_F(Win32WindowTest, FilesTheSystemRefusesGiveTheirMessages) {
   SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(Win32ProgramTest, ProgramFolderIsWhereTheProgramIs) {
-  const std::u16string folder = ProgramFolder();
-  ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), u'\\');
+TEST(Win32ProgramTest, DictionaryIsBesideTheProgram) {
   wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(path)).rfind(folder, 0), 0u);
+  ASSERT_NE(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+  const std::u16string program(reinterpret_cast<const char16_t*>(path));
+  const std::u16string folder = program.substr(0, program.find_last_of(u"\\/") + 1);
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(NameToUtf16(DefaultDictionaryPath()), folder + u"dict.txt");
 }
 
 }  // namespace
