@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AnsiChars.h"
 #include "core/DbcsCut.h"
 #include "core/WordSegmenter.h"
 
@@ -91,20 +92,9 @@ void FillAnsiTitleCutRules(std::string_view title, std::int32_t start,
     const auto* s = reinterpret_cast<const unsigned char*>(title.data());
     const std::size_t n = title.size();
     for (std::size_t i = 0; i < n; ++length) {
-      const unsigned char b = s[i];
-      if (b < 0x80) {
-        buffer[length] = b;
-        ++i;
-      } else if (!cp.IsLead(b)) {
-        buffer[length] = cp.SingleChar(b);
-        ++i;
-      } else if (i + 1 < n && s[i + 1] != 0) {
-        buffer[length] = cp.PairChar(static_cast<std::uint16_t>((b << 8) | s[i + 1]));
-        i += 2;
-      } else {
-        buffer[length] = u'?';  // a lead byte without its second byte
-        ++i;
-      }
+      const AnsiChar c = ReadAnsiChar(s, i, n, cp);
+      buffer[length] = c.text;
+      i += c.length;
     }
   }
   const std::u16string_view text(buffer.data(), length);
@@ -116,14 +106,7 @@ void FillAnsiTitleCutRules(std::string_view title, std::int32_t start,
         if (start >= n) return text.size();
         const std::int64_t bytes =
             GetByteType(title, start, cp) == ByteType::kLead ? start - 1 : start;
-        // Characters as AppendText reads them: a lead byte with a non-NUL byte
-        // after it is one character, any other byte one of its own.
-        const auto* s = reinterpret_cast<const unsigned char*>(title.data());
-        std::size_t chars = 0;
-        for (std::int64_t i = 0; i < bytes; ++chars) {
-          i += cp.IsLead(s[i]) && i + 1 < n && s[i + 1] != 0 ? 2 : 1;
-        }
-        return chars;
+        return CountAnsiChars(title.substr(0, static_cast<std::size_t>(bytes)), cp);
       },
       rules);
 }

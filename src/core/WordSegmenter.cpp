@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 
+#include "core/AnsiChars.h"
 #include "core/WordChar.h"
 
 namespace ts {
@@ -152,19 +153,10 @@ void FindAnsiWordEnds(std::string_view title, const CodePage& cp, const WordDict
       ++i;
       continue;
     }
-    // Characters as cp.AppendText reads them: a lead byte with a non-NUL
-    // byte after it is one character, any other byte one of its own. None
-    // of them is a word character or folds.
-    if (!cp.IsLead(b)) {
-      folded[n] = cp.SingleChar(b);
-      ++i;
-    } else if (i + 1 < size && s[i + 1] != 0) {
-      folded[n] = cp.PairChar(static_cast<std::uint16_t>((b << 8) | s[i + 1]));
-      i += 2;
-    } else {
-      folded[n] = u'?';  // a lead byte without its second byte
-      ++i;
-    }
+    // No character from U+0080 on is a word character or folds.
+    const AnsiChar c = ReadAnsiChar(s, i, size, cp);
+    folded[n] = c.text;
+    i += c.length;
     flags[n] = 0;
     previous = 0;
   }
