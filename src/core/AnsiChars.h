@@ -22,8 +22,8 @@ struct AnsiChar {
 };
 
 // The character that begins at byte `i` of the `n` bytes at `s` (i < n).
-inline AnsiChar ReadAnsiChar(const unsigned char* s, std::size_t i, std::size_t n,
-                             const CodePage& cp) {
+[[gnu::always_inline]] inline AnsiChar ReadAnsiChar(const unsigned char* s, std::size_t i,
+                                                    std::size_t n, const CodePage& cp) {
   const unsigned char b = s[i];
   if (b < 0x80) return {b, 1};
   if (cp.IsLead(b)) {
