@@ -28,10 +28,14 @@ std::error_code SyncFileToDisk(int handle);
 // as done. On Windows there is nothing to do: NTFS logs its folder changes.
 std::error_code SyncFolderToDisk(const std::string& folder);
 
-// Gives the file behind `handle` the owner and group `owner` and `group`
-// (QFileInfo::ownerId() and groupId() of the file it replaces) where the
-// process may; silently nothing where it may not, and on Windows.
-void KeepOwner(int handle, unsigned owner, unsigned group);
+// Gives the file behind `handle` what it keeps of the file `replaced` that
+// it is about to replace (a path in the encoding of file names, links
+// followed): its owner and group where the process may, its mode, and its
+// extended attributes, its ACL among them, where the process and the file
+// system allow (CarryOverMetadata, cli/FileMetadata.h, the same step as the
+// command's). Silently less where they do not, and nothing on Windows,
+// where QSaveFile keeps what the system keeps.
+void KeepMetadata(int handle, const std::string& replaced);
 
 }  // namespace ts
 

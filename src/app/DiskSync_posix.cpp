@@ -2,10 +2,11 @@
 #include "app/DiskSync.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "cli/FileMetadata.h"
 
 namespace ts {
 namespace {
@@ -40,16 +41,6 @@ std::error_code SyncFolderToDisk(const std::string& folder) {
   return result;
 }
 
-void KeepOwner(int handle, unsigned owner, unsigned group) {
-  struct stat now {};
-  if (::fstat(handle, &now) != 0) return;
-  if (now.st_uid == owner && now.st_gid == group) return;
-  if (::fchown(handle, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0) return;
-  // Only root may give a file away; the owner may still pass on the group.
-  if (now.st_gid != group &&
-      ::fchown(handle, static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0) {
-    return;  // not allowed either: the new file stays the process's
-  }
-}
+void KeepMetadata(int handle, const std::string& replaced) { CarryOverMetadata(replaced, handle); }
 
 }  // namespace ts

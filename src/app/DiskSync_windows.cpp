@@ -17,6 +17,6 @@ std::error_code SyncFileToDisk(int handle) {
 
 std::error_code SyncFolderToDisk(const std::string& /*folder*/) { return {}; }
 
-void KeepOwner(int /*handle*/, unsigned /*owner*/, unsigned /*group*/) {}
+void KeepMetadata(int /*handle*/, const std::string& /*replaced*/) {}
 
 }  // namespace ts

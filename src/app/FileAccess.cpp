@@ -92,7 +92,9 @@ bool QtFiles::ReplaceFile(std::u16string_view name_text, std::string_view bytes,
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     return Fail(failure, FileStep::kCreate, file.errorString());
   }
-  if (old.exists()) KeepOwner(file.handle(), old.ownerId(), old.groupId());
+  if (old.exists()) {
+    KeepMetadata(file.handle(), QFile::encodeName(old.absoluteFilePath()).toStdString());
+  }
   if (!WriteAll(file, bytes, failure)) return false;  // the new file goes with `file`
   if (const std::error_code error = SyncFileToDisk(file.handle())) {
     file.cancelWriting();

@@ -4,7 +4,8 @@
 // Reading goes piece by piece through QFile, so a large title file is never
 // held whole as bytes. Replacing a file is safe: the bytes go to a new file
 // beside the old one (QSaveFile, never written into the old file), which
-// takes the old file's mode and, where allowed, its owner; it is flushed to
+// takes the old file's mode and, where allowed, its owner and extended
+// attributes, its ACL among them (DiskSync.h KeepMetadata); it is flushed to
 // the disk (DiskSync.h) and only then renamed over the old file, and the
 // folder is flushed after the rename. A failure at any point up to the
 // rename removes the new file and leaves the old one as it was; a failure

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/FileMetadata.h"
 #include "cli/FileSystem.h"
 #include "core/ScrambleSettings.h"
 
@@ -103,21 +104,12 @@ bool FollowLinks(const std::string& name, std::string* path, std::string* error)
   return Fail(ELOOP, error);
 }
 
-// Gives the new file the old one's owner (where allowed) and mode, or for a
-// new name the mode a newly created file gets.
-void CarryOverMode(int fd, const struct stat* old) {
-  if (old == nullptr) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    return;
-  }
-  if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
-    if (::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
-      // Not allowed: the new file stays the caller's.
-    }
-  }
-  ::fchmod(fd, old->st_mode & 07777);
+// Gives a new name's file the mode a newly created file gets (mkostemp
+// made it 0600).
+void GiveNewFileMode(int fd) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
 }
 
 }  // namespace
@@ -180,7 +172,11 @@ bool BeginOutput(const std::string& name, OutputFile* output, std::string* error
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Fail(errno, error);
   std::memcpy(g_temp_path, temp.c_str(), temp.size() + 1);
-  CarryOverMode(fd, exists ? &st : nullptr);
+  if (exists) {
+    CarryOverMetadata(target, fd);
+  } else {
+    GiveNewFileMode(fd);
+  }
   output->file.handle = fd;
   output->temp = temp;
   output->target = target;

@@ -25,13 +25,16 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/Memo.h"
 #include "app/QtText.h"
 #include "app/Unit1.h"
 #include "core/CodePage.h"
+#include "support/ExtendedAttributes.h"
 
 using ts::BoxAnswerer;
 using ts::Lines;
@@ -80,6 +83,8 @@ class TitleFileIoTest : public QObject {
   void FailedExportKeepsTheOldFile_data();
   void FailedExportKeepsTheOldFile();
   void ExportReplacesAFileAndKeepsItsModeAndOwner();
+  void ExportKeepsTheReplacedFilesAttributesAndAcl();
+  void ExportOntoAFileSystemWithoutAttributes();
   void ExportThroughASymbolicLinkKeepsTheLink();
 
  private:
@@ -479,6 +484,78 @@ void TitleFileIoTest::ExportReplacesAFileAndKeepsItsModeAndOwner() {
   ::umask(mask);
   QCOMPARE(::stat(QFile::encodeName(Path(QStringLiteral("fresh.txt"))).constData(), &after), 0);
   QCOMPARE(after.st_mode & 07777, mode_t{0644});
+}
+
+// A file shared with a colleague through an ACL, with desktop metadata:
+// the exported file keeps both, the ACL's named entry and mask intact.
+void TitleFileIoTest::ExportKeepsTheReplacedFilesAttributesAndAcl() {
+  using ts::test::AclEntry;
+  const QString path = Write(QStringLiteral("out.txt"), "old contents\r\n");
+  const std::string name = QFile::encodeName(path).toStdString();
+  QCOMPARE(::chmod(name.c_str(), 0640), 0);
+  const std::string url = "https://shop.example/export?id=7";
+  if (const int err = ts::test::SetAttribute(name, "user.xdg.origin.url", url); err != 0) {
+    QSKIP(qPrintable(QStringLiteral("no user attributes here (%1)").arg(Reason(err))));
+  }
+  QCOMPARE(ts::test::SetAttribute(name, "user.xdg.tags", "seller,spring"), 0);
+  const std::vector<AclEntry> shared = {{AclEntry::kUserObj, 6},
+                                        {AclEntry::kUser, 6, 1234},
+                                        {AclEntry::kGroupObj, 4},
+                                        {AclEntry::kMask, 6},
+                                        {AclEntry::kOther, 0}};
+  if (const int err =
+          ts::test::SetAttribute(name, ts::test::kAccessAcl, ts::test::EncodeAcl(shared));
+      err != 0) {
+    QSKIP(qPrintable(QStringLiteral("no ACLs here (%1)").arg(Reason(err))));
+  }
+  struct stat before {};
+  QCOMPARE(::stat(name.c_str(), &before), 0);
+  QCOMPARE(before.st_mode & 07777, mode_t{0660});  // the group bits show the mask
+
+  form_->mmo2->setPlainText(QStringLiteral("新\n"));
+  Export(QStringLiteral("out.txt"), {QMessageBox::Yes});
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{2});
+  QCOMPARE(dialogs_.boxes[1].text, kExported);
+  QCOMPARE(Read(QStringLiteral("out.txt")), Gbk(QStringLiteral("新\r\n")));
+  struct stat after {};
+  QCOMPARE(::stat(name.c_str(), &after), 0);
+  QVERIFY(after.st_ino != before.st_ino);  // a new file took the old one's place
+  QCOMPARE(after.st_mode & 07777, mode_t{0660});
+  QCOMPARE(ts::test::Attribute(name, "user.xdg.origin.url"), std::optional<std::string>(url));
+  QCOMPARE(ts::test::Attribute(name, "user.xdg.tags"), std::optional<std::string>("seller,spring"));
+  const std::optional<std::string> acl = ts::test::Attribute(name, ts::test::kAccessAcl);
+  QVERIFY(acl.has_value());
+  QVERIFY(ts::test::DecodeAcl(*acl) == shared);
+  QCOMPARE(Entries(), QStringList{"out.txt"});
+}
+
+// A file system without extended attributes (ramfs, mounted for the test;
+// skipped where mounting is not allowed) takes the export all the same.
+void TitleFileIoTest::ExportOntoAFileSystemWithoutAttributes() {
+  const QString folder = Path(QStringLiteral("disk"));
+  QVERIFY(QDir().mkpath(folder));
+  if (::mount("ramfs", QFile::encodeName(folder).constData(), "ramfs", 0, nullptr) != 0) {
+    QSKIP(qPrintable(QStringLiteral("cannot mount a ramfs here (%1)").arg(Reason(errno))));
+  }
+  mounted_ = folder;
+  const QString path = folder + QStringLiteral("/out.txt");
+  const std::string name = QFile::encodeName(path).toStdString();
+  QFile old(path);
+  QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old\r\n") == 5);
+  old.close();
+  QCOMPARE(::chmod(name.c_str(), 0604), 0);
+  QCOMPARE(ts::test::SetAttribute(name, "user.xdg.tags", "seller"), ENOTSUP);
+
+  form_->mmo2->setPlainText(QStringLiteral("新\n"));
+  Export(path, {QMessageBox::Yes});
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{2});
+  QCOMPARE(dialogs_.boxes[1].text, kExported);
+  QCOMPARE(Read(path), Gbk(QStringLiteral("新\r\n")));
+  struct stat after {};
+  QCOMPARE(::stat(name.c_str(), &after), 0);
+  QCOMPARE(after.st_mode & 07777, mode_t{0604});
+  QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+           QStringList{"out.txt"});
 }
 
 void TitleFileIoTest::ExportThroughASymbolicLinkKeepsTheLink() {

@@ -8,13 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CommandRunner.h"
+#include "support/ExtendedAttributes.h"
 
 namespace ts {
 namespace {
@@ -24,6 +28,17 @@ using test::NamesIn;
 using test::ReadWhole;
 
 using Ran = test::CommandRun;
+using test::AclEntry;
+using test::Attribute;
+using test::SetAttribute;
+
+// An ACL that gives user 1234 read and write besides the owner: owner rw,
+// user 1234 rw, owning group r, mask rw, others nothing.
+const std::vector<AclEntry> kSharedAcl = {{AclEntry::kUserObj, 6},
+                                          {AclEntry::kUser, 6, 1234},
+                                          {AclEntry::kGroupObj, 4},
+                                          {AclEntry::kMask, 6},
+                                          {AclEntry::kOther, 0}};
 
 class CommandTest : public test::CommandRunner {
  protected:
@@ -230,6 +245,98 @@ TEST_F(CommandTest, AReplacedOutputKeepsItsModeAndItsLinks) {
   EXPECT_EQ(fs::status(dir_ / "fresh.txt").permissions(), fs::perms(0644));
   EXPECT_EQ(Left(), (std::set<std::string>{"in.txt", "plain.txt", "real.txt", "link.txt",
                                            "dangling.txt", "later.txt", "fresh.txt"}));
+}
+
+// The extended attributes of a replaced output stay with its name: desktop
+// metadata (user.*) and a POSIX ACL that shares the file with a colleague,
+// its named entry and its mask intact although the mode is set too.
+TEST_F(CommandTest, AReplacedOutputKeepsItsExtendedAttributesAndItsAcl) {
+  const std::string in = File("in.txt", "new\r\n");
+  const std::string out = File("out.txt", "old results\r\n");
+  fs::permissions(out, fs::perms(0640));
+  const std::string url = "https://shop.example/export?id=7";
+  if (const int err = SetAttribute(out, "user.xdg.origin.url", url); err != 0) {
+    GTEST_SKIP() << "no user attributes on " << dir_ << ": " << std::strerror(err);
+  }
+  ASSERT_EQ(SetAttribute(out, "user.xdg.tags", "seller,spring"), 0);
+  ASSERT_EQ(SetAttribute(out, "user.empty", ""), 0);
+  if (const int err = SetAttribute(out, test::kAccessAcl, test::EncodeAcl(kSharedAcl)); err != 0) {
+    GTEST_SKIP() << "no ACLs on " << dir_ << ": " << std::strerror(err);
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(out.c_str(), &before), 0);
+  ASSERT_EQ(before.st_mode & 07777, 0660u);  // the group bits show the mask
+
+  for (int run = 0; run < 2; ++run) {  // the second replaces a replaced file
+    ASSERT_EQ(stat(out.c_str(), &before), 0);
+    ASSERT_EQ(Run({"--start", "999", "--output", out, in}).status, kExitSuccess);
+    EXPECT_EQ(ReadWhole(out), "new\r\n");
+    struct stat after {};
+    ASSERT_EQ(stat(out.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "a new file took the old one's place";
+    EXPECT_EQ(after.st_mode & 07777, 0660u);
+    EXPECT_EQ(Attribute(out, "user.xdg.origin.url"), url);
+    EXPECT_EQ(Attribute(out, "user.xdg.tags"), "seller,spring");
+    EXPECT_EQ(Attribute(out, "user.empty"), "");
+    const std::optional<std::string> acl = Attribute(out, test::kAccessAcl);
+    ASSERT_TRUE(acl.has_value());
+    EXPECT_EQ(test::DecodeAcl(*acl), kSharedAcl);
+  }
+  EXPECT_EQ(Left(), (std::set<std::string>{"in.txt", "out.txt"}));
+}
+
+// A folder's default ACL is for files made in it. A replaced output without
+// an ACL of its own stays without one, so that the rewrite grants no one
+// access that the file did not give before.
+TEST_F(CommandTest, AReplacedOutputWithoutAnAclTakesNoneFromItsFolder) {
+  const std::string in = File("in.txt", "new\r\n");
+  const fs::path shared = dir_ / "shared";
+  fs::create_directory(shared);
+  const std::string out = (shared / "out.txt").string();
+  test::WriteWhole(out, "old");
+  fs::permissions(out, fs::perms(0640));
+  const std::vector<AclEntry> inherited = {{AclEntry::kUserObj, 7},
+                                           {AclEntry::kUser, 7, 1234},
+                                           {AclEntry::kGroupObj, 5},
+                                           {AclEntry::kMask, 7},
+                                           {AclEntry::kOther, 5}};
+  if (const int err = SetAttribute(shared, test::kDefaultAcl, test::EncodeAcl(inherited));
+      err != 0) {
+    GTEST_SKIP() << "no ACLs on " << dir_ << ": " << std::strerror(err);
+  }
+
+  ASSERT_EQ(Run({"--start", "999", "--output", out, in}).status, kExitSuccess);
+  EXPECT_EQ(ReadWhole(out), "new\r\n");
+  EXPECT_EQ(Attribute(out, test::kAccessAcl), std::nullopt);
+  EXPECT_EQ(fs::status(out).permissions(), fs::perms(0640));
+  // A new file does take the folder's ACL, as any file made there does.
+  const std::string fresh = (shared / "fresh.txt").string();
+  ASSERT_EQ(Run({"--output", fresh, in}).status, kExitSuccess);
+  EXPECT_NE(Attribute(fresh, test::kAccessAcl), std::nullopt);
+}
+
+// A file system without extended attributes (ramfs, mounted for the test;
+// skipped where mounting is not allowed) still takes the output.
+TEST_F(CommandTest, AnOutputOnAFileSystemWithoutAttributesIsReplaced) {
+  const fs::path disk = dir_ / "disk";
+  fs::create_directory(disk);
+  const std::string mount = "mount -t ramfs ramfs '" + disk.string() + "' 2>/dev/null";
+  if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "cannot mount a ramfs here";
+  const std::string out = (disk / "out.txt").string();
+  test::WriteWhole(out, "old results\r\n");
+  fs::permissions(out, fs::perms(0604));
+  const int refused = SetAttribute(out, "user.xdg.tags", "seller");
+  const Ran r = Run({"--start", "999", "--output", out, File("in.txt", "new\r\n")});
+  const std::string got = ReadWhole(out);
+  const fs::perms mode = fs::status(out).permissions();
+  const std::set<std::string> left = NamesIn(disk);
+  std::system(("umount '" + disk.string() + "'").c_str());
+  EXPECT_EQ(refused, ENOTSUP);
+  EXPECT_EQ(r.status, kExitSuccess) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(got, "new\r\n");
+  EXPECT_EQ(mode, fs::perms(0604));
+  EXPECT_EQ(left, std::set<std::string>{"out.txt"});
 }
 
 // A full disk: a small tmpfs mounted for the test (skipped where mounting
