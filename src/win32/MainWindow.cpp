@@ -23,6 +23,9 @@ constexpr int kStripHeight = 41;  // Panel3
 constexpr int kLeftHeader = 32;   // Panel5
 constexpr int kRightHeader = 33;  // Panel4
 
+constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+
 // How often a run's added lines are put into the panes at the least: every
 // tenth of a second, or, when putting them in takes long (the EDIT's cost
 // of a replacement grows with its text), after four times as long as the
@@ -49,6 +52,68 @@ std::u16string WindowText(HWND hwnd) {
 
 LRESULT Send(HWND hwnd, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
   return SendMessageW(hwnd, message, wparam, lparam);
+}
+
+// A function of user32 that older systems (and older wine) lack: null
+// there.
+template <typename Function>
+Function UserFunction(const char* name) {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  if (user32 == nullptr) return nullptr;
+  // Through void (*)(), which tells the compiler the cast is meant.
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(user32, name)));
+}
+
+// The system's DPI (96 at 100 %), which a program that is not aware of
+// each monitor's own uses everywhere.
+int SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+// The DPI of the monitor the window is on, where the system tells it
+// (Windows 10 1607 and later); the system's DPI elsewhere.
+int WindowDpi(HWND hwnd) {
+  const auto get_dpi = UserFunction<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+  const int dpi = get_dpi != nullptr ? static_cast<int>(get_dpi(hwnd)) : 0;
+  return dpi > 0 ? dpi : SystemDpi();
+}
+
+// A system metric at `dpi` where the system can scale it, else the system's
+// own.
+int MetricForDpi(int index, int dpi) {
+  const auto get_metric = UserFunction<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
+  return get_metric != nullptr ? get_metric(index, static_cast<UINT>(dpi))
+                               : GetSystemMetrics(index);
+}
+
+// The main window's frame, in screen coordinates, for its client area of
+// 1184 x 550 at `dpi`, centred on the work area of the primary monitor
+// (where a new window opens); on a work area smaller than that, at its
+// top-left corner, made to fit.
+RECT CentredFrame(int dpi) {
+  RECT frame = {0, 0, MulDiv(kClientWidth, dpi, 96), MulDiv(kClientHeight, dpi, 96)};
+  const auto adjust =
+      UserFunction<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+  if (adjust == nullptr ||
+      !adjust(&frame, kFormStyle, FALSE, kFormExStyle, static_cast<UINT>(dpi))) {
+    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+  }
+  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = std::min<int>(frame.right - frame.left, work.right - work.left);
+  const int height = std::min<int>(frame.bottom - frame.top, work.bottom - work.top);
+  const int x = std::max<int>(work.left, work.left + (work.right - work.left - width) / 2);
+  const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - height) / 2);
+  return {x, y, x + width, y + height};
+}
+
+HFONT MakeFont(int height) {
+  return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, Wide(u"宋体"));
 }
 
 // Messages of the user's input: waiting lines go into the panes before
@@ -290,27 +355,12 @@ MainWindow::MainWindow(HINSTANCE instance, FormDialogs& dialogs, FormFiles& file
     if (!RegisterClassExW(&window_class)) throw std::runtime_error("RegisterClassEx failed");
   }
 
-  HDC screen = GetDC(nullptr);
-  dpi_ = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen != nullptr) ReleaseDC(nullptr, screen);
-  if (dpi_ <= 0) dpi_ = 96;
-
-  // The client area of 1184 x 550, centred on the work area of the primary
-  // monitor (where a new window opens).
-  constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
-  RECT frame = {0, 0, Scale(kClientWidth), Scale(kClientHeight)};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  // On a work area smaller than the window: at its top-left, made to fit.
-  const int width = std::min<int>(frame.right - frame.left, work.right - work.left);
-  const int height = std::min<int>(frame.bottom - frame.top, work.bottom - work.top);
-  const int x = std::max<int>(work.left, work.left + (work.right - work.left - width) / 2);
-  const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - height) / 2);
-
-  HWND form = CreateWindowExW(kExStyle, kWindowClass, Wide(u"打乱宝贝标题"), kStyle, x, y, width,
-                              height, nullptr, nullptr, instance, this);
+  // Made at the system's DPI; a monitor of another DPI is taken below.
+  dpi_ = SystemDpi();
+  const RECT frame = CentredFrame(dpi_);
+  HWND form = CreateWindowExW(kFormExStyle, kWindowClass, Wide(u"打乱宝贝标题"), kFormStyle,
+                              frame.left, frame.top, frame.right - frame.left,
+                              frame.bottom - frame.top, nullptr, nullptr, instance, this);
   if (form == nullptr) throw std::runtime_error("CreateWindowEx failed");
   controls_.Form1 = form;
   CreateControls(instance);
@@ -349,6 +399,11 @@ MainWindow::MainWindow(HINSTANCE instance, FormDialogs& dialogs, FormFiles& file
   GetClientRect(form, &client);
   Layout(client.right, client.bottom);
   focus_ = controls_.mmo1;
+
+  // The window's monitor may have another DPI than the system (its scale
+  // changed since the user signed in, say).
+  const int window_dpi = WindowDpi(form);
+  if (window_dpi != dpi_) ApplyDpi(window_dpi, CentredFrame(window_dpi));
 }
 
 MainWindow::~MainWindow() {
@@ -360,15 +415,53 @@ MainWindow::~MainWindow() {
 
 int MainWindow::Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
 
-void MainWindow::CreateControls(HINSTANCE instance) {
-  const auto make_font = [this](int pixels) {
-    return CreateFontW(-Scale(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, Wide(u"宋体"));
+void MainWindow::MakeFonts() {
+  struct Swap {
+    HFONT old[3];
+    HFONT made[3];
   };
-  font16_ = make_font(16);
-  font15_ = make_font(15);
-  font12_ = make_font(12);
+  Swap swap = {{font16_, font15_, font12_}, {}};
+  font16_ = MakeFont(Scale(16));
+  font15_ = MakeFont(Scale(15));
+  font12_ = MakeFont(Scale(12));
+  swap.made[0] = font16_;
+  swap.made[1] = font15_;
+  swap.made[2] = font12_;
+  EnumChildWindows(
+      controls_.Form1,
+      [](HWND child, LPARAM lparam) -> BOOL {
+        const auto* fonts = reinterpret_cast<const Swap*>(lparam);
+        const auto font = reinterpret_cast<HFONT>(Send(child, WM_GETFONT));
+        for (int i = 0; i < 3; ++i) {
+          if (font != nullptr && font == fonts->old[i]) {
+            Send(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts->made[i]), TRUE);
+          }
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&swap));
+  for (HFONT font : swap.old) {
+    if (font != nullptr) DeleteObject(font);
+  }
+}
+
+void MainWindow::ApplyDpi(int dpi, const RECT& frame) {
+  if (dpi <= 0) return;
+  dpi_ = dpi;
+  MakeFonts();
+  HWND form = controls_.Form1;
+  SetWindowPos(form, nullptr, frame.left, frame.top, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Also where the size stayed the same (no WM_SIZE then).
+  if (!IsIconic(form)) {
+    RECT client;
+    GetClientRect(form, &client);
+    Layout(client.right, client.bottom);
+  }
+}
+
+void MainWindow::CreateControls(HINSTANCE instance) {
+  MakeFonts();  // no controls yet
 
   HWND form = controls_.Form1;
   const auto child = [&](const wchar_t* window_class, const char16_t* text, DWORD style,
@@ -462,7 +555,7 @@ void MainWindow::Layout(int width, int height) {
   strip(controls_.chkKeepWords, 930, 10, 108, 21);
   strip(controls_.edtLockedWords, 1040, 8, 140, 23);
   // A number edit is its EDIT with the up-down arrows at its right end.
-  const int arrows = std::min(GetSystemMetrics(SM_CXVSCROLL), Scale(24));
+  const int arrows = std::min(MetricForDpi(SM_CXVSCROLL, dpi_), Scale(24));
   const auto number = [&](HWND edit, HWND updown, int x) {
     const int edit_left = Scale(x);
     const int edit_right = Scale(x + 49);
@@ -548,6 +641,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SIZE:
       if (wparam != SIZE_MINIMIZED) Layout(LOWORD(lparam), HIWORD(lparam));
+      return 0;
+    case WM_DPICHANGED:  // moved to a monitor of another DPI, or its scale changed
+      ApplyDpi(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return 0;
     case WM_COMMAND: {
       const int id = LOWORD(wparam);

@@ -7,7 +7,11 @@
 // the logic the panes, settings and message processing it reads and drives.
 //
 // Places and sizes are those of the window laid out at 96 dpi with a client
-// area of 1184 x 550, scaled by the system's DPI (the process is DPI-aware).
+// area of 1184 x 550, scaled by the DPI of the monitor the window is on
+// (the process is DPI-aware per monitor; on systems before Windows 10 1607,
+// which know only the system's DPI, by that). Moved to a monitor of another
+// DPI, the window takes the frame the system suggests for it there, its
+// fonts and places scaled anew.
 // On resizing the left half keeps its width of 587, the bottom strip its
 // height of 41, the panes fill the rest below their header labels and the
 // strip's controls keep their places from the strip's top-left corner.
@@ -170,7 +174,7 @@ class MainWindow {
   EditPane& result() { return *result_; }
   NumberBox& level() { return *level_; }
   NumberBox& start() { return *start_; }
-  // The system's DPI the window was laid out for (96 at 100 %).
+  // The DPI the window is laid out for (96 at 100 %).
   int dpi() const { return dpi_; }
   // False once the window has been destroyed.
   bool alive() const { return controls_.Form1 != nullptr; }
@@ -189,6 +193,12 @@ class MainWindow {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls(HINSTANCE instance);
+  // Makes the three fonts at dpi_ and gives every control that had one of
+  // the old ones its new one (redrawn); the old fonts are deleted.
+  void MakeFonts();
+  // Lays the window out for `dpi`: the fonts, the window moved and sized to
+  // `frame` (screen coordinates), the controls placed anew.
+  void ApplyDpi(int dpi, const RECT& frame);
   void Layout(int width, int height);
   void FlushPanes();
   int Scale(int pixels) const;

@@ -141,6 +141,12 @@ class Win32WindowTest : public ::testing::Test {
            frame.bottom - frame.top <= work.bottom - work.top;
   }
 
+  // The window is laid out for its DPI: the client area of 1184 x 550 (on
+  // a work area that holds it), every control's place and font, each number
+  // edit's arrows at its right end and still its buddy, the keywords edit's
+  // cue.
+  void ExpectTheLayoutOfItsDpi() const;
+
   void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
   std::u16string Name(const char16_t* file) const {
@@ -195,14 +201,55 @@ std::u16string ClassOf(HWND hwnd) {
   return std::u16string(reinterpret_cast<const char16_t*>(name));
 }
 
-TEST_F(Win32WindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirTextsAndFonts) {
-  EXPECT_EQ(Text(c_.Form1), u"打乱宝贝标题");
-  if (!FitsTheWorkArea(Px(1184), Px(550)))
-    GTEST_SKIP() << "the work area is smaller than the window";
+void Win32WindowTest::ExpectTheLayoutOfItsDpi() const {
   RECT client;
   GetClientRect(c_.Form1, &client);
   ExpectPlace(client.right, Px(1184));
   ExpectPlace(client.bottom, Px(550));
+  for (const Expected& e : kLayout) {
+    SCOPED_TRACE(e.name);
+    HWND hwnd = c_.*e.control;
+    ASSERT_NE(hwnd, nullptr);
+    const RECT r = Place(hwnd);
+    ExpectPlace(r.left, Px(e.x));
+    ExpectPlace(r.top, Px(e.y));
+    ExpectPlace(r.right - r.left, Px(e.width));
+    ExpectPlace(r.bottom - r.top, Px(e.height));
+    LOGFONTW font = {};
+    auto* handle = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(GetObjectW(handle, sizeof font, &font), static_cast<int>(sizeof font));
+    EXPECT_EQ(font.lfHeight, -Px(e.font));
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(font.lfFaceName)), u"宋体");
+  }
+
+  // A number edit is its EDIT and its up-down arrows, side by side.
+  const struct {
+    HWND edit, updown;
+    int x;
+  } numbers[] = {{c_.edtTitleOutOrderLevel, c_.updTitleOutOrderLevel, 278},
+                 {c_.edtTitleOutOrderStart, c_.updTitleOutOrderStart, 371}};
+  for (const auto& n : numbers) {
+    const RECT edit = Place(n.edit);
+    const RECT arrows = Place(n.updown);
+    ExpectPlace(edit.left, Px(n.x));
+    EXPECT_EQ(edit.right, arrows.left);
+    ExpectPlace(arrows.right, Px(n.x + 49));
+    ExpectPlace(edit.top, Px(517));
+    ExpectPlace(arrows.top, Px(517));
+    ExpectPlace(edit.bottom - edit.top, Px(23));
+    ExpectPlace(arrows.bottom - arrows.top, Px(23));
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(n.updown, UDM_GETBUDDY, 0, 0)), n.edit);
+  }
+  wchar_t cue[64] = {};
+  ASSERT_TRUE(SendMessageW(c_.edtLockedWords, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64));
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(cue)), u"锁定关键词，用逗号分隔");
+}
+
+TEST_F(Win32WindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirTextsAndFonts) {
+  EXPECT_EQ(Text(c_.Form1), u"打乱宝贝标题");
+  if (!FitsTheWorkArea(Px(1184), Px(550)))
+    GTEST_SKIP() << "the work area is smaller than the window";
   EXPECT_EQ(GetClassLongPtrW(c_.Form1, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
 
   for (const Expected& e : kLayout) {
@@ -217,39 +264,18 @@ TEST_F(Win32WindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirTextsAndFonts)
                    [](char16_t ch) { return ch >= u'A' && ch <= u'Z' ? ch + 32 : ch; });
     EXPECT_EQ(window_class, wanted_class);
     EXPECT_EQ(Text(hwnd), e.text);
-    const RECT r = Place(hwnd);
-    ExpectPlace(r.left, Px(e.x));
-    ExpectPlace(r.top, Px(e.y));
-    ExpectPlace(r.right - r.left, Px(e.width));
-    ExpectPlace(r.bottom - r.top, Px(e.height));
-    LOGFONTW font = {};
-    auto* handle = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-    ASSERT_NE(handle, nullptr);
-    GetObjectW(handle, sizeof font, &font);
-    EXPECT_EQ(font.lfHeight, -Px(e.font));
-    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(font.lfFaceName)), u"宋体");
   }
+  // Places, fonts, the number edits' arrows and the cue.
+  ExpectTheLayoutOfItsDpi();
 
-  // A number edit is its EDIT and its up-down arrows, side by side.
   const struct {
     HWND edit, updown;
-    int x;
     const char16_t* value;
-  } numbers[] = {{c_.edtTitleOutOrderLevel, c_.updTitleOutOrderLevel, 278, u"2"},
-                 {c_.edtTitleOutOrderStart, c_.updTitleOutOrderStart, 371, u"1"}};
+  } numbers[] = {{c_.edtTitleOutOrderLevel, c_.updTitleOutOrderLevel, u"2"},
+                 {c_.edtTitleOutOrderStart, c_.updTitleOutOrderStart, u"1"}};
   for (const auto& n : numbers) {
-    const RECT edit = Place(n.edit);
-    const RECT arrows = Place(n.updown);
-    ExpectPlace(edit.left, Px(n.x));
-    EXPECT_EQ(edit.right, arrows.left);
-    ExpectPlace(arrows.right, Px(n.x + 49));
-    ExpectPlace(edit.top, Px(517));
-    ExpectPlace(arrows.top, Px(517));
-    ExpectPlace(edit.bottom - edit.top, Px(23));
-    ExpectPlace(arrows.bottom - arrows.top, Px(23));
     EXPECT_EQ(Text(n.edit), n.value);
     EXPECT_EQ(ClassOf(n.updown), u"msctls_updown32");
-    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(n.updown, UDM_GETBUDDY, 0, 0)), n.edit);
     EXPECT_EQ(GetWindowLongW(n.updown, GWL_STYLE) & UDS_SETBUDDYINT, 0);
   }
 
@@ -261,10 +287,64 @@ TEST_F(Win32WindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirTextsAndFonts)
     EXPECT_EQ(style & wanted, wanted);
   }
   EXPECT_EQ(SendMessageW(c_.chkKeepWords, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  wchar_t cue[64] = {};
-  ASSERT_TRUE(SendMessageW(c_.edtLockedWords, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64));
-  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(cue)), u"锁定关键词，用逗号分隔");
   EXPECT_TRUE(IsWindowEnabled(c_.Button1));
+}
+
+TEST_F(Win32WindowTest, ADpiChangeScalesTheFontsThePlacesAndTheWindowAnew) {
+  if (!FitsTheWorkArea(MulDiv(1184, 144, 96), MulDiv(550, 144, 96)))
+    GTEST_SKIP() << "the work area is smaller than the window at 144 dpi";
+  // What the user has set is kept through the changes.
+  Click(c_.chkKeepWords);
+  SetText(c_.edtTitleOutOrderLevel, u"3");
+  SetText(c_.edtLockedWords, u"夏季");
+  SetText(c_.mmo1, u"春夏秋冬\r\n");
+
+  // As the system sends it on a move to a monitor at 150 %, back to 100 %,
+  // to 125 % and back to the DPI the window started at: the new DPI and the
+  // frame it suggests there (here the client area scaled, at another place).
+  // The fonts of 16, 15 and 12 pixels at 96 dpi are rounded as MulDiv
+  // rounds (15 * 1.5 = 22.5).
+  const struct {
+    int dpi;
+    LONG fonts[3];
+  } steps[] = {{144, {-24, -23, -18}},
+               {96, {-16, -15, -12}},
+               {120, {-20, -19, -15}},
+               {window_->dpi(), {-Px(16), -Px(15), -Px(12)}}};
+  int moves = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.dpi);
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT suggested = {0, 0, MulDiv(1184, step.dpi, 96), MulDiv(550, step.dpi, 96)};
+    AdjustWindowRectEx(&suggested, GetWindowLongW(c_.Form1, GWL_STYLE), FALSE,
+                       GetWindowLongW(c_.Form1, GWL_EXSTYLE));
+    ++moves;
+    OffsetRect(&suggested, work.left + 10 * moves - suggested.left,
+               work.top + 5 * moves - suggested.top);
+    SendMessageW(c_.Form1, WM_DPICHANGED, MAKEWPARAM(step.dpi, step.dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+
+    ASSERT_EQ(window_->dpi(), step.dpi);
+    RECT frame;
+    GetWindowRect(c_.Form1, &frame);
+    EXPECT_EQ(frame.left, suggested.left);
+    EXPECT_EQ(frame.top, suggested.top);
+    EXPECT_EQ(frame.right, suggested.right);
+    EXPECT_EQ(frame.bottom, suggested.bottom);
+    ExpectTheLayoutOfItsDpi();
+    const HWND with_font[] = {c_.mmo1, c_.lblTitleOutOrder1, c_.edtLockedWords};
+    for (int i = 0; i < 3; ++i) {
+      LOGFONTW font = {};
+      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(with_font[i], WM_GETFONT, 0, 0)), sizeof font,
+                 &font);
+      EXPECT_EQ(font.lfHeight, step.fonts[i]);
+    }
+    EXPECT_EQ(SendMessageW(c_.chkKeepWords, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Text(c_.edtTitleOutOrderLevel), u"3");
+    EXPECT_EQ(Text(c_.edtLockedWords), u"夏季");
+    EXPECT_EQ(Text(c_.mmo1), u"春夏秋冬\r\n");
+  }
 }
 
 TEST_F(Win32WindowTest, OpensCentredOnTheWorkArea) {
@@ -679,6 +759,28 @@ TEST_F(Win32WindowTest, FilesTheSystemRefusesGiveTheirMessages) {
       << Utf8(dialogs_.boxes[1].text);
   EXPECT_EQ(FileBytes(locked), "old");
   SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(Win32ProgramTest, IsAwareOfEachMonitorsDpiWhereTheSystemIs) {
+  // The tests carry the program's manifest: per-monitor awareness (v2,
+  // else v1) for Windows 10 and later, the system's DPI before.
+  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  ASSERT_NE(found, nullptr);
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
+  ASSERT_NE(bytes, nullptr);
+  const std::string manifest(bytes, SizeofResource(nullptr, found));
+  EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+  EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos);
+
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  using Context = DPI_AWARENESS_CONTEXT(WINAPI*)();
+  using Awareness = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  const auto context = reinterpret_cast<Context>(
+      reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+  const auto awareness = reinterpret_cast<Awareness>(
+      reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  if (context == nullptr || awareness == nullptr) GTEST_SKIP() << "no per-monitor DPI here";
+  EXPECT_EQ(awareness(context()), DPI_AWARENESS_PER_MONITOR_AWARE);
 }
 
 TEST(Win32ProgramTest, DictionaryIsBesideTheProgram) {
