@@ -105,6 +105,10 @@ class TitleFileIoTest : public QObject {
     dialogs_.answers = std::move(answers);
     Click(form_->Button3);
   }
+  // Exports the line "新" over out.txt, agreeing to replace it, and checks
+  // that a new file holding it took the place of the file `before` was
+  // read from; *after is the new file's status.
+  void ReplaceOutTxt(const struct stat& before, struct stat* after);
 
   ScriptedDialogs dialogs_;
   std::unique_ptr<QTemporaryDir> dir_;
@@ -454,6 +458,16 @@ void TitleFileIoTest::FailedExportKeepsTheOldFile() {
   QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
+void TitleFileIoTest::ReplaceOutTxt(const struct stat& before, struct stat* after) {
+  form_->mmo2->setPlainText(QStringLiteral("新\n"));
+  Export(QStringLiteral("out.txt"), {QMessageBox::Yes});
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{2});
+  QCOMPARE(dialogs_.boxes[1].text, kExported);
+  QCOMPARE(Read(QStringLiteral("out.txt")), Gbk(QStringLiteral("新\r\n")));
+  QCOMPARE(::stat(QFile::encodeName(Path(QStringLiteral("out.txt"))).constData(), after), 0);
+  QVERIFY(after->st_ino != before.st_ino);  // a new file took the old one's place
+}
+
 void TitleFileIoTest::ExportReplacesAFileAndKeepsItsModeAndOwner() {
   const QString path = Write(QStringLiteral("out.txt"), "old contents, longer than the new\r\n");
   const QByteArray name = QFile::encodeName(path);
@@ -465,14 +479,9 @@ void TitleFileIoTest::ExportReplacesAFileAndKeepsItsModeAndOwner() {
   struct stat before {};
   QCOMPARE(::stat(name.constData(), &before), 0);
 
-  form_->mmo2->setPlainText(QStringLiteral("新\n"));
-  Export(QStringLiteral("out.txt"), {QMessageBox::Yes});
-  QCOMPARE(dialogs_.boxes.size(), std::size_t{2});
-  QCOMPARE(dialogs_.boxes[1].text, kExported);
-  QCOMPARE(Read(QStringLiteral("out.txt")), Gbk(QStringLiteral("新\r\n")));
   struct stat after {};
-  QCOMPARE(::stat(name.constData(), &after), 0);
-  QVERIFY(after.st_ino != before.st_ino);  // a new file took the old one's place
+  ReplaceOutTxt(before, &after);
+  if (QTest::currentTestFailed()) return;
   QCOMPARE(after.st_mode & 07777, mode_t{0640});
   QCOMPARE(after.st_uid, owner);
   QCOMPARE(after.st_gid, group);
@@ -512,14 +521,9 @@ void TitleFileIoTest::ExportKeepsTheReplacedFilesAttributesAndAcl() {
   QCOMPARE(::stat(name.c_str(), &before), 0);
   QCOMPARE(before.st_mode & 07777, mode_t{0660});  // the group bits show the mask
 
-  form_->mmo2->setPlainText(QStringLiteral("新\n"));
-  Export(QStringLiteral("out.txt"), {QMessageBox::Yes});
-  QCOMPARE(dialogs_.boxes.size(), std::size_t{2});
-  QCOMPARE(dialogs_.boxes[1].text, kExported);
-  QCOMPARE(Read(QStringLiteral("out.txt")), Gbk(QStringLiteral("新\r\n")));
   struct stat after {};
-  QCOMPARE(::stat(name.c_str(), &after), 0);
-  QVERIFY(after.st_ino != before.st_ino);  // a new file took the old one's place
+  ReplaceOutTxt(before, &after);
+  if (QTest::currentTestFailed()) return;
   QCOMPARE(after.st_mode & 07777, mode_t{0660});
   QCOMPARE(ts::test::Attribute(name, "user.xdg.origin.url"), std::optional<std::string>(url));
   QCOMPARE(ts::test::Attribute(name, "user.xdg.tags"), std::optional<std::string>("seller,spring"));
