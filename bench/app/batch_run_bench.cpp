@@ -74,6 +74,22 @@ class PauseMeter {
   qint64 longest_ = 0;
 };
 
+// One batch run, as a click on the scramble button gives it.
+struct TimedRun {
+  double seconds;
+  double longest_pause_ms;
+  int results;  // lines in the result pane afterwards
+};
+
+TimedRun TimeBatchRun(ts::TForm1& form, PauseMeter& pauses) {
+  QElapsedTimer clock;
+  pauses.Reset();
+  clock.start();
+  form.Button1Click(form.Button1);
+  return {static_cast<double>(clock.nsecsElapsed()) / 1e9, pauses.LongestMs(),
+          form.mmo2->LineCount()};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,14 +124,7 @@ int main(int argc, char** argv) {
   const double floor_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   const double floor_pause = pauses.LongestMs();
 
-  // The batch run, as a click on the scramble button gives it.
-  pauses.Reset();
-  clock.start();
-  form.Button1Click(form.Button1);
-  const double run_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  const double run_pause = pauses.LongestMs();
-
-  const int results = form.mmo2->LineCount();
+  const TimedRun run = TimeBatchRun(form, pauses);
 
   // The result lines again, into the emptied pane in one insertion.
   double insert_s = 0;
@@ -131,54 +140,43 @@ int main(int argc, char** argv) {
 
   // Word mode, and word mode with locked keywords.
   if (!QFile::exists(form.DictionaryPath())) {
-    std::printf("titles:                %d (results: %d)\n", count, results);
+    std::printf("titles:                %d (results: %d)\n", count, run.results);
     std::printf("floor (read + events): %.3f s\nbatch run / floor:     %.2f\n", floor_s,
-                run_s / floor_s);
+                run.seconds / floor_s);
     std::printf("one insertion / floor: %.2f\n", insert_s / floor_s);
     std::printf("word mode:             skipped, no dictionary at %s\n",
                 qPrintable(form.DictionaryPath()));
     ts::Form1 = nullptr;
-    return results == count ? 0 : 1;
+    return run.results == count ? 0 : 1;
   }
   form.chkKeepWords->setChecked(true);
-  pauses.Reset();
-  clock.start();
-  form.Button1Click(form.Button1);
-  const double words_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  const double words_pause = pauses.LongestMs();
-  const int words_results = form.mmo2->LineCount();
+  const TimedRun words = TimeBatchRun(form, pauses);
   // Again, the dictionary now in memory: the cost of every later run.
-  pauses.Reset();
-  clock.start();
-  form.Button1Click(form.Button1);
-  const double again_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  const double again_pause = pauses.LongestMs();
-  const int again_results = form.mmo2->LineCount();
+  const TimedRun again = TimeBatchRun(form, pauses);
   form.edtLockedWords->setText(QStringLiteral("Nike Air，新款，iPhone15 Pro，连衣裙，加绒加厚"));
-  pauses.Reset();
-  clock.start();
-  form.Button1Click(form.Button1);
-  const double keep_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  const double keep_pause = pauses.LongestMs();
-  const int keep_results = form.mmo2->LineCount();
+  const TimedRun keep = TimeBatchRun(form, pauses);
 
-  std::printf("titles:                %d (results: %d, %d, %d, %d)\n", count, results,
-              words_results, again_results, keep_results);
+  std::printf("titles:                %d (results: %d, %d, %d, %d)\n", count, run.results,
+              words.results, again.results, keep.results);
   std::printf("floor (read + events): %.3f s, longest pause %.1f ms\n", floor_s, floor_pause);
-  std::printf("batch run:             %.3f s, longest pause %.1f ms\n", run_s, run_pause);
-  std::printf("batch run / floor:     %.2f\n", run_s / floor_s);
+  std::printf("batch run:             %.3f s, longest pause %.1f ms\n", run.seconds,
+              run.longest_pause_ms);
+  std::printf("batch run / floor:     %.2f\n", run.seconds / floor_s);
   std::printf("one insertion:         %.3f s of the results, %.2f x floor\n", insert_s,
               insert_s / floor_s);
-  std::printf("word mode:             %.3f s, longest pause %.1f ms\n", words_s, words_pause);
+  std::printf("word mode:             %.3f s, longest pause %.1f ms\n", words.seconds,
+              words.longest_pause_ms);
   std::printf("word mode / floor:     %.2f (first use, reading the dictionary)\n",
-              words_s / floor_s);
-  std::printf("word mode again:       %.3f s, longest pause %.1f ms\n", again_s, again_pause);
-  std::printf("word mode again / floor: %.2f\n", again_s / floor_s);
-  std::printf("with keywords:         %.3f s, longest pause %.1f ms\n", keep_s, keep_pause);
-  std::printf("with keywords / floor: %.2f\n", keep_s / floor_s);
+              words.seconds / floor_s);
+  std::printf("word mode again:       %.3f s, longest pause %.1f ms\n", again.seconds,
+              again.longest_pause_ms);
+  std::printf("word mode again / floor: %.2f\n", again.seconds / floor_s);
+  std::printf("with keywords:         %.3f s, longest pause %.1f ms\n", keep.seconds,
+              keep.longest_pause_ms);
+  std::printf("with keywords / floor: %.2f\n", keep.seconds / floor_s);
   ts::Form1 = nullptr;
-  return results == count && words_results == count && again_results == count &&
-                 keep_results == count
+  return run.results == count && words.results == count && again.results == count &&
+                 keep.results == count
              ? 0
              : 1;
 }
