@@ -48,6 +48,21 @@ class CommandTest : public test::CommandRunner {
     for (const char* stream : {"stdin.bin", "stdout.bin", "stderr.bin"}) names.erase(stream);
     return names;
   }
+  // Mounts a file system of `type` (with mount's -o `options`, if any) on a
+  // new folder `name` of the test folder; false where mounting is not
+  // allowed. Unmount it with Unmount.
+  bool Mount(const std::string& name, const std::string& type, const std::string& options,
+             fs::path* disk) {
+    *disk = dir_ / name;
+    fs::create_directory(*disk);
+    const std::string how = options.empty() ? "" : " -o " + options;
+    const std::string command =
+        "mount -t " + type + how + " " + type + " '" + disk->string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+  }
+  static void Unmount(const fs::path& disk) {
+    std::system(("umount '" + disk.string() + "'").c_str());
+  }
 };
 
 TEST_F(CommandTest, ResultsGoToTheOutputStreamOrTheOutputFile) {
@@ -318,10 +333,8 @@ TEST_F(CommandTest, AReplacedOutputWithoutAnAclTakesNoneFromItsFolder) {
 // A file system without extended attributes (ramfs, mounted for the test;
 // skipped where mounting is not allowed) still takes the output.
 TEST_F(CommandTest, AnOutputOnAFileSystemWithoutAttributesIsReplaced) {
-  const fs::path disk = dir_ / "disk";
-  fs::create_directory(disk);
-  const std::string mount = "mount -t ramfs ramfs '" + disk.string() + "' 2>/dev/null";
-  if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "cannot mount a ramfs here";
+  fs::path disk;
+  if (!Mount("disk", "ramfs", "", &disk)) GTEST_SKIP() << "cannot mount a ramfs here";
   const std::string out = (disk / "out.txt").string();
   test::WriteWhole(out, "old results\r\n");
   fs::permissions(out, fs::perms(0604));
@@ -330,7 +343,7 @@ TEST_F(CommandTest, AnOutputOnAFileSystemWithoutAttributesIsReplaced) {
   const std::string got = ReadWhole(out);
   const fs::perms mode = fs::status(out).permissions();
   const std::set<std::string> left = NamesIn(disk);
-  std::system(("umount '" + disk.string() + "'").c_str());
+  Unmount(disk);
   EXPECT_EQ(refused, ENOTSUP);
   EXPECT_EQ(r.status, kExitSuccess) << r.err;
   EXPECT_EQ(r.err, "");
@@ -342,10 +355,8 @@ TEST_F(CommandTest, AnOutputOnAFileSystemWithoutAttributesIsReplaced) {
 // A full disk: a small tmpfs mounted for the test (skipped where mounting
 // is not allowed).
 TEST_F(CommandTest, AFullDiskKeepsTheOldOutput) {
-  const fs::path disk = dir_ / "disk";
-  fs::create_directory(disk);
-  const std::string mount = "mount -t tmpfs -o size=64k tmpfs '" + disk.string() + "' 2>/dev/null";
-  if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  fs::path disk;
+  if (!Mount("disk", "tmpfs", "size=64k", &disk)) GTEST_SKIP() << "cannot mount a tmpfs here";
   const std::string out = (disk / "out.txt").string();
   test::WriteWhole(out, "old results\r\n");
   std::string titles;
@@ -353,7 +364,7 @@ TEST_F(CommandTest, AFullDiskKeepsTheOldOutput) {
   Ran r = Run({"--start", "999", "--output", out, File("in.txt", titles)});
   const std::set<std::string> left = NamesIn(disk);
   const std::string kept = ReadWhole(out);
-  std::system(("umount '" + disk.string() + "'").c_str());
+  Unmount(disk);
   EXPECT_EQ(r.status, kExitFailure);
   EXPECT_EQ(r.err, "title-scramble: " + out + ": No space left on device\n");
   EXPECT_EQ(kept, "old results\r\n");
