@@ -85,8 +85,9 @@ struct OutputFile {
 // Makes `name` ready to receive results. An existing file's mode and, where
 // the system allows, its owner and extended attributes (its ACL among them)
 // carry over to the new file (FileMetadata.h; on Windows its attributes and
-// security); a symbolic link stays and the file it leads to is replaced. A folder is refused ("Is a
-// directory"). When it fails, nothing is left behind.
+// security); a symbolic link stays and the file it leads to is replaced. A
+// folder is refused ("Is a directory"). When it fails, nothing is left
+// behind.
 //
 // From BeginOutput to CommitOutput or AbandonOutput, a request to stop the
 // process (SIGINT, SIGTERM, SIGHUP on POSIX; Ctrl+C, Ctrl+Break or a closed

@@ -416,17 +416,16 @@ MainWindow::~MainWindow() {
 int MainWindow::Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
 
 void MainWindow::MakeFonts() {
+  // Every control that has one of the old fonts gets its new form.
   struct Swap {
     HFONT old[3];
     HFONT made[3];
   };
-  Swap swap = {{font16_, font15_, font12_}, {}};
-  font16_ = MakeFont(Scale(16));
-  font15_ = MakeFont(Scale(15));
-  font12_ = MakeFont(Scale(12));
-  swap.made[0] = font16_;
-  swap.made[1] = font15_;
-  swap.made[2] = font12_;
+  const Swap swap = {{font16_, font15_, font12_},
+                     {MakeFont(Scale(16)), MakeFont(Scale(15)), MakeFont(Scale(12))}};
+  font16_ = swap.made[0];
+  font15_ = swap.made[1];
+  font12_ = swap.made[2];
   EnumChildWindows(
       controls_.Form1,
       [](HWND child, LPARAM lparam) -> BOOL {
