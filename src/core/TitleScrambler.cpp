@@ -261,9 +261,20 @@ class ShortBits {
   bool Test(std::size_t v) const { return (words_[v >> 6] >> (v & 63)) & 1; }
   void Set(std::size_t v) { words_[v >> 6] |= std::uint64_t{1} << (v & 63); }
   void SetIf(std::size_t v, bool on) { words_[v >> 6] |= std::uint64_t{on} << (v & 63); }
-  // Adds first..last (both within the set's values).
+  // Adds first..last (both within the set's values, first <= last), a word
+  // at a time.
   void SetRange(std::size_t first, std::size_t last) {
-    for (std::size_t v = first; v <= last; ++v) Set(v);
+    const std::size_t w_first = first >> 6;
+    const std::size_t w_last = last >> 6;
+    const std::uint64_t from_first = ~std::uint64_t{0} << (first & 63);
+    const std::uint64_t to_last = ~std::uint64_t{0} >> (63 - (last & 63));
+    if (w_first == w_last) {
+      words_[w_first] |= from_first & to_last;
+      return;
+    }
+    words_[w_first] |= from_first;
+    for (std::size_t w = w_first + 1; w < w_last; ++w) words_[w] = ~std::uint64_t{0};
+    words_[w_last] |= to_last;
   }
   // The number of members below `end`.
   std::int64_t CountBelow(std::size_t end) const {
