@@ -161,13 +161,15 @@ std::u16string ReferenceAsText(const std::u16string& title, std::int32_t level, 
 }
 
 // Random rules for a title of `length` characters: ranges around and inside
-// it, sometimes none; the prefix rule half of the time.
+// it, sometimes none, now and then one across several words of 64 gaps; the
+// prefix rule half of the time.
 CutRules RandomRules(std::mt19937& gen, std::size_t length) {
   CutRules rules;
   const int ranges = static_cast<int>(gen() % 4);
   for (int r = 0; r < ranges; ++r) {
     const auto first = static_cast<std::int64_t>(gen() % (length + 4)) - 2;
-    rules.protected_gaps.push_back({first, first + static_cast<std::int64_t>(gen() % 6) - 1});
+    const std::uint32_t span = gen() % 8 == 0 ? 200 : 6;
+    rules.protected_gaps.push_back({first, first + static_cast<std::int64_t>(gen() % span) - 1});
   }
   rules.prefix_ends_at_boundary = gen() % 2 == 0;
   return rules;
