@@ -1,5 +1,7 @@
 #include "cli/StreamScrambler.h"
 
+#include <thread>
+
 #include "cli/TitleResults.h"
 #include "core/CodePageFit.h"
 #include "core/ScrambleLine.h"
@@ -19,13 +21,21 @@ StreamScrambler::StreamScrambler(const ScrambleSettings& settings, bool utf8, co
     : StreamScrambler(settings, LineFormFor(utf8, false, 1), nullptr, "-", cp) {}
 
 StreamScrambler::StreamScrambler(const ScrambleSettings& settings, const LineForm& form,
-                                 RunNotes* notes, std::string_view input, const CodePage& cp)
+                                 RunNotes* notes, std::string_view input, const CodePage& cp,
+                                 std::int32_t threads)
     : settings_(settings),
       form_(form),
       notes_(notes),
       input_(input),
       cp_(cp),
-      splitter_(form.utf8_in ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi) {}
+      splitter_(form.utf8_in ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi) {
+  if (threads == kAutomaticThreads) threads = std::thread::hardware_concurrency() > 1 ? 2 : 1;
+  const bool plain = form_.variants <= 1 && (notes_ == nullptr || !notes_->ChecksLengths());
+  const WordProtection protection{settings_.dictionary, settings_.keywords};
+  if (threads > 1 && plain && protection.active()) {
+    ahead_ = std::make_unique<WordCutsAhead>(settings_, cp_);
+  }
+}
 
 void StreamScrambler::Feed(std::string_view bytes, std::string* out) {
   if (!form_.utf8_in) sniffer_.Feed(bytes);
@@ -43,6 +53,10 @@ bool StreamScrambler::ReadUtf8AsCodePage() const {
 }
 
 void StreamScrambler::Drain(std::string* out) {
+  if (ahead_ != nullptr) {
+    DrainAhead(out);
+    return;
+  }
   const std::string_view line_end = form_.crlf ? "\r\n" : "\n";
   while (splitter_.Next(&line_)) {
     ++line_number_;
@@ -50,22 +64,16 @@ void StreamScrambler::Drain(std::string* out) {
     const bool plain = form_.variants <= 1 && (notes_ == nullptr || !notes_->ChecksLengths());
     if (plain && encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi) {
       // The common case, without the intermediate strings.
-      const bool exact = AppendScrambledAnsiLine(line_, settings_, out, cp_);
+      PutAnsi(line_, nullptr, out);
       out->append(line_end);
-      if (notes_ != nullptr && !exact) {
-        notes_->NoteUnkept(input_, line_number_, CountUnkeptAnsi(line_, cp_));
-      }
       ++lines_done_;
       continue;
     }
     if (plain) {
       // One result as text, without the list of variants.
       text_ = DecodeTitleLine(line_, encoding, cp_);
-      AppendTitleLine(ScrambleTextFor(text_, settings_, form_.out, cp_), form_.out, out, cp_);
+      PutText(text_, nullptr, out);
       out->append(line_end);
-      if (notes_ != nullptr && !ScramblingKeepsEveryCharacter(form_.out)) {
-        notes_->NoteUnkept(input_, line_number_, CountUnkeptChars(text_, cp_));
-      }
       ++lines_done_;
       continue;
     }
@@ -79,6 +87,51 @@ void StreamScrambler::Drain(std::string* out) {
       out->append(line_end);
     }
     ++lines_done_;
+  }
+}
+
+void StreamScrambler::DrainAhead(std::string* out) {
+  // Every complete line at once: their bytes stay put until the next Feed.
+  batch_.clear();
+  while (splitter_.Next(&line_)) batch_.push_back(line_);
+  if (batch_.empty()) return;
+  const std::string_view line_end = form_.crlf ? "\r\n" : "\n";
+  const TitleEncoding encoding = splitter_.encoding();
+  const bool ansi = encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi;
+  if (ansi) {
+    ahead_->StartAnsi(batch_);
+  } else {
+    ahead_->StartText(batch_, encoding);
+  }
+  struct EndBatch {
+    WordCutsAhead* ahead;
+    ~EndBatch() { ahead->End(); }
+  } end_batch{ahead_.get()};
+  for (std::size_t i = 0; i < batch_.size(); ++i) {
+    line_ = batch_[i];
+    ++line_number_;
+    const CutRules& rules = ahead_->Rules(i);
+    if (ansi) {
+      PutAnsi(line_, &rules, out);
+    } else {
+      PutText(ahead_->Text(i), &rules, out);
+    }
+    out->append(line_end);
+    ++lines_done_;
+  }
+}
+
+void StreamScrambler::PutAnsi(std::string_view line, const CutRules* rules, std::string* out) {
+  const bool exact = AppendScrambledAnsiLine(line, settings_, out, cp_, rules);
+  if (notes_ != nullptr && !exact) {
+    notes_->NoteUnkept(input_, line_number_, CountUnkeptAnsi(line, cp_));
+  }
+}
+
+void StreamScrambler::PutText(const std::u16string& text, const CutRules* rules, std::string* out) {
+  AppendTitleLine(ScrambleTextFor(text, settings_, form_.out, cp_, rules), form_.out, out, cp_);
+  if (notes_ != nullptr && !ScramblingKeepsEveryCharacter(form_.out)) {
+    notes_->NoteUnkept(input_, line_number_, CountUnkeptChars(text, cp_));
   }
 }
 

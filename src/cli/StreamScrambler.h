@@ -7,15 +7,23 @@
 // and line end: code page 936 ended by CR LF by default, UTF-8 ended by LF
 // with --utf8, UTF-8 ended by CR LF with --bom (the mark itself is the
 // caller's, written once before everything).
+//
+// In word mode or with locked keywords, one result a title and no length
+// checks, the titles that one piece completes get their cut rules on two
+// threads (WordCutsAhead.h) where the machine runs two at once; they are
+// scrambled in order on the caller's thread, so the output is the same
+// bytes as on one thread.
 #ifndef TS_CLI_STREAMSCRAMBLER_H_
 #define TS_CLI_STREAMSCRAMBLER_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/RunNotes.h"
+#include "cli/WordCutsAhead.h"
 #include "core/CodePage.h"
 #include "core/ScrambleSettings.h"
 #include "core/TitleFile.h"
@@ -35,13 +43,20 @@ struct LineForm {
 // --bom writes UTF-8 with CR LF.
 LineForm LineFormFor(bool utf8, bool bom, std::int32_t variants);
 
+// The threads a StreamScrambler may use: two where the machine runs more
+// than one at once, else one.
+inline constexpr std::int32_t kAutomaticThreads = 0;
+
 class StreamScrambler {
  public:
   // The --utf8 form (or the default one), one result a title, no notes.
   StreamScrambler(const ScrambleSettings& settings, bool utf8, const CodePage& cp = AnsiCodePage());
   // Notes every title in *notes (may be null) under the name `input`.
+  // `threads` is kAutomaticThreads, 1 (the caller's only) or 2 (a second one
+  // for the cut rules, where word mode or keywords ask for any).
   StreamScrambler(const ScrambleSettings& settings, const LineForm& form, RunNotes* notes,
-                  std::string_view input, const CodePage& cp = AnsiCodePage());
+                  std::string_view input, const CodePage& cp = AnsiCodePage(),
+                  std::int32_t threads = kAutomaticThreads);
 
   // Takes the next bytes of the input; appends the lines they complete.
   void Feed(std::string_view bytes, std::string* out);
@@ -57,6 +72,12 @@ class StreamScrambler {
 
  private:
   void Drain(std::string* out);
+  // Drain with the cut rules made by ahead_.
+  void DrainAhead(std::string* out);
+  // One result of a line read in the code page and written in it, or of
+  // the text of a line; `rules` as AppendScrambledAnsiLine takes them.
+  void PutAnsi(std::string_view line, const CutRules* rules, std::string* out);
+  void PutText(const std::u16string& text, const CutRules* rules, std::string* out);
 
   ScrambleSettings settings_;
   LineForm form_;
@@ -70,6 +91,8 @@ class StreamScrambler {
   std::int64_t line_number_ = 0;  // of the line being scrambled
   std::int64_t lines_done_ = 0;
   std::vector<std::string> results_;
+  std::unique_ptr<WordCutsAhead> ahead_;  // null: one thread
+  std::vector<std::string_view> batch_;   // the lines DrainAhead takes at once
 };
 
 }  // namespace ts

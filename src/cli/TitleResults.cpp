@@ -9,9 +9,9 @@ namespace ts {
 bool ScramblingKeepsEveryCharacter(TitleEncoding out) { return out != TitleEncoding::kAnsi; }
 
 std::u16string ScrambleTextFor(std::u16string_view text, const ScrambleSettings& settings,
-                               TitleEncoding out, const CodePage& cp) {
-  if (ScramblingKeepsEveryCharacter(out)) return ScrambleLineAsText(text, settings, cp);
-  return ScrambleTextLine(text, settings, cp);
+                               TitleEncoding out, const CodePage& cp, const CutRules* rules) {
+  if (ScramblingKeepsEveryCharacter(out)) return ScrambleLineAsText(text, settings, cp, rules);
+  return ScrambleTextLine(text, settings, cp, rules);
 }
 
 void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,

@@ -16,6 +16,7 @@
 
 #include "cli/RunNotes.h"
 #include "core/CodePage.h"
+#include "core/CutRules.h"
 #include "core/ScrambleSettings.h"
 #include "core/TitleFile.h"
 
@@ -41,9 +42,11 @@ bool ScramblingKeepsEveryCharacter(TitleEncoding out);
 
 // The scrambled form of a title's text that is to be written in `out`:
 // every character kept where `out` can hold it, else through the code page
-// form as the window does (ScrambleTextLine).
+// form as the window does (ScrambleTextLine). `rules`, when given, are the
+// cut rules that the settings ask for (FillTextCutRules of `text`).
 std::u16string ScrambleTextFor(std::u16string_view text, const ScrambleSettings& settings,
-                               TitleEncoding out, const CodePage& cp = AnsiCodePage());
+                               TitleEncoding out, const CodePage& cp = AnsiCodePage(),
+                               const CutRules* rules = nullptr);
 
 // Appends the `job.variants` results of `title` (no line break) to
 // *results, and notes them in *notes.

@@ -258,5 +258,41 @@ TEST_F(OutputSafetyTest, ALineTooLongForTheMemoryAllowedIsAMessage) {
   EXPECT_EQ(Left(), (std::set<std::string>{"out.txt", "two.txt"}));
 }
 
+// In word mode a line that fits in memory may still leave no room for its
+// segmentation, which may run on a second thread: the same message, with
+// the line's number.
+TEST_F(OutputSafetyTest, ALineTooLongForWordModeIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+#endif
+  const std::string dict = File("dict.txt", test::Utf8(u"短裙 200\n女包 300\n包臀 50\n裙子 500\n"));
+  std::string titles;
+  for (int i = 0; i < 300; ++i) titles += test::Gbk(u"短裙女包臀裙子\r\n");
+  const std::string words = test::Gbk(u"短裙女包臀裙子");
+  for (std::size_t n = 0; n < (std::size_t{8} << 20); n += words.size()) titles += words;
+  titles += "\r\n";
+  for (int i = 0; i < 300; ++i) titles += test::Gbk(u"女包裙子\r\n");
+  const std::string in = File("titles.txt", titles);
+  titles.clear();
+  const std::string out = File("out.txt", "old results\r\n");
+  Child c;
+  c.limit_resource = RLIMIT_AS;
+  c.limit = rlim_t{128} << 20;
+  c.args = {"--output", out, in};
+  const Ended plain = Run(c);
+  ASSERT_EQ(plain.status, 0) << "the line itself fits: " << plain.err;
+  File("out.txt", "old results\r\n");
+  c.args = {"--dict", dict, "--output", out, in};
+  const Ended e = Run(c);
+  EXPECT_EQ(e.status, 1) << "signal " << e.signal;
+  EXPECT_EQ(e.err, "title-scramble: " + in + ": line 301 is too long for the memory available\n");
+  EXPECT_EQ(ReadWhole(out), "old results\r\n");
+  EXPECT_EQ(Left(), (std::set<std::string>{"dict.txt", "out.txt", "titles.txt"}));
+}
+
 }  // namespace
 }  // namespace ts
