@@ -91,7 +91,9 @@ const CutRules& WordCutsAhead::Rules(std::size_t i) {
   Chunk& chunk = chunks_[asked_chunk_];
   while (chunk.done.load(std::memory_order_acquire) == 0) {
     // Another thread makes this chunk: make a later one meanwhile, or wait.
-    if (!MakeNext()) chunk.done.wait(0, std::memory_order_acquire);
+    if (MakeNext()) continue;
+    std::unique_lock<std::mutex> lock(mutex_);
+    chunk_made_.wait(lock, [&] { return chunk.done.load(std::memory_order_acquire) != 0; });
   }
   if (i >= chunk.failed) std::rethrow_exception(chunk.error);
   return made_[i].rules;
@@ -130,8 +132,13 @@ void WordCutsAhead::Make(Chunk* chunk) {
     chunk->error = std::current_exception();
     next_chunk_.store(chunk_count_);
   }
-  chunk->done.store(1, std::memory_order_release);
-  chunk->done.notify_one();
+  {
+    // Under the lock, so that a caller about to wait for it sees it or is
+    // woken.
+    const std::lock_guard<std::mutex> lock(mutex_);
+    chunk->done.store(1, std::memory_order_release);
+  }
+  chunk_made_.notify_one();
 }
 
 void WordCutsAhead::Work() {

@@ -80,7 +80,7 @@ class WordCutsAhead {
     std::size_t end = 0;
     std::size_t failed = 0;  // end, or the title whose rules threw `error`
     std::exception_ptr error;
-    std::atomic<std::uint8_t> done{0};  // set (and notified) once made
+    std::atomic<std::uint8_t> done{0};  // set under mutex_ once made
   };
 
   void Start(std::span<const std::string_view> titles);
@@ -109,11 +109,12 @@ class WordCutsAhead {
   std::size_t asked_chunk_ = 0;             // the chunk of the title asked for last
 
   std::mutex mutex_;
-  std::condition_variable wake_;  // the worker waits for a batch or quit_
-  std::condition_variable idle_;  // End waits for the worker to leave
-  bool open_ = false;             // the batch is open to the worker
-  bool busy_ = false;             // the worker works in it
-  std::uint64_t opened_ = 0;      // batches opened to the worker so far
+  std::condition_variable wake_;        // the worker waits for a batch or quit_
+  std::condition_variable idle_;        // End waits for the worker to leave
+  std::condition_variable chunk_made_;  // Rules waits for a chunk being made
+  bool open_ = false;                   // the batch is open to the worker
+  bool busy_ = false;                   // the worker works in it
+  std::uint64_t opened_ = 0;            // batches opened to the worker so far
   bool quit_ = false;
   bool no_worker_ = false;  // the thread could not start
   std::thread worker_;
