@@ -1,7 +1,6 @@
 #include "cli/StreamScrambler.h"
 
-#include <thread>
-
+#include "cli/Processors.h"
 #include "cli/TitleResults.h"
 #include "core/CodePageFit.h"
 #include "core/ScrambleLine.h"
@@ -29,7 +28,7 @@ StreamScrambler::StreamScrambler(const ScrambleSettings& settings, const LineFor
       input_(input),
       cp_(cp),
       splitter_(form.utf8_in ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi) {
-  if (threads == kAutomaticThreads) threads = std::thread::hardware_concurrency() > 1 ? 2 : 1;
+  if (threads == kAutomaticThreads) threads = UsableProcessors() > 1 ? 2 : 1;
   const bool plain = form_.variants <= 1 && (notes_ == nullptr || !notes_->ChecksLengths());
   const WordProtection protection{settings_.dictionary, settings_.keywords};
   if (threads > 1 && plain && protection.active()) {

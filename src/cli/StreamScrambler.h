@@ -10,7 +10,7 @@
 //
 // In word mode or with locked keywords, one result a title and no length
 // checks, the titles that one piece completes get their cut rules on two
-// threads (WordCutsAhead.h) where the machine runs two at once; they are
+// threads (WordCutsAhead.h) where the process may use two processors; they are
 // scrambled in order on the caller's thread, so the output is the same
 // bytes as on one thread.
 #ifndef TS_CLI_STREAMSCRAMBLER_H_
@@ -43,8 +43,8 @@ struct LineForm {
 // --bom writes UTF-8 with CR LF.
 LineForm LineFormFor(bool utf8, bool bom, std::int32_t variants);
 
-// The threads a StreamScrambler may use: two where the machine runs more
-// than one at once, else one.
+// The threads a StreamScrambler may use: two where the process may run on
+// more than one processor (Processors.h), else one.
 inline constexpr std::int32_t kAutomaticThreads = 0;
 
 class StreamScrambler {
