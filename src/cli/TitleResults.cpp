@@ -3,6 +3,7 @@
 #include "core/CodePageFit.h"
 #include "core/ScrambleLine.h"
 #include "core/Variants.h"
+#include "core/WordCuts.h"
 
 namespace ts {
 
@@ -22,12 +23,23 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
     s.level = level;
     return s;
   };
+  // The cut rules depend on the title, its start and what protects words,
+  // never on the level or a draw: made once for all the variants' draws.
+  const WordProtection protection{job.scramble.dictionary, job.scramble.keywords};
+  CutRules rules;
+  const CutRules* title_rules = protection.active() ? &rules : nullptr;
   if (job.in == TitleEncoding::kAnsi && job.out == TitleEncoding::kAnsi) {
+    if (title_rules != nullptr) {
+      FillAnsiTitleCutRules(title, job.scramble.start, protection, cp, &rules);
+    }
     std::string unchanged;
-    if (job.variants > 1) AppendScrambledAnsiLine(title, settings(0), &unchanged, cp);
+    if (job.variants > 1) AppendScrambledAnsiLine(title, settings(0), &unchanged, cp, title_rules);
     DrawVariants(
         unchanged, job.variants,
-        [&](std::string* out) { AppendScrambledAnsiLine(title, job.scramble, out, cp); }, results);
+        [&](std::string* out) {
+          AppendScrambledAnsiLine(title, job.scramble, out, cp, title_rules);
+        },
+        results);
     notes->NoteUnkept(place.input, place.line, CountUnkeptAnsi(title, cp));
     if (notes->ChecksLengths()) {
       const std::string& result = (*results)[first];
@@ -37,9 +49,10 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
   }
 
   const std::u16string text = DecodeTitleLine(title, job.in, cp);
+  if (title_rules != nullptr) FillTextCutRules(text, job.scramble.start, protection, cp, &rules);
   std::u16string result;
   auto scramble = [&](std::int32_t level, std::string* out) {
-    result = ScrambleTextFor(text, settings(level), job.out, cp);
+    result = ScrambleTextFor(text, settings(level), job.out, cp, title_rules);
     AppendTitleLine(result, job.out, out, cp);
   };
   std::string unchanged;

@@ -126,6 +126,39 @@ TEST_F(SellerFilesTest, VariantsAreDistinctCountedAndSeeded) {
   EXPECT_EQ(Run({"--variants", "1", "--seed", "9"}, input).out, Run({"--seed", "9"}, input).out);
 }
 
+// Every variant of a title in word mode keeps each dictionary word whole,
+// in the code page and as UTF-8, and the variants still differ.
+TEST_F(SellerFilesTest, VariantsInWordModeKeepEveryWordWhole) {
+  const std::string dict = File("dict.txt", Utf8(u"连衣裙 50\n春夏 40\n新款 30\n女 10\n"));
+  const std::u16string title = u"春夏新款连衣裙女";
+  struct Form {
+    std::vector<std::string> args;
+    std::string input;
+    std::string end;
+    std::string (*encode)(std::u16string_view);
+  };
+  const std::vector<Form> forms = {
+      {{}, Gbk(title) + "\r\n", "\r\n", &Gbk},
+      {{"--utf8"}, Utf8(title) + "\n", "\n", &Utf8},
+  };
+  for (const Form& form : forms) {
+    std::vector<std::string> args = {"--variants", "3",      "--level", "3",      "--start",
+                                     "0",          "--seed", "4",       "--dict", dict};
+    args.insert(args.end(), form.args.begin(), form.args.end());
+    const test::CommandRun r = Run(args, form.input);
+    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    const std::vector<std::string> lines = Lines(r.out, form.end);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 3u);
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.size(), form.encode(title).size());
+      for (const char16_t* word : {u"连衣裙", u"春夏", u"新款"}) {
+        EXPECT_NE(line.find(form.encode(word)), std::string::npos) << line;
+      }
+    }
+  }
+}
+
 // The characters of UTF-8 bytes, each surrogate pair as one.
 std::multiset<char32_t> CodePoints(const std::string& utf8) {
   std::u16string text;
