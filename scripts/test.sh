@@ -11,7 +11,7 @@ ctest --test-dir build --output-on-failure -j2
 echo "== Windows build of the window and the command, their tests and the equivalence check under wine"
 BUILD_DIR=build scripts/build-windows.sh
 
-for step in sanitize.sh run_fuzzers.sh tidy.sh; do
+for step in sanitize.sh tsan.sh run_fuzzers.sh tidy.sh; do
   echo "== $step"
   "scripts/$step"
 done
