@@ -2,13 +2,14 @@
 # The Linux and the Windows build of title-scramble give the same bytes: the
 # same input, options and --seed, byte-identical output and the same exit
 # status, on a realistic corpus, on UTF-8 and UTF-16 files with marks, and on
-# the small hostile inputs of bench/large_inputs.sh; through files, standard
-# input and --output. The Windows build runs under wine.
+# the small hostile inputs of bench/large_inputs.sh; in word mode and with
+# locked keywords; through files, standard input and --output. The Windows
+# build runs under wine.
 #
 #   tests/windows/equivalence.sh LINUX_PROGRAM WINDOWS_PROGRAM
 #
 # Environment: WINE (default wine); WINEPREFIX and WINEDEBUG as wine uses
-# them. Prints one line per check and "N passed, N failed".
+# them; DICT, the word list of word mode (default: python3-jieba's). Prints one line per check and "N passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 linux=$1
@@ -42,6 +43,7 @@ open(f'{d}/bad-bytes.txt', 'wb').write(bytes(random.randrange(256) for _ in rang
 open(f'{d}/utf16-odd.txt', 'wb').write(b'\xff\xfe' + '新款 Nike\r\n'.encode('utf-16-le') * 10_000 + b'\x41')
 open(f'{d}/utf16-lone-surrogate.txt', 'wb').write(b'\xff\xfe' + (b'\x00\xd8A\x00\r\x00\n\x00' + b'\x00\xdc') * 10_000)
 open(f'{d}/ctrl-z.txt', 'wb').write(b'a\x1ab\r\n\x1a\r\n' * 1000)
+open(f'{d}/keep.txt', 'wb').write('Nike Air\r\niphone15 pro\r\n新款\r\n运动鞋\r\n'.encode('gbk'))
 PY
 
 passed=0
@@ -53,6 +55,7 @@ check() {
   local ls=0 ws=0
   "$linux" "$@" <"$stdin" >"$work/linux.out" 2>/dev/null || ls=$?
   "$wine" "$windows" "$@" <"$stdin" >"$work/windows.out" 2>/dev/null || ws=$?
+  last_status=$ls
   if [[ $ls == "$ws" ]] && cmp -s "$work/linux.out" "$work/windows.out"; then
     passed=$((passed + 1))
     printf 'same     %s\n' "$name"
@@ -73,6 +76,30 @@ for f in plain-utf8.txt bad-bytes.txt mixed-utf16.txt; do
   check "$f --utf8" --seed 13 --utf8 --level 5 --start 3 "$work/$f"
 done
 check "several files in order" --seed 14 "$work/corpus.txt" "$work/ctrl-z.txt" "$work/utf16-odd.txt"
+
+# check_ok NAME ARGS...: check, and both runs must succeed with output.
+check_ok() {
+  check "$@"
+  if [[ $last_status != 0 || ! -s $work/linux.out ]]; then
+    failed=$((failed + 1))
+    printf 'FAILED   %s (exit %s, %s bytes)\n' "$1" "$last_status" "$(stat -c %s "$work/linux.out")"
+  fi
+}
+
+# Word mode and locked keywords, whose cut rules both builds make on a
+# second thread where they may use two processors.
+dict=${DICT:-/usr/lib/python3/dist-packages/jieba/dict.txt}
+if [[ -r $dict ]]; then
+  for f in corpus.txt long-line.txt bad-bytes.txt utf16le-mark.txt; do
+    check_ok "$f --words" --seed 18 --dict "$dict" "$work/$f"
+  done
+  check_ok "corpus.txt --words --keep" --seed 19 --dict "$dict" --keep "$work/keep.txt" --start 5 \
+    "$work/corpus.txt"
+  check_ok "corpus.txt --keep --level 4" --seed 20 --keep "$work/keep.txt" --level 4 "$work/corpus.txt"
+  check_ok "plain-utf8.txt --utf8 --words" --seed 21 --utf8 --dict "$dict" "$work/plain-utf8.txt"
+else
+  echo "skipped  word mode: no dictionary at $dict"
+fi
 
 stdin=$work/mixed-utf16.txt
 check "standard input" --seed 15 -
