@@ -29,9 +29,8 @@ StreamScrambler::StreamScrambler(const ScrambleSettings& settings, const LineFor
       cp_(cp),
       splitter_(form.utf8_in ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi) {
   if (threads == kAutomaticThreads) threads = UsableProcessors() > 1 ? 2 : 1;
-  const bool plain = form_.variants <= 1 && (notes_ == nullptr || !notes_->ChecksLengths());
   const WordProtection protection{settings_.dictionary, settings_.keywords};
-  if (threads > 1 && plain && protection.active()) {
+  if (threads > 1 && protection.active()) {
     ahead_ = std::make_unique<WordCutsAhead>(settings_, cp_);
   }
 }
@@ -76,15 +75,7 @@ void StreamScrambler::Drain(std::string* out) {
       ++lines_done_;
       continue;
     }
-    RunNotes ignored;
-    results_.clear();
-    const TitleJob job{settings_, form_.variants, encoding, form_.out};
-    ScrambleTitle(line_, job, TitlePlace{input_, line_number_},
-                  notes_ != nullptr ? notes_ : &ignored, &results_, cp_);
-    for (const std::string& result : results_) {
-      out->append(result);
-      out->append(line_end);
-    }
+    PutResults(line_, encoding, nullptr, out);
     ++lines_done_;
   }
 }
@@ -106,10 +97,18 @@ void StreamScrambler::DrainAhead(std::string* out) {
     WordCutsAhead* ahead;
     ~EndBatch() { ahead->End(); }
   } end_batch{ahead_.get()};
+  const bool plain = form_.variants <= 1 && (notes_ == nullptr || !notes_->ChecksLengths());
   for (std::size_t i = 0; i < batch_.size(); ++i) {
     line_ = batch_[i];
     ++line_number_;
     const CutRules& rules = ahead_->Rules(i);
+    if (!plain) {
+      // Variants or the length check: ScrambleTitle reads the title as the
+      // rules were made for it.
+      PutResults(line_, encoding, &rules, out);
+      ++lines_done_;
+      continue;
+    }
     if (ansi) {
       PutAnsi(line_, &rules, out);
     } else {
@@ -117,6 +116,20 @@ void StreamScrambler::DrainAhead(std::string* out) {
     }
     out->append(line_end);
     ++lines_done_;
+  }
+}
+
+void StreamScrambler::PutResults(std::string_view line, TitleEncoding encoding,
+                                 const CutRules* rules, std::string* out) {
+  const std::string_view line_end = form_.crlf ? "\r\n" : "\n";
+  RunNotes ignored;
+  results_.clear();
+  const TitleJob job{settings_, form_.variants, encoding, form_.out};
+  ScrambleTitle(line, job, TitlePlace{input_, line_number_}, notes_ != nullptr ? notes_ : &ignored,
+                &results_, cp_, rules);
+  for (const std::string& result : results_) {
+    out->append(result);
+    out->append(line_end);
   }
 }
 

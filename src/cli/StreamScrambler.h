@@ -8,11 +8,10 @@
 // with --utf8, UTF-8 ended by CR LF with --bom (the mark itself is the
 // caller's, written once before everything).
 //
-// In word mode or with locked keywords, one result a title and no length
-// checks, the titles that one piece completes get their cut rules on two
-// threads (WordCutsAhead.h) where the process may use two processors; they are
-// scrambled in order on the caller's thread, so the output is the same
-// bytes as on one thread.
+// In word mode or with locked keywords, the titles that one piece
+// completes get their cut rules on two threads (WordCutsAhead.h) where the
+// process may use two processors; they are scrambled in order on the
+// caller's thread, so the output is the same bytes as on one thread.
 #ifndef TS_CLI_STREAMSCRAMBLER_H_
 #define TS_CLI_STREAMSCRAMBLER_H_
 
@@ -74,6 +73,9 @@ class StreamScrambler {
   void Drain(std::string* out);
   // Drain with the cut rules made by ahead_.
   void DrainAhead(std::string* out);
+  // Every result of `line` (ScrambleTitle), each with its line end.
+  void PutResults(std::string_view line, TitleEncoding encoding, const CutRules* rules,
+                  std::string* out);
   // One result of a line read in the code page and written in it, or of
   // the text of a line; `rules` as AppendScrambledAnsiLine takes them.
   void PutAnsi(std::string_view line, const CutRules* rules, std::string* out);

@@ -16,7 +16,8 @@ std::u16string ScrambleTextFor(std::u16string_view text, const ScrambleSettings&
 }
 
 void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,
-                   RunNotes* notes, std::vector<std::string>* results, const CodePage& cp) {
+                   RunNotes* notes, std::vector<std::string>* results, const CodePage& cp,
+                   const CutRules* given_rules) {
   const std::size_t first = results->size();
   auto settings = [&](std::int32_t level) {
     ScrambleSettings s = job.scramble;
@@ -27,11 +28,10 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
   // never on the level or a draw: made once for all the variants' draws.
   const WordProtection protection{job.scramble.dictionary, job.scramble.keywords};
   CutRules rules;
-  const CutRules* title_rules = protection.active() ? &rules : nullptr;
+  const bool make_rules = given_rules == nullptr && protection.active();
+  const CutRules* title_rules = make_rules ? &rules : given_rules;
   if (job.in == TitleEncoding::kAnsi && job.out == TitleEncoding::kAnsi) {
-    if (title_rules != nullptr) {
-      FillAnsiTitleCutRules(title, job.scramble.start, protection, cp, &rules);
-    }
+    if (make_rules) FillAnsiTitleCutRules(title, job.scramble.start, protection, cp, &rules);
     std::string unchanged;
     if (job.variants > 1) AppendScrambledAnsiLine(title, settings(0), &unchanged, cp, title_rules);
     DrawVariants(
@@ -49,7 +49,7 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
   }
 
   const std::u16string text = DecodeTitleLine(title, job.in, cp);
-  if (title_rules != nullptr) FillTextCutRules(text, job.scramble.start, protection, cp, &rules);
+  if (make_rules) FillTextCutRules(text, job.scramble.start, protection, cp, &rules);
   std::u16string result;
   auto scramble = [&](std::int32_t level, std::string* out) {
     result = ScrambleTextFor(text, settings(level), job.out, cp, title_rules);

@@ -49,10 +49,13 @@ std::u16string ScrambleTextFor(std::u16string_view text, const ScrambleSettings&
                                const CutRules* rules = nullptr);
 
 // Appends the `job.variants` results of `title` (no line break) to
-// *results, and notes them in *notes.
+// *results, and notes them in *notes. `rules`, when given, are the title's
+// cut rules that the settings ask for: FillAnsiTitleCutRules of its bytes
+// for a title read and written in the code page, else FillTextCutRules of
+// its text; without them they are made here.
 void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,
                    RunNotes* notes, std::vector<std::string>* results,
-                   const CodePage& cp = AnsiCodePage());
+                   const CodePage& cp = AnsiCodePage(), const CutRules* rules = nullptr);
 
 }  // namespace ts
 

@@ -1,7 +1,8 @@
 // The command's scrambling of one stream in word mode and with locked
 // keywords: with the cut rules made on a second thread the results, the
 // notes and the line count are the bytes of a run on one thread, for every
-// form of input and output, whatever the pieces the input arrives in (lines
+// form of input and output, with variants and with the length check,
+// whatever the pieces the input arrives in (lines
 // split across pieces, lines longer than a piece, empty lines, lines ending
 // in half a character).
 #include "cli/StreamScrambler.h"
@@ -99,9 +100,9 @@ struct Scrambled {
 // Scrambles `input` from seed 1, fed in pieces of sizes drawn from
 // `pieces_seed`: mostly short, some of a whole read, now and then one byte.
 Scrambled Scramble(const std::string& input, const ScrambleSettings& settings, const LineForm& form,
-                   std::int32_t threads, unsigned pieces_seed) {
+                   std::int32_t threads, unsigned pieces_seed, std::int64_t max_bytes = 0) {
   SeedRandomSource(1);
-  RunNotes notes;
+  RunNotes notes(max_bytes);
   StreamScrambler scrambler(settings, form, &notes, "in.txt", AnsiCodePage(), threads);
   std::mt19937 gen(pieces_seed);
   Scrambled run;
@@ -124,12 +125,17 @@ TEST(StreamScramblerTest, CutRulesOnASecondThreadGiveTheSameBytes) {
     const char* what;
     std::string bytes;
     LineForm form;
+    std::int64_t max_bytes = 0;  // the length check (--max-bytes) when set
   };
   const std::vector<Input> inputs = {
       {"code page in and out", ansi, LineFormFor(false, false, 1)},
       {"code page in, UTF-8 out (--bom)", ansi, LineFormFor(false, true, 1)},
       {"UTF-8 in and out (--utf8)", Utf8Of(ansi), LineFormFor(true, false, 1)},
       {"marked UTF-16 in, code page out", Utf16LEWithMarkOf(ansi), LineFormFor(false, false, 1)},
+      {"code page, 3 variants", ansi, LineFormFor(false, false, 3)},
+      {"UTF-8, 2 variants", Utf8Of(ansi), LineFormFor(true, false, 2)},
+      {"code page, --max-bytes 40", ansi, LineFormFor(false, false, 1), 40},
+      {"UTF-8, --max-bytes 40", Utf8Of(ansi), LineFormFor(true, false, 1), 40},
   };
   struct Protection {
     const char* what;
@@ -151,15 +157,19 @@ TEST(StreamScramblerTest, CutRulesOnASecondThreadGiveTheSameBytes) {
         settings.dictionary = protection.dictionary;
         settings.keywords = protection.keywords;
         ++pieces_seed;
-        const Scrambled one = Scramble(input.bytes, settings, input.form, 1, pieces_seed);
-        const Scrambled two = Scramble(input.bytes, settings, input.form, 2, pieces_seed);
+        const Scrambled one =
+            Scramble(input.bytes, settings, input.form, 1, pieces_seed, input.max_bytes);
+        const Scrambled two =
+            Scramble(input.bytes, settings, input.form, 2, pieces_seed, input.max_bytes);
         EXPECT_GT(one.lines, 2800);  // a lone CR and a following LF make one break
         EXPECT_EQ(two.lines, one.lines);
         EXPECT_TRUE(two.out == one.out) << "the results differ";
         EXPECT_EQ(two.notes, one.notes);
         // Other pieces change nothing either.
-        EXPECT_TRUE(Scramble(input.bytes, settings, input.form, 2, pieces_seed + 1000).out ==
-                    one.out);
+        EXPECT_TRUE(
+            Scramble(input.bytes, settings, input.form, 2, pieces_seed + 1000, input.max_bytes)
+                .out == one.out);
+        if (input.max_bytes > 0) EXPECT_NE(one.notes, "");
       }
     }
   }
