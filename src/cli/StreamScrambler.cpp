@@ -28,6 +28,7 @@ StreamScrambler::StreamScrambler(const ScrambleSettings& settings, const LineFor
       input_(input),
       cp_(cp),
       splitter_(form.utf8_in ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi) {
+  one_result_ = form_.variants <= 1 && (notes_ == nullptr || !notes_->ChecksLengths());
   if (threads == kAutomaticThreads) threads = UsableProcessors() > 1 ? 2 : 1;
   const WordProtection protection{settings_.dictionary, settings_.keywords};
   if (threads > 1 && protection.active()) {
@@ -55,27 +56,9 @@ void StreamScrambler::Drain(std::string* out) {
     DrainAhead(out);
     return;
   }
-  const std::string_view line_end = form_.crlf ? "\r\n" : "\n";
   while (splitter_.Next(&line_)) {
     ++line_number_;
-    const TitleEncoding encoding = splitter_.encoding();
-    const bool plain = form_.variants <= 1 && (notes_ == nullptr || !notes_->ChecksLengths());
-    if (plain && encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi) {
-      // The common case, without the intermediate strings.
-      PutAnsi(line_, nullptr, out);
-      out->append(line_end);
-      ++lines_done_;
-      continue;
-    }
-    if (plain) {
-      // One result as text, without the list of variants.
-      text_ = DecodeTitleLine(line_, encoding, cp_);
-      PutText(text_, nullptr, out);
-      out->append(line_end);
-      ++lines_done_;
-      continue;
-    }
-    PutResults(line_, encoding, nullptr, out);
+    PutLine(line_, splitter_.encoding(), nullptr, nullptr, out);
     ++lines_done_;
   }
 }
@@ -85,38 +68,43 @@ void StreamScrambler::DrainAhead(std::string* out) {
   batch_.clear();
   while (splitter_.Next(&line_)) batch_.push_back(line_);
   if (batch_.empty()) return;
-  const std::string_view line_end = form_.crlf ? "\r\n" : "\n";
   const TitleEncoding encoding = splitter_.encoding();
-  const bool ansi = encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi;
-  if (ansi) {
-    ahead_->StartAnsi(batch_);
-  } else {
+  const bool text = !(encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi);
+  if (text) {
     ahead_->StartText(batch_, encoding);
+  } else {
+    ahead_->StartAnsi(batch_);
   }
   struct EndBatch {
     WordCutsAhead* ahead;
     ~EndBatch() { ahead->End(); }
   } end_batch{ahead_.get()};
-  const bool plain = form_.variants <= 1 && (notes_ == nullptr || !notes_->ChecksLengths());
   for (std::size_t i = 0; i < batch_.size(); ++i) {
     line_ = batch_[i];
     ++line_number_;
     const CutRules& rules = ahead_->Rules(i);
-    if (!plain) {
-      // Variants or the length check: ScrambleTitle reads the title as the
-      // rules were made for it.
-      PutResults(line_, encoding, &rules, out);
-      ++lines_done_;
-      continue;
-    }
-    if (ansi) {
-      PutAnsi(line_, &rules, out);
-    } else {
-      PutText(ahead_->Text(i), &rules, out);
-    }
-    out->append(line_end);
+    PutLine(line_, encoding, &rules, text ? &ahead_->Text(i) : nullptr, out);
     ++lines_done_;
   }
+}
+
+void StreamScrambler::PutLine(std::string_view line, TitleEncoding encoding, const CutRules* rules,
+                              const std::u16string* text, std::string* out) {
+  if (!one_result_) {
+    PutResults(line, encoding, rules, out);
+    return;
+  }
+  if (encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi) {
+    // The common case, without the intermediate strings.
+    PutAnsi(line, rules, out);
+  } else if (text != nullptr) {
+    PutText(*text, rules, out);
+  } else {
+    // One result as text, without the list of variants.
+    text_ = DecodeTitleLine(line, encoding, cp_);
+    PutText(text_, rules, out);
+  }
+  out->append(form_.crlf ? "\r\n" : "\n");
 }
 
 void StreamScrambler::PutResults(std::string_view line, TitleEncoding encoding,

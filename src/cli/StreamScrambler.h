@@ -73,6 +73,11 @@ class StreamScrambler {
   void Drain(std::string* out);
   // Drain with the cut rules made by ahead_.
   void DrainAhead(std::string* out);
+  // The results of one line, each with its line end: its one result, or
+  // ScrambleTitle's; `rules` (may be null) as AppendScrambledAnsiLine takes
+  // them, `text` (may be null) the line's text when it is read as text.
+  void PutLine(std::string_view line, TitleEncoding encoding, const CutRules* rules,
+               const std::u16string* text, std::string* out);
   // Every result of `line` (ScrambleTitle), each with its line end.
   void PutResults(std::string_view line, TitleEncoding encoding, const CutRules* rules,
                   std::string* out);
@@ -90,6 +95,7 @@ class StreamScrambler {
   Utf8Sniffer sniffer_;
   std::string_view line_;  // into splitter_'s buffer, while Drain runs
   std::u16string text_;
+  bool one_result_ = true;        // no variants and no length check
   std::int64_t line_number_ = 0;  // of the line being scrambled
   std::int64_t lines_done_ = 0;
   std::vector<std::string> results_;

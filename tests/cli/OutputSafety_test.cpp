@@ -25,6 +25,20 @@
 namespace ts {
 namespace {
 
+// Whether this build runs under AddressSanitizer, whose shadow memory needs
+// more address space than a memory limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 namespace fs = std::filesystem;
 using test::NamesIn;
 using test::ReadWhole;
@@ -239,13 +253,9 @@ TEST_F(OutputSafetyTest, ThousandsOfInputsUnderALowDescriptorLimit) {
 }
 
 TEST_F(OutputSafetyTest, ALineTooLongForTheMemoryAllowedIsAMessage) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
-#endif
-#endif
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+  }
   const std::string out = File("out.txt", "old results\r\n");
   Child c;
   c.args = {"--output", out, File("two.txt", "one\r\ntwo\r\n"), "/dev/zero"};
@@ -262,13 +272,9 @@ TEST_F(OutputSafetyTest, ALineTooLongForTheMemoryAllowedIsAMessage) {
 // segmentation, which may run on a second thread: the same message, with
 // the line's number.
 TEST_F(OutputSafetyTest, ALineTooLongForWordModeIsAMessage) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
-#endif
-#endif
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+  }
   const std::string dict = File("dict.txt", test::Utf8(u"短裙 200\n女包 300\n包臀 50\n裙子 500\n"));
   std::string titles;
   for (int i = 0; i < 300; ++i) titles += test::Gbk(u"短裙女包臀裙子\r\n");
