@@ -191,38 +191,65 @@ struct WordFiles {
   LockedKeywords keywords;
 };
 
+// The dictionary of word mode from the file `name` into *dictionary, read
+// through *bytes. False, after saying why, when it cannot be read or holds
+// no word.
+bool ReadWordList(const std::string& name, const CliOptions& options, const CommandStreams& streams,
+                  std::string* bytes, WordDictionary* dictionary) {
+  std::string error;
+  if (!ReadWholeFile(name, bytes, &error)) {
+    Complain(streams, name,
+             options.dict ? error : Format(MissingDefaultDictionary(), error.c_str()));
+    return false;
+  }
+  *dictionary = WordDictionary::FromWordList(*bytes);
+  if (dictionary->empty()) {
+    Complain(streams, name,
+             Tr("no dictionary words in it (one word a line: word frequency [tag])"));
+    return false;
+  }
+  return true;
+}
+
+// The locked keywords of the file `name` (read like a title file) into
+// *keywords, read through *bytes. False, after saying why, when it cannot be
+// read.
+bool ReadKeywords(const std::string& name, const CliOptions& options, const CommandStreams& streams,
+                  std::string* bytes, LockedKeywords* keywords) {
+  std::string error;
+  if (!ReadWholeFile(name, bytes, &error)) {
+    Complain(streams, name, error);
+    return false;
+  }
+  TitleLineSplitter splitter(options.utf8 ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi);
+  splitter.Feed(*bytes);
+  splitter.Finish();
+  std::vector<std::u16string> lines;
+  std::string line;
+  while (splitter.Next(&line)) lines.push_back(DecodeTitleLine(line, splitter.encoding()));
+  *keywords = LockedKeywords::FromLines(lines);
+  return true;
+}
+
 // Step 3: reads the dictionary (word mode) and the keyword file. False,
-// after saying why, when either cannot be read or the dictionary holds no
-// word.
+// after saying why, when either cannot be read, does not fit in memory
+// (/dev/zero never ends) or the dictionary holds no word.
 bool ReadWordFiles(const CliOptions& options, const CommandStreams& streams, WordFiles* files) {
   std::string bytes;
   std::string error;
-  if (options.words) {
-    const std::string name = options.dict.value_or(DefaultDictionaryPath());
-    if (!ReadWholeFile(name, &bytes, &error)) {
-      Complain(streams, name,
-               options.dict ? error : Format(MissingDefaultDictionary(), error.c_str()));
-      return false;
+  const std::string dictionary = options.dict.value_or(DefaultDictionaryPath());
+  const std::string* reading = &dictionary;
+  try {
+    if (options.words) {
+      if (!ReadWordList(dictionary, options, streams, &bytes, &files->dictionary)) return false;
     }
-    files->dictionary = WordDictionary::FromWordList(bytes);
-    if (files->dictionary.empty()) {
-      Complain(streams, name,
-               Tr("no dictionary words in it (one word a line: word frequency [tag])"));
-      return false;
+    if (options.keep) {
+      reading = &*options.keep;
+      if (!ReadKeywords(*options.keep, options, streams, &bytes, &files->keywords)) return false;
     }
-  }
-  if (options.keep) {
-    if (!ReadWholeFile(*options.keep, &bytes, &error)) {
-      Complain(streams, *options.keep, error);
-      return false;
-    }
-    TitleLineSplitter splitter(options.utf8 ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi);
-    splitter.Feed(bytes);
-    splitter.Finish();
-    std::vector<std::u16string> lines;
-    std::string line;
-    while (splitter.Next(&line)) lines.push_back(DecodeTitleLine(line, splitter.encoding()));
-    files->keywords = LockedKeywords::FromLines(lines);
+  } catch (const std::bad_alloc&) {
+    Complain(streams, *reading, Tr("too large for the memory available"));
+    return false;
   }
   return true;
 }

@@ -300,5 +300,33 @@ TEST_F(OutputSafetyTest, ALineTooLongForWordModeIsAMessage) {
   EXPECT_EQ(Left(), (std::set<std::string>{"dict.txt", "out.txt", "titles.txt"}));
 }
 
+// A dictionary or keyword file that does not fit in memory (one that never
+// ends) is a file that cannot be read: its name, exit 2, no output.
+TEST_F(OutputSafetyTest, AWordFileTooLargeForTheMemoryAllowedIsAMessage) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+  }
+  const std::string dict = File("dict.txt", test::Utf8(u"短裙 200\n女包 300\n"));
+  const std::string in = File("titles.txt", test::Gbk(u"短裙女包\r\n"));
+  const std::string out = File("out.txt", "old results\r\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--words", "--dict", "/dev/zero"},
+      {"--keep", "/dev/zero"},
+      {"--dict", dict, "--keep", "/dev/zero"},
+  };
+  for (const std::vector<std::string>& options : cases) {
+    Child c;
+    c.args = options;
+    c.args.insert(c.args.end(), {"--output", out, in});
+    c.limit_resource = RLIMIT_AS;
+    c.limit = rlim_t{256} << 20;
+    const Ended e = Run(c);
+    EXPECT_EQ(e.status, 2) << options.back() << ", signal " << e.signal;
+    EXPECT_EQ(e.err, "title-scramble: /dev/zero: too large for the memory available\n");
+    EXPECT_EQ(ReadWhole(out), "old results\r\n");
+  }
+  EXPECT_EQ(Left(), (std::set<std::string>{"dict.txt", "out.txt", "titles.txt"}));
+}
+
 }  // namespace
 }  // namespace ts

@@ -19,7 +19,9 @@ TEST(ProcessorsTest, CountsTheProcessorsOfTheAffinityMask) {
   const int all = UsableProcessors();
   ASSERT_GE(all, 1);
   const unsigned machine = std::thread::hardware_concurrency();
-  if (machine > 0) EXPECT_LE(all, static_cast<int>(machine));
+  if (machine > 0) {
+    EXPECT_LE(all, static_cast<int>(machine));
+  }
 
 #ifdef _WIN32
   DWORD_PTR process = 0;

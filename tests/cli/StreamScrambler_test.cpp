@@ -169,7 +169,9 @@ TEST(StreamScramblerTest, CutRulesOnASecondThreadGiveTheSameBytes) {
         EXPECT_TRUE(
             Scramble(input.bytes, settings, input.form, 2, pieces_seed + 1000, input.max_bytes)
                 .out == one.out);
-        if (input.max_bytes > 0) EXPECT_NE(one.notes, "");
+        if (input.max_bytes > 0) {
+          EXPECT_NE(one.notes, "");
+        }
       }
     }
   }
