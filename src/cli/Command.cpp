@@ -236,7 +236,6 @@ bool ReadKeywords(const std::string& name, const CliOptions& options, const Comm
 // (/dev/zero never ends) or the dictionary holds no word.
 bool ReadWordFiles(const CliOptions& options, const CommandStreams& streams, WordFiles* files) {
   std::string bytes;
-  std::string error;
   const std::string dictionary = options.dict.value_or(DefaultDictionaryPath());
   const std::string* reading = &dictionary;
   try {
