@@ -24,6 +24,10 @@ double LogOf(double f) {
   return std::log(f);
 }
 
+// A frequency beyond this counts as this much: the sum over the longest list
+// (fewer than 2^26 words) stays finite, and so does every weight of a path.
+constexpr double kMaxFrequency = 1e300;
+
 // Splits one line into its word and its frequency; false for a line that
 // holds no word followed by a whole-number frequency.
 bool ParseLine(std::string_view line, std::string_view* word, double* frequency) {
@@ -35,7 +39,7 @@ bool ParseLine(std::string_view line, std::string_view* word, double* frequency)
   const std::size_t digits_from = i;
   double f = 0;
   while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
-    f = f * 10 + (line[i] - '0');
+    f = std::min(f * 10 + (line[i] - '0'), kMaxFrequency);
     ++i;
   }
   if (i == digits_from || (i < line.size() && !IsBlank(line[i]))) return false;

@@ -8,7 +8,8 @@
 // optional and ignored. A line without a word and a whole-number frequency
 // is skipped, and so is a word longer than kMaxWordLength characters. A
 // word listed twice counts the sum of its frequencies. A frequency of 0
-// counts as 1, so that every listed word has a finite probability.
+// counts as 1, so that every listed word has a finite probability, and one
+// above 10^300 as 10^300, so that their sum stays finite.
 //
 // Words are held as a trie of their characters (UTF-16 code units): one
 // node for each text that is a word or begins one, found from its parent

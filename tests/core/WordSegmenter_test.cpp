@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <random>
@@ -205,6 +206,18 @@ TEST(WordDictionaryTest, ReadsTheWordListFormat) {
   const WordDictionary too_long = WordDictionary::FromWordList(long_word + " 5\nab 1\n");
   EXPECT_EQ(too_long.word_count(), 1u);
   EXPECT_EQ(too_long.max_word_length(), 2u);
+}
+
+// Frequencies of hundreds of digits, beyond what a double holds, still give
+// a finite total and so a most probable path. Summed to infinity, they made
+// every path equally impossible, and the walk past a run never ended.
+TEST(WordSegmenterTest, HugeFrequenciesStillGiveAPath) {
+  const std::string huge(400, '9');
+  const WordDictionary dict =
+      WordDictionary::FromWordList("新款 " + huge + " n\n连衣裙 " + huge + "\nab 5\n");
+  ASSERT_TRUE(std::isfinite(dict.log_total()));  // else SegmentWords below would not return
+  EXPECT_GT(dict.Find(u"新款").log_frequency, dict.Find(u"ab").log_frequency);
+  EXPECT_EQ(Joined(SegmentWords(u"xy新款 连衣裙ab", dict)), "xy|新款| |连衣裙|ab");
 }
 
 // The words that a walk from the start of a text meets, with their log
