@@ -9,10 +9,11 @@ namespace ts {
 
 namespace {
 
-// Parses a whole number of at most 20 digits (an optional "+" in front).
+// Parses a whole number of at most `max` (an optional "+" in front), with
+// any number of leading zeros.
 bool ParseWhole(std::string_view text, std::uint64_t max, std::uint64_t* value) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  if (text.empty() || text.size() > 20) return false;
+  if (text.empty()) return false;
   std::uint64_t v = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;

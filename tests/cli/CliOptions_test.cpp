@@ -56,6 +56,7 @@ TEST(CliOptionsTest, AcceptedLinesSetTheirOptions) {
       {{"--level", "3", "--level", "4"}, 4, kDefaultStart, {}, {}, {}},
       {{"--seed", "0"}, kDefaultLevel, kDefaultStart, 0, {}, {}},
       {{"--seed=18446744073709551615"}, kDefaultLevel, kDefaultStart, UINT64_MAX, {}, {}},
+      {{"--seed=0000000000000000000042", "-l000000000000000000009", "-s01"}, 9, 1, 42, {}, {}},
       {{"--output", "-"}, kDefaultLevel, kDefaultStart, {}, "-", {}},
       {{"--output=a=b", "x"}, kDefaultLevel, kDefaultStart, {}, "a=b", {"x"}},
       {{"a", "-", "--", "--level", "-x"},
