@@ -341,16 +341,17 @@ bool ScrambleCsvFile(const std::string& name, OsFile file, const CliOptions& opt
     std::string bytes;
     if (!ReadWholeInput(name, file, streams, &bytes)) return false;
     std::string message;
-    if (!ScrambleCsvInput(name, bytes, CsvJobFor(options), notes, result, &message)) {
-      Tell(streams, message);
-      return false;
-    }
+    const bool rewritten =
+        ScrambleCsvInput(name, bytes, CsvJobFor(options), notes, result, &message);
+    if (!rewritten) Tell(streams, message);
+    // Also after a fault: a UTF-8 header read in the code page names no column.
     std::size_t mark = 0;
     if (!options.utf8 && DetectTitleEncoding(bytes, &mark) == TitleEncoding::kAnsi) {
       Utf8Sniffer sniffer;
       sniffer.Feed(bytes);
       if (sniffer.LooksLikeUtf8()) Tell(streams, Utf8InputNotice(name));
     }
+    if (!rewritten) return false;
   } catch (const std::bad_alloc&) {
     result->clear();
     result->shrink_to_fit();

@@ -304,7 +304,7 @@ TEST_F(SellerFilesTest, CsvFaultsWriteNothing) {
     const char* what;
     std::vector<std::string> args;
     std::string file;
-    std::string err;  // after "title-scramble: PATH:"
+    std::string err;  // after "title-scramble: PATH:", with FILE for PATH
   } cases[] = {
       {"a missing column name",
        {"--csv", "宝贝名称"},
@@ -318,6 +318,12 @@ TEST_F(SellerFilesTest, CsvFaultsWriteNothing) {
        {"--csv", "2"},
        Gbk(u"a,b\r\n1,\"x\r\n"),
        "2: a quoted field is not closed before the end of the file\n"},
+      {"a UTF-8 export read in code page 936, with the likely reason",
+       {"--csv", "宝贝名称"},
+       Utf8(u"id,宝贝名称\r\n1,新款\r\n"),
+       "1: the header row has no column named \"宝贝名称\"\n"
+       "title-scramble: warning: FILE: read as code page 936 (GBK), but it is UTF-8 with "
+       "non-ASCII text; --utf8 reads it as UTF-8\n"},
   };
   for (const Case& c : cases) {
     const std::string in = File("items.csv", c.file);
@@ -326,7 +332,9 @@ TEST_F(SellerFilesTest, CsvFaultsWriteNothing) {
     args.insert(args.end(), {"-o", out, in});
     test::CommandRun r = Run(args);
     EXPECT_EQ(r.status, kExitFailure) << c.what;
-    EXPECT_EQ(r.err, "title-scramble: " + in + ":" + c.err) << c.what;
+    std::string want = c.err;
+    if (const std::size_t at = want.find("FILE"); at != std::string::npos) want.replace(at, 4, in);
+    EXPECT_EQ(r.err, "title-scramble: " + in + ":" + want) << c.what;
     EXPECT_EQ(ReadWhole(out), "old content") << c.what;
     // Standard output gets nothing either, also when an earlier input was fine.
     const std::string good = File("good.csv", Gbk(u"a,b,c\r\n1,2,3\r\n"));
