@@ -75,7 +75,10 @@ bool OpenForWriting(const std::string& name, OsFile* file, std::string* error);
 // folder, which takes the target's place only in CommitOutput: until then,
 // and after any failure, the target keeps its old content, and after a
 // crash or a power loss it holds either the whole old or the whole new
-// content. A device or a FIFO is written directly.
+// content. A device or a FIFO is written directly, and so is a file that
+// is open already and named as such (/dev/stdout, /dev/fd/N, /proc/PID/fd/N
+// on POSIX): through the process's own descriptor where it is one, so that
+// a shell's redirection gets what standard output would, else at its end.
 struct OutputFile {
   OsFile file;
   std::string temp;    // the temporary file; empty when written directly

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "cli/FileMetadata.h"
 #include "cli/FileSystem.h"
@@ -104,6 +106,56 @@ bool FollowLinks(const std::string& name, std::string* path, std::string* error)
   return Fail(ELOOP, error);
 }
 
+// Whether `name` leads, through symbolic links, to a link in a process's
+// folder of open files (/dev/stdout, /dev/fd/N and /proc/PID/fd/N do): a
+// file already open, such as a shell's redirection. *own_fd gets N where
+// the process is this one, else -1.
+bool NamesAnOpenFile(const std::string& name, int* own_fd) {
+  *own_fd = -1;
+  std::string path = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    char folder[PATH_MAX + 1];
+    if (::realpath(Folder(path).c_str(), folder) != nullptr) {
+      const std::string_view f = folder;
+      if (f.starts_with("/proc/") && f.ends_with("/fd")) {
+        const std::string own = "/proc/" + std::to_string(::getpid()) + "/fd";
+        const std::string number = path.substr(path.rfind('/') + 1);
+        if (f == own && !number.empty() && number.size() < 10 &&
+            number.find_first_not_of("0123456789") == std::string::npos) {
+          *own_fd = std::stoi(number);
+        }
+        return true;
+      }
+    }
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0) return false;
+    link.resize(static_cast<std::size_t>(n));
+    path = !link.empty() && link[0] == '/' ? link : Folder(path) + "/" + link;
+  }
+  return false;
+}
+
+// Opens the open file that `name` names (NamesAnOpenFile) for writing:
+// this process's own descriptor `own_fd` again where it is one that writes,
+// so that the results go where writing to it puts them (after what was
+// written through it, appending where it appends); else at the file's end.
+bool OpenOpenFile(const std::string& name, int own_fd, OsFile* file, std::string* error) {
+  const int flags = own_fd >= 0 ? ::fcntl(own_fd, F_GETFL) : -1;
+  if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) {
+    const int fd = ::fcntl(own_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return Fail(errno, error);
+    file->handle = fd;
+    return true;
+  }
+  const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return Fail(errno, error);
+  file->handle = fd;
+  return true;
+}
+
 // Gives a new name's file the mode a newly created file gets (mkostemp
 // made it 0600).
 void GiveNewFileMode(int fd) {
@@ -154,6 +206,13 @@ bool BeginOutput(const std::string& name, OutputFile* output, std::string* error
     // A device, a FIFO or a socket: written as it is.
     output->target = name;
     return OpenForWriting(name, &output->file, error);
+  }
+  if (int own_fd = -1; exists && NamesAnOpenFile(name, &own_fd)) {
+    // A file already open (-o /dev/stdout with a redirection to a file):
+    // replacing it would lose what it held and leave its holders writing
+    // to a removed file.
+    output->target = name;
+    return OpenOpenFile(name, own_fd, &output->file, error);
   }
 
   std::string target;

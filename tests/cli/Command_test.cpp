@@ -3,6 +3,7 @@
 // ends, and what an --output target looks like afterwards.
 #include "cli/Command.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,6 +221,35 @@ TEST_F(CommandTest, AFailedInputKeepsTheOutputFileAsItWas) {
     EXPECT_EQ(r.status, kExitFailure) << bad;
     EXPECT_EQ(ReadWhole(out), "old results\r\n") << bad;
     EXPECT_EQ(Left(), (std::set<std::string>{"ok.txt", "out.txt"})) << bad;
+  }
+}
+
+// An output named by a descriptor the process holds (-o /dev/stdout in a
+// script whose output goes to a file) is written through that descriptor:
+// the file keeps what was written before, and what is written after lands
+// in it too, where replacing the file lost the first and hid the second.
+TEST_F(CommandTest, AnOutputNamedByAnOpenDescriptorIsWrittenThroughIt) {
+  const std::string in = File("in.txt", "new\r\n");
+  const struct {
+    const char* what;
+    int flags;  // how the descriptor was opened, as by "> log" and ">> log"
+    std::string old;
+    std::string expected;
+  } cases[] = {
+      {"written", O_WRONLY | O_TRUNC, "", "header\nnew\r\nfooter\n"},
+      {"appended", O_WRONLY | O_APPEND, "old\n", "old\nheader\nnew\r\nfooter\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string log = File("log.txt", c.old);
+    const int fd = ::open(log.c_str(), c.flags | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_EQ(::write(fd, "header\n", 7), 7);
+    const Ran r = Run({"--start", "999", "--output", "/dev/fd/" + std::to_string(fd), in});
+    EXPECT_EQ(r.status, kExitSuccess) << c.what << ": " << r.err;
+    EXPECT_EQ(::write(fd, "footer\n", 7), 7);
+    ::close(fd);
+    EXPECT_EQ(ReadWhole(log), c.expected) << c.what;
+    EXPECT_EQ(Left(), (std::set<std::string>{"in.txt", "log.txt"})) << c.what;
   }
 }
 
