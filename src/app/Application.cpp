@@ -36,6 +36,7 @@ QIcon ApplicationIcon() {
 void ShowErrorBox(const QString& message) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok,
                   QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);  // a file name in the message is no markup
   box.exec();
 }
 

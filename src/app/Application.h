@@ -28,7 +28,8 @@ QString ApplicationTitle();
 QIcon ApplicationIcon();
 
 // The default error box: modal, a stop icon, an OK button, `message` as its
-// text and the application's title as its title.
+// text (as written, never as markup) and the application's title as its
+// title.
 void ShowErrorBox(const QString& message);
 
 // Shows the default error box for the exception being handled; call it only

@@ -62,6 +62,7 @@ class QtDialogs : public TDialogs {
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::Icon icon) override {
     QMessageBox box(icon, caption, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);  // a file name in the text is no markup
     return static_cast<QMessageBox::StandardButton>(box.exec());
   }
 };

@@ -33,8 +33,8 @@ class TDialogs {
   // file is overwritten and adds no extension.
   virtual QString SaveFileName(QWidget* parent, const QString& filter) = 0;
 
-  // A message box with the given text, caption, buttons and icon; gives the
-  // button pressed.
+  // A message box with the given text (shown as written, never as markup),
+  // caption, buttons and icon; gives the button pressed.
   virtual QMessageBox::StandardButton MessageBox(QWidget* parent, const QString& text,
                                                  const QString& caption,
                                                  QMessageBox::StandardButtons buttons,

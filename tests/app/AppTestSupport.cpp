@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QTextDocument>
 
 #include "app/Application.h"
 #include "app/Memo.h"
@@ -60,6 +62,12 @@ void BoxAnswerer::Poll() {
   seen.icon = box->icon();
   seen.buttons = box->standardButtons();
   for (QAbstractButton* button : box->buttons()) seen.button_texts << button->text();
+  if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    seen.as_written =
+        label->text() == box->text() &&
+        (label->textFormat() == Qt::PlainText ||
+         (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text())));
+  }
   boxes_.push_back(seen);
   if (on_box_) on_box_(box);
   QAbstractButton* button = box->button(answer_);

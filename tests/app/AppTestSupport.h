@@ -47,6 +47,7 @@ struct SeenBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   QStringList button_texts;  // as shown, in the box's order
+  bool as_written = true;    // the text shows as it is, not read as markup
 };
 
 // While alive, watches for modal message boxes and answers each with

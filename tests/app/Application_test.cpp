@@ -21,6 +21,9 @@ void ApplicationTest::ErrorBoxShowsWhatWasCaught_data() {
   QTest::addColumn<QString>("text");
   QTest::newRow("out of memory") << 0 << QStringLiteral("Out of memory");
   QTest::newRow("an error with a message") << 1 << QStringLiteral("无法读取 a.txt");
+  // A file name may hold what looks like markup: it is shown as it is.
+  QTest::newRow("a message that looks like markup")
+      << 1 << QStringLiteral("无法读取文件“新款<b>女</b>.txt”：拒绝访问");
   QTest::newRow("anything else") << 2 << QStringLiteral("Unknown error");
 }
 
@@ -30,7 +33,7 @@ void ApplicationTest::ErrorBoxShowsWhatWasCaught() {
   ts::BoxAnswerer answerer;
   try {
     if (kind == 0) throw std::bad_alloc();
-    if (kind == 1) throw std::runtime_error("无法读取 a.txt");
+    if (kind == 1) throw std::runtime_error(text.toStdString());
     throw 42;
   } catch (...) {
     ts::HandleException();
@@ -39,6 +42,7 @@ void ApplicationTest::ErrorBoxShowsWhatWasCaught() {
   QCOMPARE(answerer.boxes().front().text, text);
   QCOMPARE(answerer.boxes().front().icon, QMessageBox::Critical);
   QCOMPARE(answerer.boxes().front().title, ts::ApplicationTitle());
+  QVERIFY(answerer.boxes().front().as_written);
 }
 
 TS_WINDOW_TEST_MAIN(ApplicationTest)

@@ -1,7 +1,8 @@
 // The file dialogs behind import and export: the filter strings taken apart,
 // what Qt's dialog shows and lets through for them, and the platform
 // dialogs answered on screen (a typed name that does not exist is accepted,
-// an existing one is not questioned, a full path comes back).
+// an existing one is not questioned, a full path comes back); the platform's
+// message box with a file name in its text.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -112,6 +113,7 @@ class FileDialogsTest : public QObject {
   void OpenDialogAcceptsATypedNameThatDoesNotExist();
   void SaveDialogDoesNotAskBeforeOverwriting();
   void CancelGivesNoName();
+  void MessageBoxShowsItsTextAsWritten();
 };
 
 void FileDialogsTest::ParseFileFilter_data() {
@@ -238,6 +240,25 @@ void FileDialogsTest::CancelGivesNoName() {
   FileDialogAnswerer again([](QFileDialog* dialog) { dialog->reject(); });
   QVERIFY(
       ts::PlatformDialogs().SaveFileName(nullptr, QString::fromUtf16(ts::kExportFilter)).isEmpty());
+}
+
+// A file name may hold what looks like markup ("<b>" is a valid name on
+// Linux); the box shows it as it is, and its line break stays one.
+void FileDialogsTest::MessageBoxShowsItsTextAsWritten() {
+  const QString text = QStringLiteral(
+      "导出失败！原因：无法创建文件“/tmp/新款<b>女</b>.txt”：拒绝访问\r\n"
+      "请重试，仍有问题请联系软件开发商！");
+  ts::BoxAnswerer answerer(QMessageBox::Yes);
+  const QMessageBox::StandardButton pressed =
+      ts::PlatformDialogs().MessageBox(nullptr, text, QStringLiteral("提示"),
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
+  QCOMPARE(pressed, QMessageBox::Yes);
+  QCOMPARE(answerer.boxes().size(), std::size_t{1});
+  const ts::SeenBox& box = answerer.boxes()[0];
+  QCOMPARE(box.text, text);
+  QCOMPARE(box.title, QStringLiteral("提示"));
+  QCOMPARE(box.icon, QMessageBox::Question);
+  QVERIFY(box.as_written);
 }
 
 TS_WINDOW_TEST_MAIN(FileDialogsTest)
