@@ -93,9 +93,10 @@ struct OutputFile {
 // behind.
 //
 // From BeginOutput to CommitOutput or AbandonOutput, a request to stop the
-// process (SIGINT, SIGTERM, SIGHUP on POSIX; Ctrl+C, Ctrl+Break or a closed
-// console on Windows) removes the temporary file and then ends the process
-// as the request would have. One output at a time.
+// process (SIGINT, SIGTERM, SIGHUP on POSIX, and SIGPIPE from a write to a
+// pipe nobody reads; Ctrl+C, Ctrl+Break or a closed console on Windows)
+// removes the temporary file and then ends the process as the request
+// would have. One output at a time.
 bool BeginOutput(const std::string& name, OutputFile* output, std::string* error);
 
 // Flushes the new file to disk, puts it in the target's place and flushes

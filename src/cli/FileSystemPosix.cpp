@@ -38,7 +38,10 @@ FileIdentity FromStat(const struct stat& st) {
 // the handler can read at any moment. Empty when there is none.
 char g_temp_path[PATH_MAX + 1];
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The requests to stop, and SIGPIPE: a message written to a standard error
+// that nobody reads any more (a pipe into a command that has ended) ends
+// the process as well.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 void RemoveTempAndStop(int sig) {
   if (g_temp_path[0] != '\0') ::unlink(g_temp_path);

@@ -54,6 +54,7 @@ struct Child {
   StdoutMode stdout_mode = StdoutMode::kTruncate;
   int limit_resource = -1;  // a setrlimit resource for the child, or -1
   rlim_t limit = 0;
+  bool stderr_unread = false;  // standard error a pipe whose reader has gone
 };
 
 struct Ended {
@@ -80,11 +81,18 @@ class OutputSafetyTest : public test::TempFolderTest {
     std::vector<char*> argv{program.data()};
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
+    int unread[2] = {-1, -1};
+    if (c.stderr_unread && pipe(unread) == 0) close(unread[0]);
     const pid_t pid = fork();
     if (pid == 0) {
       dup2(open(c.stdin_path.c_str(), O_RDONLY), 0);
       dup2(open(out_path.c_str(), flags, 0644), 1);
-      dup2(open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      if (c.stderr_unread) {
+        dup2(unread[1], 2);
+        signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test runner does
+      } else {
+        dup2(open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      }
       if (c.limit_resource >= 0) {
         const struct rlimit limit = {c.limit, c.limit};
         if (setrlimit(c.limit_resource, &limit) != 0) _exit(126);
@@ -92,6 +100,7 @@ class OutputSafetyTest : public test::TempFolderTest {
       execv(program.c_str(), argv.data());
       _exit(127);
     }
+    if (unread[1] >= 0) close(unread[1]);
     return pid;
   }
 
@@ -142,6 +151,22 @@ TEST_F(OutputSafetyTest, AStopSignalMidwayKeepsTheOldOutput) {
     EXPECT_EQ(Left(), (std::set<std::string>{"out.txt", "titles.fifo"})) << sig;
     fs::remove(fifo);
   }
+}
+
+// A message written mid-run to a standard error that nobody reads (piped
+// into a command that has ended) ends the run by SIGPIPE; the temporary
+// file goes with it.
+TEST_F(OutputSafetyTest, StandardErrorNobodyReadsEndsTheRunWithoutLeftovers) {
+  const std::string out = File("out.txt", "old results\r\n");
+  const std::string utf8 = File("utf8.txt", test::Utf8(u"春夏新款\n"));  // says it looks like UTF-8
+  const std::string more = File("more.txt", "a title\r\n");
+  Child c;
+  c.args = {"--output", out, utf8, more};
+  c.stderr_unread = true;
+  const Ended e = Run(c);
+  EXPECT_EQ(e.signal, SIGPIPE) << e.status;
+  EXPECT_EQ(ReadWhole(out), "old results\r\n");
+  EXPECT_EQ(Left(), (std::set<std::string>{"more.txt", "out.txt", "utf8.txt"}));
 }
 
 TEST_F(OutputSafetyTest, AFifoOutputIsWrittenInPlace) {
