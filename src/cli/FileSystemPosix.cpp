@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/FileMetadata.h"
 #include "cli/FileSystem.h"
@@ -136,7 +137,8 @@ bool NamesAnOpenFile(const std::string& name, int* own_fd) {
     const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
     if (n < 0) return false;
     link.resize(static_cast<std::size_t>(n));
-    path = !link.empty() && link[0] == '/' ? link : Folder(path) + "/" + link;
+    if (link.empty() || link[0] != '/') link.insert(0, Folder(path).append("/"));
+    path = std::move(link);
   }
   return false;
 }
