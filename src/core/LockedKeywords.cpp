@@ -19,15 +19,17 @@ std::u16string_view Trimmed(std::u16string_view s) {
 void LockedKeywords::Add(std::u16string_view keyword) {
   keyword = Trimmed(keyword);
   if (keyword.empty()) return;
-  std::u16string folded(keyword);
-  for (char16_t& c : folded) c = Fold(c);
-  std::vector<std::uint32_t>& same_first = by_first_[folded.front()];
-  for (std::uint32_t index : same_first) {
-    if (keywords_[index] == folded) return;
+  std::uint32_t node = 0;
+  for (const char16_t c : keyword) {
+    const auto [child, added] =
+        children_.try_emplace(ChildKey(node, Fold(c)), static_cast<std::uint32_t>(ends_.size()));
+    if (added) ends_.push_back(0);
+    node = child->second;
   }
-  same_first.push_back(static_cast<std::uint32_t>(keywords_.size()));
-  firsts_.set(folded.front());
-  keywords_.push_back(std::move(folded));
+  firsts_.set(Fold(keyword.front()));
+  if (ends_[node]) return;  // listed before
+  ends_[node] = 1;
+  ++size_;
 }
 
 LockedKeywords LockedKeywords::FromLines(const std::vector<std::u16string>& lines) {
@@ -49,20 +51,21 @@ LockedKeywords LockedKeywords::FromList(std::u16string_view list) {
 
 void LockedKeywords::MarkGapsInsideKeywords(std::u16string_view text,
                                             std::vector<std::uint8_t>* inside) const {
-  if (keywords_.empty()) return;
+  if (size_ == 0) return;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i + 1 < n; ++i) {
     if (!firsts_.test(Fold(text[i]))) continue;
-    const auto found = by_first_.find(Fold(text[i]));
-    if (found == by_first_.end()) continue;
-    for (std::uint32_t index : found->second) {
-      const std::u16string& keyword = keywords_[index];
-      if (keyword.size() < 2 || keyword.size() > n - i) continue;
-      std::size_t k = 1;
-      while (k < keyword.size() && Fold(text[i + k]) == keyword[k]) ++k;
-      if (k < keyword.size()) continue;
-      for (std::size_t p = i + 1; p < i + keyword.size(); ++p) (*inside)[p] = 1;
+    // The keywords found here all begin at i: the longest covers the gaps
+    // of the others.
+    std::size_t longest = 0;
+    std::uint32_t node = 0;
+    for (std::size_t k = i; k < n; ++k) {
+      const auto child = children_.find(ChildKey(node, Fold(text[k])));
+      if (child == children_.end()) break;
+      node = child->second;
+      if (ends_[node]) longest = k - i + 1;
     }
+    for (std::size_t p = i + 1; p < i + longest; ++p) (*inside)[p] = 1;
   }
 }
 

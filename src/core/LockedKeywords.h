@@ -35,21 +35,29 @@ class LockedKeywords {
   // The keywords of one list separated by "，" or ",".
   static LockedKeywords FromList(std::u16string_view list);
 
-  bool empty() const { return keywords_.empty(); }
-  std::size_t size() const { return keywords_.size(); }
+  bool empty() const { return size_ == 0; }
+  // The number of distinct keywords (after folding).
+  std::size_t size() const { return size_; }
 
   // Sets (*inside)[p] to 1 for every gap p of `text` that lies inside an
   // occurrence of a keyword; other entries are left as they are. *inside
-  // must hold at least text.size() entries.
+  // must hold at least text.size() entries. One hash step for each
+  // character that continues a keyword from a position, however many
+  // keywords there are.
   void MarkGapsInsideKeywords(std::u16string_view text, std::vector<std::uint8_t>* inside) const;
 
  private:
   void Add(std::u16string_view keyword);
 
-  std::vector<std::u16string> keywords_;  // folded, distinct
-  // Folded first character -> indexes into keywords_.
-  std::unordered_map<char16_t, std::vector<std::uint32_t>> by_first_;
-  std::bitset<65536> firsts_;  // the keys of by_first_, for a quick test
+  // The keywords as a trie of their folded characters: node 0 is the empty
+  // text, and the node of a text followed by c is children_[node << 16 | c].
+  static std::uint64_t ChildKey(std::uint32_t node, char16_t c) {
+    return std::uint64_t{node} << 16 | c;
+  }
+  std::unordered_map<std::uint64_t, std::uint32_t> children_;
+  std::vector<std::uint8_t> ends_{0};  // ends_[node]: 1 when a keyword is its text
+  std::bitset<65536> firsts_;          // the first characters, for a quick test
+  std::size_t size_ = 0;
 };
 
 }  // namespace ts

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,44 @@ TEST(LockedKeywordsTest, ListSeparatedByEitherComma) {
   EXPECT_TRUE(LockedKeywords::FromList(u"").empty());
   EXPECT_TRUE(LockedKeywords::FromList(u" ，, \u3000").empty());
   EXPECT_TRUE(LockedKeywords().empty());
+}
+
+// Thousands of keywords that share their first characters, as a list of
+// item numbers or brand names gives them: each title's gaps are those that
+// some occurrence of some keyword covers, found keyword by keyword here.
+TEST(LockedKeywordsTest, ManyKeywordsWithOneBeginningMatchLikeFew) {
+  std::vector<std::u16string> lines;
+  for (int i = 0; i < 20000; i += 3) {
+    const std::string digits = std::to_string(10000 + i).substr(1);  // four digits
+    lines.push_back(std::u16string(i % 2 ? u"A" : u"a") +
+                    std::u16string(digits.begin(), digits.end()));
+  }
+  lines.push_back(u"a0");  // also inside the longer ones
+  lines.push_back(u"A0");  // the same keyword again
+  lines.push_back(u"0a");
+  const LockedKeywords keywords = LockedKeywords::FromLines(lines);
+  EXPECT_EQ(keywords.size(), lines.size() - 1);
+
+  const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+  std::mt19937 random(7);
+  const std::u16string letters = u"aA0123x裙";
+  for (int t = 0; t < 300; ++t) {
+    std::u16string title;
+    const int length = static_cast<int>(random() % 40);
+    for (int k = 0; k < length; ++k) title += letters[random() % letters.size()];
+    std::string expected(title.empty() ? 0 : title.size() - 1, '-');
+    for (const std::u16string& line : lines) {
+      for (std::size_t at = 0; at + line.size() <= title.size(); ++at) {
+        bool match = true;
+        for (std::size_t k = 0; k < line.size() && match; ++k) {
+          match = fold(title[at + k]) == fold(line[k]);
+        }
+        if (!match) continue;
+        for (std::size_t p = at + 1; p < at + line.size(); ++p) expected[p - 1] = '=';
+      }
+    }
+    ASSERT_EQ(Protected(keywords, title), expected) << Utf8(title);
+  }
 }
 
 }  // namespace
