@@ -212,7 +212,8 @@ bool ReadWordList(const std::string& name, const CliOptions& options, const Comm
 }
 
 // The locked keywords of the file `name` (read like a title file) into
-// *keywords, read through *bytes. False, after saying why, when it cannot be
+// *keywords, read through *bytes, with a warning when a file without a mark
+// looks like UTF-8. False, after saying why, when it cannot be
 // read.
 bool ReadKeywords(const std::string& name, const CliOptions& options, const CommandStreams& streams,
                   std::string* bytes, LockedKeywords* keywords) {
@@ -220,6 +221,12 @@ bool ReadKeywords(const std::string& name, const CliOptions& options, const Comm
   if (!ReadWholeFile(name, bytes, &error)) {
     Complain(streams, name, error);
     return false;
+  }
+  std::size_t mark = 0;
+  if (!options.utf8 && DetectTitleEncoding(*bytes, &mark) == TitleEncoding::kAnsi) {
+    Utf8Sniffer sniffer;
+    sniffer.Feed(*bytes);
+    if (sniffer.LooksLikeUtf8()) Tell(streams, Utf8KeywordsNotice(Shown(name)));
   }
   TitleLineSplitter splitter(options.utf8 ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi);
   splitter.Feed(*bytes);

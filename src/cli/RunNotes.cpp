@@ -62,4 +62,11 @@ std::string Utf8InputNotice(std::string_view input) {
                 kProgramName, InputLabel(input).c_str());
 }
 
+std::string Utf8KeywordsNotice(std::string_view shown_name) {
+  return Format(Tr("%s: warning: %s: read as code page 936 (GBK), but it is UTF-8 with "
+                   "non-ASCII text, so its keywords may never match; save it as UTF-8 with "
+                   "a byte-order mark, or give --utf8 when the titles are UTF-8 too\n"),
+                kProgramName, std::string(shown_name).c_str());
+}
+
 }  // namespace ts

@@ -74,6 +74,11 @@ std::string InputLabel(std::string_view input);
 // code page 936 although it looks like UTF-8.
 std::string Utf8InputNotice(std::string_view input);
 
+// The line that says the keyword file (its name as messages show it) was
+// read in code page 936 although it looks like UTF-8. --utf8 would change
+// how the titles are read too, so it names the byte-order mark first.
+std::string Utf8KeywordsNotice(std::string_view shown_name);
+
 }  // namespace ts
 
 #endif  // TS_CLI_RUNNOTES_H_

@@ -82,6 +82,41 @@ TEST_F(SellerFilesTest, SaysWhatCodePage936LostAndWhatItMayHaveMisread) {
   }
 }
 
+// A keyword file saved as UTF-8 without a mark (what Notepad writes) reads
+// as code page 936 like a title file, and its keywords then never match:
+// the command says so, and how to read it as meant.
+TEST_F(SellerFilesTest, SaysWhenTheKeywordFileLooksLikeUtf8) {
+  const std::string warning =
+      "title-scramble: warning: FILE: read as code page 936 (GBK), but it is UTF-8 with "
+      "non-ASCII text, so its keywords may never match; save it as UTF-8 with a byte-order "
+      "mark, or give --utf8 when the titles are UTF-8 too\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string keywords;
+    std::string titles;
+    std::string err;  // with FILE for the keyword file's path
+  } cases[] = {
+      {"unmarked UTF-8", {}, Utf8(u"连衣裙\n新款\n"), Gbk(u"新款连衣裙\r\n"), warning},
+      {"marked UTF-8", {}, kMark + Utf8(u"连衣裙\n"), Gbk(u"新款连衣裙\r\n"), ""},
+      {"with --utf8", {"--utf8"}, Utf8(u"连衣裙\n"), Utf8(u"新款连衣裙\n"), ""},
+      {"code page 936", {}, Gbk(u"连衣裙\r\n"), Gbk(u"新款连衣裙\r\n"), ""},
+      {"ASCII only", {}, "Nike Air\n", Gbk(u"Nike Air跑鞋\r\n"), ""},
+  };
+  for (const Case& c : cases) {
+    const std::string keywords = File("keywords.txt", c.keywords);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--keep", keywords, File("titles.txt", c.titles)});
+    const test::CommandRun r = Run(args);
+    EXPECT_EQ(r.status, kExitSuccess) << c.what;
+    std::string want = c.err;
+    if (const std::size_t at = want.find("FILE"); at != std::string::npos) {
+      want.replace(at, 4, keywords);
+    }
+    EXPECT_EQ(r.err, want) << c.what;
+  }
+}
+
 TEST_F(SellerFilesTest, BomWritesMarkedUtf8WithCrLf) {
   struct Case {
     std::vector<std::string> args;
