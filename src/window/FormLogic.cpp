@@ -301,6 +301,8 @@ void FormLogic::ExportClick() {
         return;
       }
       dialogs_.MessageBox(u"导出成功！", kCaption, BoxButtons::kOk, BoxIcon::kInformation);
+    } catch (const std::bad_alloc&) {
+      show_failure(ErrorMessage(std::current_exception()));  // as the error box says it
     } catch (const std::exception& e) {
       show_failure(FromUtf8(e.what()));
     } catch (...) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -500,31 +503,49 @@ TEST_F(FormFilesTest, ExportOntoAFolderFailsWithoutAQuestion) {
             u"导出失败！原因：无法创建文件“\\d\\out.txt”：Is a directory" + kAdvice);
 }
 
-// Dialogs whose save dialog throws, as a platform's may when out of memory.
+// Dialogs whose save dialog throws what `thrower` throws, as a platform's
+// may when out of memory.
 class ThrowingDialogs : public ScriptedDialogs {
  public:
-  using ScriptedDialogs::ScriptedDialogs;
-  std::u16string SaveFileName(std::u16string_view) override { throw std::runtime_error("坏了"); }
+  ThrowingDialogs(std::vector<std::string>* log, std::function<void()> thrower)
+      : ScriptedDialogs(log), thrower_(std::move(thrower)) {}
+  std::u16string SaveFileName(std::u16string_view) override {
+    thrower_();
+    return u"";
+  }
+
+ private:
+  std::function<void()> thrower_;
 };
 
 TEST(FormFilesErrorTest, ErrorInsideTheExportGoesToTheFailureBox) {
-  std::vector<std::string> log;
-  FakePane source;
-  FakePane result;
-  FakeSetting level(200);
-  FakeSetting start(100);
-  ThrowingDialogs dialogs(&log);
-  MemoryFiles files(&log);
-  FormWidgets widgets;
-  widgets.source = &source;
-  widgets.result = &result;
-  widgets.level = &level;
-  widgets.start = &start;
-  FormLogic logic(widgets, dialogs, files);
-  logic.ExportClick();
-  ASSERT_EQ(dialogs.boxes.size(), std::size_t{1});
-  EXPECT_EQ(dialogs.boxes[0].text, u"导出失败！原因：坏了" + kAdvice);
-  EXPECT_TRUE(dialogs.error_boxes.empty());
+  const struct {
+    std::function<void()> thrower;
+    std::u16string reason;
+  } cases[] = {
+      {[] { throw std::runtime_error("坏了"); }, u"坏了"},
+      {[] { throw std::bad_alloc(); }, u"Out of memory"},
+      {[] { throw 7; }, u"未知错误"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> log;
+    FakePane source;
+    FakePane result;
+    FakeSetting level(200);
+    FakeSetting start(100);
+    ThrowingDialogs dialogs(&log, c.thrower);
+    MemoryFiles files(&log);
+    FormWidgets widgets;
+    widgets.source = &source;
+    widgets.result = &result;
+    widgets.level = &level;
+    widgets.start = &start;
+    FormLogic logic(widgets, dialogs, files);
+    logic.ExportClick();
+    ASSERT_EQ(dialogs.boxes.size(), std::size_t{1});
+    EXPECT_EQ(dialogs.boxes[0].text, u"导出失败！原因：" + c.reason + kAdvice);
+    EXPECT_TRUE(dialogs.error_boxes.empty());
+  }
 }
 
 }  // namespace
