@@ -137,10 +137,13 @@ class Output {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// Step 2: writes `text` to the results stream; the exit code.
+// Step 2: writes `text` to the results stream; the exit code. A failed
+// write is said, as for the results.
 int WriteText(const CommandStreams& streams, const std::string& text) {
-  std::string ignored;
-  return WriteAll(streams.out, text, &ignored) ? kExitSuccess : kExitFailure;
+  std::string error;
+  if (WriteAll(streams.out, text, &error)) return kExitSuccess;
+  Complain(streams, Tr("standard output"), error);
+  return kExitFailure;
 }
 
 // Step 3.

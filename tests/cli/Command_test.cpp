@@ -94,7 +94,11 @@ TEST_F(CommandTest, HelpAndVersionWriteTheirTextOnly) {
   EXPECT_EQ(version.out.rfind("title-scramble ", 0), 0u);
   EXPECT_EQ(version.out.back(), '\n');
   EXPECT_EQ(version.out.find('\n'), version.out.size() - 1);
-  EXPECT_EQ(Run({"--help"}, "", "/dev/full").status, kExitFailure);
+  for (const char* option : {"--help", "--version"}) {
+    const Ran full = Run({option}, "", "/dev/full");
+    EXPECT_EQ(full.status, kExitFailure) << option;
+    EXPECT_EQ(full.err, "title-scramble: standard output: No space left on device\n") << option;
+  }
 }
 
 TEST_F(CommandTest, EveryWayARunFailsHasItsCodeAndMessage) {
