@@ -41,7 +41,7 @@ LockedKeywords LockedKeywords::FromLines(const std::vector<std::u16string>& line
 LockedKeywords LockedKeywords::FromList(std::u16string_view list) {
   LockedKeywords keywords;
   while (true) {
-    const std::size_t comma = list.find_first_of(u",\uFF0C");
+    const std::size_t comma = list.find_first_of(u",\uFF0C\r\n");
     keywords.Add(list.substr(0, comma));
     if (comma == std::u16string_view::npos) break;
     list.remove_prefix(comma + 1);

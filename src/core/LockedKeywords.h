@@ -4,10 +4,11 @@
 // A keyword is a text (UTF-16); it may hold blanks ("Nike Air Max"). ASCII
 // letters match without regard to case; every other character matches only
 // itself. Keywords are given one a line (a keyword file) or as one list
-// separated by "，" or "," (the window); either way each keyword loses its
-// leading and trailing blanks (characters up to U+0020, and U+3000), and an
-// empty one is dropped. Occurrences may overlap; each protects its own gaps,
-// so together they protect the union.
+// separated by "，" or "," (the window; a line break there, as a pasted
+// keyword file holds, separates too, since no title holds one). Either way
+// each keyword loses its leading and trailing blanks (characters up to
+// U+0020, and U+3000), and an empty one is dropped. Occurrences may overlap;
+// each protects its own gaps, so together they protect the union.
 //
 // Positions are characters (UTF-16 code units); gap p lies between
 // characters p and p + 1, counted from 1.
@@ -32,7 +33,7 @@ class LockedKeywords {
   // The keywords of `lines`, one a line.
   static LockedKeywords FromLines(const std::vector<std::u16string>& lines);
 
-  // The keywords of one list separated by "，" or ",".
+  // The keywords of one list separated by "，", "," or line breaks.
   static LockedKeywords FromList(std::u16string_view list);
 
   bool empty() const { return size_ == 0; }

@@ -47,6 +47,10 @@ TEST(LockedKeywordsTest, ListSeparatedByEitherComma) {
   const LockedKeywords keywords = LockedKeywords::FromList(u" Nike Air，连衣裙,,  iPhone15 Pro ,");
   EXPECT_EQ(keywords.size(), 3u);
   EXPECT_EQ(Protected(keywords, u"nike air连衣裙iPhone15 Pro"), "=======-==-===========");
+  // A keyword file pasted into the list: one keyword a line.
+  const LockedKeywords pasted = LockedKeywords::FromList(u"连衣裙\r\n新款\n加绒加厚\r");
+  EXPECT_EQ(pasted.size(), 3u);
+  EXPECT_EQ(Protected(pasted, u"新款连衣裙加绒加厚"), "=-==-===");
   EXPECT_TRUE(LockedKeywords::FromList(u"").empty());
   EXPECT_TRUE(LockedKeywords::FromList(u" ，, \u3000").empty());
   EXPECT_TRUE(LockedKeywords().empty());
