@@ -194,6 +194,16 @@ struct WordFiles {
   LockedKeywords keywords;
 };
 
+// Whether the whole file `bytes` is read in code page 936 (no mark, no
+// --utf8) although it looks like UTF-8.
+bool ReadsUtf8AsCodePage(std::string_view bytes, const CliOptions& options) {
+  std::size_t mark = 0;
+  if (options.utf8 || DetectTitleEncoding(bytes, &mark) != TitleEncoding::kAnsi) return false;
+  Utf8Sniffer sniffer;
+  sniffer.Feed(bytes);
+  return sniffer.LooksLikeUtf8();
+}
+
 // The dictionary of word mode from the file `name` into *dictionary, read
 // through *bytes. False, after saying why, when it cannot be read or holds
 // no word.
@@ -225,12 +235,7 @@ bool ReadKeywords(const std::string& name, const CliOptions& options, const Comm
     Complain(streams, name, error);
     return false;
   }
-  std::size_t mark = 0;
-  if (!options.utf8 && DetectTitleEncoding(*bytes, &mark) == TitleEncoding::kAnsi) {
-    Utf8Sniffer sniffer;
-    sniffer.Feed(*bytes);
-    if (sniffer.LooksLikeUtf8()) Tell(streams, Utf8KeywordsNotice(Shown(name)));
-  }
+  if (ReadsUtf8AsCodePage(*bytes, options)) Tell(streams, Utf8KeywordsNotice(Shown(name)));
   TitleLineSplitter splitter(options.utf8 ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi);
   splitter.Feed(*bytes);
   splitter.Finish();
@@ -355,12 +360,7 @@ bool ScrambleCsvFile(const std::string& name, OsFile file, const CliOptions& opt
         ScrambleCsvInput(name, bytes, CsvJobFor(options), notes, result, &message);
     if (!rewritten) Tell(streams, message);
     // Also after a fault: a UTF-8 header read in the code page names no column.
-    std::size_t mark = 0;
-    if (!options.utf8 && DetectTitleEncoding(bytes, &mark) == TitleEncoding::kAnsi) {
-      Utf8Sniffer sniffer;
-      sniffer.Feed(bytes);
-      if (sniffer.LooksLikeUtf8()) Tell(streams, Utf8InputNotice(name));
-    }
+    if (ReadsUtf8AsCodePage(bytes, options)) Tell(streams, Utf8InputNotice(name));
     if (!rewritten) return false;
   } catch (const std::bad_alloc&) {
     result->clear();

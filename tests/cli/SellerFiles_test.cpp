@@ -37,6 +37,12 @@ std::vector<std::string> Lines(const std::string& bytes, const std::string& end)
   return lines;
 }
 
+// `text` with its "FILE", if any, replaced by `path`.
+std::string WithPath(std::string text, const std::string& path) {
+  if (const std::size_t at = text.find("FILE"); at != std::string::npos) text.replace(at, 4, path);
+  return text;
+}
+
 using SellerFilesTest = test::CommandRunner;
 
 TEST_F(SellerFilesTest, SaysWhatCodePage936LostAndWhatItMayHaveMisread) {
@@ -74,11 +80,7 @@ TEST_F(SellerFilesTest, SaysWhatCodePage936LostAndWhatItMayHaveMisread) {
     args.push_back(path);
     const test::CommandRun r = Run(args);
     EXPECT_EQ(r.status, kExitSuccess) << c.what;
-    std::string want = c.err;
-    if (const std::size_t at = want.find("FILE"); at != std::string::npos) {
-      want.replace(at, 4, path);
-    }
-    EXPECT_EQ(r.err, want) << c.what;
+    EXPECT_EQ(r.err, WithPath(c.err, path)) << c.what;
   }
 }
 
@@ -109,11 +111,7 @@ TEST_F(SellerFilesTest, SaysWhenTheKeywordFileLooksLikeUtf8) {
     args.insert(args.end(), {"--keep", keywords, File("titles.txt", c.titles)});
     const test::CommandRun r = Run(args);
     EXPECT_EQ(r.status, kExitSuccess) << c.what;
-    std::string want = c.err;
-    if (const std::size_t at = want.find("FILE"); at != std::string::npos) {
-      want.replace(at, 4, keywords);
-    }
-    EXPECT_EQ(r.err, want) << c.what;
+    EXPECT_EQ(r.err, WithPath(c.err, keywords)) << c.what;
   }
 }
 
@@ -367,9 +365,7 @@ TEST_F(SellerFilesTest, CsvFaultsWriteNothing) {
     args.insert(args.end(), {"-o", out, in});
     test::CommandRun r = Run(args);
     EXPECT_EQ(r.status, kExitFailure) << c.what;
-    std::string want = c.err;
-    if (const std::size_t at = want.find("FILE"); at != std::string::npos) want.replace(at, 4, in);
-    EXPECT_EQ(r.err, "title-scramble: " + in + ":" + want) << c.what;
+    EXPECT_EQ(r.err, "title-scramble: " + in + ":" + WithPath(c.err, in)) << c.what;
     EXPECT_EQ(ReadWhole(out), "old content") << c.what;
     // Standard output gets nothing either, also when an earlier input was fine.
     const std::string good = File("good.csv", Gbk(u"a,b,c\r\n1,2,3\r\n"));

@@ -160,14 +160,20 @@ std::u16string MemoryFiles::DisplayName(std::u16string_view name) {
   return shown;
 }
 
+FormWidgets PanesAndSettings(FormPane* source, FormPane* result, FormSetting* level,
+                             FormSetting* start) {
+  FormWidgets widgets;
+  widgets.source = source;
+  widgets.result = result;
+  widgets.level = level;
+  widgets.start = start;
+  return widgets;
+}
+
 FakeForm::FakeForm()
     : logic(
           [this] {
-            FormWidgets w;
-            w.source = &source;
-            w.result = &result;
-            w.level = &level;
-            w.start = &start;
+            FormWidgets w = PanesAndSettings(&source, &result, &level, &start);
             w.keep_words = [this] { return keep_words; };
             w.locked_words = [this] { return locked_words; };
             w.enable_scramble = [this](bool on) {

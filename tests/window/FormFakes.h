@@ -133,6 +133,10 @@ class MemoryFiles : public FormFiles {
   std::vector<std::string>* log_;
 };
 
+// The widgets of a window with these panes and settings, and nothing else.
+FormWidgets PanesAndSettings(FormPane* source, FormPane* result, FormSetting* level,
+                             FormSetting* start);
+
 // A window of fakes over one FormLogic. Start 1 and level 2 as at start.
 struct FakeForm {
   FakeForm();

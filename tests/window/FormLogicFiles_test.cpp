@@ -211,12 +211,7 @@ TEST_F(FormFilesTest, LargeImportComesInBoundedPartsThatJoinToTheText) {
   files.piece_size = 4096;
   files.Put(u"big.txt", bytes);
   dialogs.names.push_back(u"big.txt");
-  FormWidgets widgets;
-  widgets.source = &source;
-  widgets.result = &result;
-  widgets.level = &level;
-  widgets.start = &start;
-  FormLogic logic(widgets, dialogs, files);
+  FormLogic logic(PanesAndSettings(&source, &result, &level, &start), dialogs, files);
   source.SetText(u"kept");
   logic.ImportClick();
 
@@ -535,12 +530,7 @@ TEST(FormFilesErrorTest, ErrorInsideTheExportGoesToTheFailureBox) {
     FakeSetting start(100);
     ThrowingDialogs dialogs(&log, c.thrower);
     MemoryFiles files(&log);
-    FormWidgets widgets;
-    widgets.source = &source;
-    widgets.result = &result;
-    widgets.level = &level;
-    widgets.start = &start;
-    FormLogic logic(widgets, dialogs, files);
+    FormLogic logic(PanesAndSettings(&source, &result, &level, &start), dialogs, files);
     logic.ExportClick();
     ASSERT_EQ(dialogs.boxes.size(), std::size_t{1});
     EXPECT_EQ(dialogs.boxes[0].text, u"导出失败！原因：" + c.reason + kAdvice);
