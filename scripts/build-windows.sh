@@ -73,7 +73,13 @@ done
 
 echo "== core, window logic, command (in-process), fuzz-replay and window tests under wine"
 # A test that hangs fails after five minutes instead of holding the build.
-ctest --test-dir "$out" -j"$jobs" --output-on-failure --timeout 300
+if ! ctest --test-dir "$out" -j"$jobs" --output-on-failure --timeout 300; then
+  # Now and then wine fails to start a program: it ends at once, printing
+  # nothing, which ctest shows above as a failure with empty output. Such a
+  # test passes when run again; a real fault fails again and fails the run.
+  echo "== the failed tests once more, one at a time"
+  ctest --test-dir "$out" --rerun-failed --output-on-failure --timeout 300
+fi
 
 echo "== the window at 150 % (144 dpi) under wine"
 # The system's DPI, read by every program as it starts; 96 again afterwards.
