@@ -10,7 +10,10 @@ blanks between segments); the rest are written out by hand below
 (HAND_WRITTEN). Every title is 15 to 60 characters and fits in code page 936.
 
 The output is UTF-8, one title a line (LF), in an order shuffled with the
-seed; the same --seed and --count give the same bytes.
+seed; the same --seed and --count give the same bytes. Beside it, OUTPUT with
+"-kinds" before its extension names the kind of each line (clothing, shoes,
+electronics, cosmetics, food, home, baby, sports, messy, or hand for a title
+written out by hand), for the referee's figures by kind.
 
 Usage: make_titles.py [OUTPUT] [--count N] [--seed N]
        (default OUTPUT: titles.txt beside this script, N: 1150 built titles
@@ -1017,6 +1020,8 @@ def build_title(rng, builder, blank_share):
 
 
 def make_titles(count, seed):
+    """(title, kind) pairs: every hand-written title and about `count` built
+    ones, shuffled; the list depends only on `count` and `seed`."""
     rng = random.Random(seed)
     seen = set()
     titles = []
@@ -1024,9 +1029,10 @@ def make_titles(count, seed):
         if not MIN_CHARS <= len(title) <= MAX_CHARS:
             raise ValueError("hand-written title of %d characters: %r"
                              % (len(title), title))
-        if title not in seen:
-            seen.add(title)
-            titles.append(title)
+        if title in seen:
+            raise ValueError("hand-written title twice: %r" % title)
+        seen.add(title)
+        titles.append((title, "hand"))
     for builder, share, blank_share in KINDS:
         wanted = round(count * share)
         made = 0
@@ -1034,14 +1040,21 @@ def make_titles(count, seed):
             title = build_title(rng, builder, blank_share)
             if title not in seen:
                 seen.add(title)
-                titles.append(title)
+                titles.append((title, builder.__name__))
                 made += 1
-    for title in titles:
+    for title, _ in titles:
         title.encode("gbk")     # fails on a character code page 936 lacks
         if "\n" in title or "\r" in title:
             raise ValueError("line break in %r" % title)
     rng.shuffle(titles)
     return titles
+
+
+def kinds_path(path):
+    """Where the kinds of the titles of `path` go: titles.txt ->
+    titles-kinds.txt."""
+    stem, ext = os.path.splitext(path)
+    return stem + "-kinds" + ext
 
 
 def main(argv):
@@ -1058,7 +1071,10 @@ def main(argv):
     args = parser.parse_args(argv)
     titles = make_titles(args.count, args.seed)
     with open(args.output, "w", encoding="utf-8", newline="\n") as out:
-        out.write("".join(t + "\n" for t in titles))
+        out.write("".join(t + "\n" for t, _ in titles))
+    with open(kinds_path(args.output), "w", encoding="utf-8",
+              newline="\n") as out:
+        out.write("".join(k + "\n" for _, k in titles))
     print("%s: %d titles (%d written by hand)"
           % (args.output, len(titles), len(HAND_WRITTEN)), file=sys.stderr)
     return 0

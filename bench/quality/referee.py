@@ -31,8 +31,10 @@ and judges each (title, result) pair:
              out of this check)
 
 and prints, per level and start, the share of results that pass every check
-at once, the share of words kept intact, new seam words per 100 titles and
-the share for each rule, with a few failing examples of each.
+at once (also by kind of title, when the corpus has a kinds file beside it,
+and for titles with and without blanks), the share of words kept intact, new
+seam words per 100 titles and the share for each rule, with a few failing
+examples of each. A summary table closes the output.
 
 The shop-word list (default data/shop-words.txt of the worktree, when it
 exists) only adds words to the words check; jieba never sees it.
@@ -219,17 +221,21 @@ def unit_gap_blanks(text):
 
 
 def judge(title, result, start, cut):
-    """The checks that fail for one result, with what failed, and the word
-    counts: (failures {check: detail}, words needed, words intact, new seam
-    words)."""
+    """The checks that fail for one result, with what failed, and the
+    counts: (failures {check: detail}, (words needed, words intact, shop
+    words needed, shop words intact), new seam words)."""
     fails = {}
 
     needed = sum(title.need.values())
     intact = 0
+    shop_needed = shop_intact = 0
     broken = []
     for w, k in title.need.items():
         have = result.count(w)
         intact += min(k, have)
+        if w in title.shop:
+            shop_needed += k
+            shop_intact += min(k, have)
         if have < k:
             broken.append(w)
     if broken:
@@ -251,8 +257,7 @@ def judge(title, result, start, cut):
         fails["groups"] = "torn: " + " ".join(torn)
 
     blank_faults = []
-    if result[:1] in tuple(BLANKS) and result or \
-            result[-1:] in tuple(BLANKS) and result:
+    if result and (result[0] in BLANKS or result[-1] in BLANKS):
         blank_faults.append("end")
     if any(result[i] in BLANKS and result[i + 1] in BLANKS
            for i in range(len(result) - 1)):
@@ -277,7 +282,7 @@ def judge(title, result, start, cut):
     if without_blanks(result) == title.flat and title.can_change(start):
         fails["changed"] = "unchanged"
 
-    return fails, needed, intact, len(new_words)
+    return fails, (needed, intact, shop_needed, shop_intact), len(new_words)
 
 
 def run_command(command, titles_file, level, start, seed, count):
@@ -317,7 +322,10 @@ def main(argv):
                         help="the command to judge, split like a shell "
                              "would (default: build/bin/title-scramble of "
                              "this worktree)")
-    parser.add_argument("--titles", default=os.path.join(HERE, "titles.txt"))
+    parser.add_argument("--titles", default=os.path.join(HERE, "titles.txt"),
+                        help="the corpus, UTF-8, one title a line (default: "
+                             "titles.txt beside this script); its kinds are "
+                             "read from TITLES-kinds.txt when that exists")
     parser.add_argument("--shop-words",
                         help="shop-word list for the words check (default: "
                              "data/shop-words.txt of this worktree, when it "
@@ -350,6 +358,14 @@ def main(argv):
     if args.limit > 0:
         texts = texts[:args.limit]
 
+    kinds = None
+    stem, ext = os.path.splitext(args.titles)
+    if os.path.exists(stem + "-kinds" + ext):
+        with open(stem + "-kinds" + ext, encoding="utf-8") as f:
+            kinds = f.read().split("\n")[:len(texts)]
+        if len(kinds) != len(texts):
+            kinds = None
+
     shop_path = args.shop_words
     if shop_path is None:
         default = os.path.join(ROOT, "data", "shop-words.txt")
@@ -368,6 +384,8 @@ def main(argv):
         return tokens
 
     titles = [Title(t, cut, shop_words, longest) for t in texts]
+    for i, title in enumerate(titles):
+        title.kind = kinds[i] if kinds else None
 
     print("command: %s" % shlex.join(command))
     print("titles: %d from %s; shop words: %s; seeds %s"
@@ -419,22 +437,32 @@ def judge_setting(command, titles_file, titles, level, start, seeds, cut,
     passed = 0
     failed = collections.Counter()
     detail = collections.Counter()
-    words_needed = words_intact = 0
+    words_needed = words_intact = shop_needed = shop_intact = 0
     seam_words = 0
     unchangeable = sum(1 for t in titles if not t.can_change(start))
     shown_examples = collections.defaultdict(list)
+    by_group = collections.defaultdict(lambda: [0, 0])   # name -> [pass, all]
 
     for seed in seeds:
         lines = run_command(command, titles_file, level, start, seed,
                             len(titles))
         for title, result in zip(titles, lines):
-            fails, needed, intact, new_words = judge(title, result, start, cut)
+            fails, words, new_words = judge(title, result, start, cut)
             results += 1
-            words_needed += needed
-            words_intact += intact
+            words_needed += words[0]
+            words_intact += words[1]
+            shop_needed += words[2]
+            shop_intact += words[3]
             seam_words += new_words
             if not fails:
                 passed += 1
+            groups_of_title = ["blanks" if title.blank_runs or
+                               title.text != title.trimmed else "no blank"]
+            if title.kind:
+                groups_of_title.append(title.kind)
+            for name in groups_of_title:
+                by_group[name][0] += not fails
+                by_group[name][1] += 1
             for check, why in fails.items():
                 failed[check] += 1
                 if check == "blanks":
@@ -457,9 +485,13 @@ def judge_setting(command, titles_file, titles, level, start, seeds, cut,
         "all": percent(passed, results),
         "words": percent(words_intact, words_needed),
         "words_needed": words_needed,
+        "shop_words": percent(shop_intact, shop_needed),
+        "shop_words_needed": shop_needed,
         "seam_per_100": percent(seam_words, results),
         "seam_results": percent(failed["seam"], results),
         "unchangeable_titles": unchangeable,
+        "all_by_kind": {name: percent(p, n)
+                        for name, (p, n) in sorted(by_group.items())},
     }
     for check in CHECKS:
         if check not in ("words", "seam"):
@@ -470,9 +502,19 @@ def judge_setting(command, titles_file, titles, level, start, seeds, cut,
     print("level %d, start %d: %d titles x %d seeds = %d results"
           % (level, start, len(titles), len(seeds), len(seeds) * len(titles),))
     print("  every check at once   %6.1f %%" % fig["all"])
+    print("    titles with blanks %.1f %%, with none %.1f %%"
+          % (fig["all_by_kind"].get("blanks", 100.0),
+             fig["all_by_kind"].get("no blank", 100.0)))
+    kinds = [k for k in fig["all_by_kind"] if k not in ("blanks", "no blank")]
+    if kinds:
+        print("    by kind: " + ", ".join(
+            "%s %.1f" % (k, fig["all_by_kind"][k]) for k in kinds))
     print("  words intact          %6.2f %% of %d words (all intact in "
           "%.1f %% of results)" % (fig["words"], words_needed,
                                    fig["words_results"]))
+    if shop_needed:
+        print("    of them shop words   %6.2f %% of %d"
+              % (fig["shop_words"], shop_needed))
     print("  new seam words        %6.1f per 100 titles (in %.1f %% of "
           "results)" % (fig["seam_per_100"], fig["seam_results"]))
     print("  units                 %6.1f %%   (one cut in %.1f %%, new or "
