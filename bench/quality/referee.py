@@ -19,7 +19,9 @@ and judges each (title, result) pair:
   groups     every bracketed group (an opening bracket up to the next closing
              bracket of its kind) occurs whole
   blanks     no blank (space or U+3000) at either end, never two in a row,
-             and at least as many blank runs as the trimmed title has
+             and no separator lost: at least as many blank runs inside the
+             result as inside the title (a blank at an end separates
+             nothing)
   chars      the same characters as the title, blanks aside
   length     never longer than the title except by blanks that stand
              between two units
@@ -262,7 +264,7 @@ def judge(title, result, start, cut):
     if any(result[i] in BLANKS and result[i + 1] in BLANKS
            for i in range(len(result) - 1)):
         blank_faults.append("doubled")
-    if blank_runs(result) < title.blank_runs:
+    if blank_runs(result.strip(BLANKS)) < title.blank_runs:
         blank_faults.append("lost")
     if blank_faults:
         fails["blanks"] = " ".join(blank_faults)
