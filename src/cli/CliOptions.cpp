@@ -124,6 +124,11 @@ bool SetMaxBytes(const CliOption& option, std::string_view value, CliOptions* op
   return true;
 }
 
+bool SetNoShopWords(const CliOption&, std::string_view, CliOptions* options, std::string*) {
+  options->shop_words = false;
+  return true;
+}
+
 bool SetWords(const CliOption&, std::string_view, CliOptions* options, std::string*) {
   options->words = true;
   return true;
@@ -196,15 +201,23 @@ std::vector<CliOption> MakeTable() {
           "in code page 936, and exit with status 3"),
        SetMaxBytes},
       {"--words", 0, "", "", "    --words",
-       Tr("keep the words of each title whole: no cut inside a\n"
-          "dictionary word, and the kept START bytes end between\n"
-          "words"),
+       Tr("keep the words of each title whole: cut only between\n"
+          "words (of the dictionary, the built-in shop words and\n"
+          "words the dictionary lacks), never inside a size or\n"
+          "model number (160/84A, SPF50+) or a bracketed group\n"
+          "(【...】); no blank at either end or twice in a row, no\n"
+          "two model numbers glued, no new word where pieces meet;\n"
+          "the kept START bytes end between words"),
        SetWords},
       {"--dict", 0, "FILE", Tr("a file name"), "    --dict FILE",
        Format(Tr("the dictionary of --words (implies it): one word a\n"
                  "line with its frequency (default:\n%s)"),
               DefaultDictionaryPath().c_str()),
        SetDict},
+      {"--no-shop-words", 0, "", "", "    --no-shop-words",
+       Tr("with --words: segment with the dictionary alone, without\n"
+          "the built-in shop words"),
+       SetNoShopWords},
       {"--keep", 0, "FILE", Tr("a file name"), "    --keep FILE",
        Tr("never cut the keywords or phrases of FILE (one a line,\n"
           "read like an input; ASCII letters in any case)\n"
@@ -315,6 +328,10 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
       *error += why;
       return false;
     }
+  }
+  if (!options->shop_words && !options->words) {
+    *error = Tr("--no-shop-words needs --words or --dict FILE");
+    return false;
   }
   if (options->tsv && !options->csv) {
     *error = Tr("--tsv needs --csv COLUMN");

@@ -2,7 +2,7 @@
 //
 //   title-scramble [-l N] [-s N] [--seed N] [-u] [--bom] [--variants N]
 //                  [--csv COLUMN [--tsv]] [--max-bytes N]
-//                  [--words] [--dict FILE] [--keep FILE] [-o FILE] [FILE ...]
+//                  [--words] [--dict FILE] [--no-shop-words] [--keep FILE] [-o FILE] [FILE ...]
 //
 // Values may follow their option as the next argument or after "=" (long
 // names only); a short name takes its value as the next argument or right
@@ -36,6 +36,7 @@ struct CliOptions {
   bool tsv = false;                          // with csv: tab-separated
   std::int64_t max_bytes = 0;         // 0: no length check; else kMinMaxBytes to kMaxMaxBytes
   bool words = false;                 // word mode (--words, or --dict)
+  bool shop_words = true;             // word mode adds the built-in shop words
   std::optional<std::string> dict;    // none: DefaultDictionaryPath()
   std::optional<std::string> keep;    // a file of locked keywords
   std::optional<std::string> output;  // none: standard output

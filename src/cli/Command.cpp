@@ -19,6 +19,7 @@
 #include "core/ScrambleSettings.h"
 #include "core/TitleFile.h"
 #include "core/Unicode.h"
+#include "core/ShopWords.h"
 #include "core/Utf8Sniffer.h"
 #include "core/WordDictionary.h"
 
@@ -215,8 +216,9 @@ bool ReadWordList(const std::string& name, const CliOptions& options, const Comm
              options.dict ? error : Format(MissingDefaultDictionary(), error.c_str()));
     return false;
   }
-  *dictionary = WordDictionary::FromWordList(*bytes);
-  if (dictionary->empty()) {
+  *dictionary = options.shop_words ? WordDictionary::FromWordLists({*bytes, ShopWordList()})
+                                   : WordDictionary::FromWordList(*bytes);
+  if (!WordDictionary::ListsAWord(*bytes)) {
     Complain(streams, name,
              Tr("no dictionary words in it (one word a line: word frequency [tag])"));
     return false;

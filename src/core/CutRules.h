@@ -23,6 +23,8 @@
 
 namespace ts {
 
+class WordDictionary;
+
 // The gaps first..last, both included. A range with last < first holds no
 // gap.
 struct GapRange {
@@ -45,7 +47,16 @@ struct CutRules {
   // as usual.
   bool prefix_ends_at_boundary = false;
 
-  bool empty() const { return protected_gaps.empty() && !prefix_ends_at_boundary; }
+  // Word mode (WordScramble.h) when set: the title is scrambled by its
+  // tokens, whose ends (0-based offsets in the title's text, ascending, the
+  // last the text's length) are `token_ends`, and `seam_words` judges the
+  // words at the seams of the result. The two fields above are then unused.
+  std::vector<std::uint32_t> token_ends;
+  const WordDictionary* seam_words = nullptr;
+
+  bool empty() const {
+    return protected_gaps.empty() && !prefix_ends_at_boundary && seam_words == nullptr;
+  }
 };
 
 }  // namespace ts

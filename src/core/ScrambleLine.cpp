@@ -17,7 +17,9 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // characters of its ANSI form's text, where each surrogate pair is one "?".
 // Null when the line holds no pair and the positions stay as they are.
 const CutRules* RulesForAnsiForm(std::u16string_view line, const CutRules* rules, CutRules* moved) {
-  if (rules == nullptr || rules->protected_gaps.empty()) return rules;
+  if (rules == nullptr || (rules->protected_gaps.empty() && rules->token_ends.empty())) {
+    return rules;
+  }
   bool pairs = false;
   for (std::size_t u = 1; u < line.size() && !pairs; ++u) {
     pairs = IsHighSurrogate(line[u - 1]) && IsLowSurrogate(line[u]);
@@ -42,6 +44,11 @@ const CutRules* RulesForAnsiForm(std::u16string_view line, const CutRules* rules
            pairs_before[static_cast<std::size_t>(p + 1)] !=
                pairs_before[static_cast<std::size_t>(p)];
   };
+  // A token end e becomes e - pairs_before[e]; none falls inside a pair.
+  moved->token_ends.clear();
+  for (std::uint32_t e : rules->token_ends) {
+    moved->token_ends.push_back(static_cast<std::uint32_t>(e - pairs_before[e]));
+  }
   moved->protected_gaps.clear();
   for (const GapRange& r : rules->protected_gaps) {
     std::int64_t first = std::max<std::int64_t>(r.first, 1);

@@ -11,6 +11,7 @@
 #include "core/RandomSource.h"
 #include "core/ValueBits.h"
 #include "core/WordChar.h"
+#include "core/WordScramble.h"
 
 namespace ts {
 
@@ -420,6 +421,16 @@ void AppendShortTail(std::string_view tail, ShortTail& scan, std::int32_t level,
 bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t start, bool exact,
                      std::string* out, const CodePage& cp, const CutRules* rules) {
   if (rules != nullptr && rules->empty()) rules = nullptr;
+  if (rules != nullptr && rules->seam_words != nullptr) {
+    // Word mode, by the title's text: its characters all come from the
+    // code page, so the result converts back exactly.
+    if (exact && !cp.RoundTrips(title)) return false;
+    std::u16string result;
+    AppendWordScramble(cp.ToText(title), rules->token_ends, level, start, cp, *rules->seam_words,
+                       &result);
+    cp.AppendAnsi(result, out);
+    return true;
+  }
   Scratch& scratch = GetScratch();
 
   // 1. Split off the prefix; both portions trimmed.
@@ -529,6 +540,10 @@ AnsiString TitleOutOrder(std::string_view title, std::int32_t level, std::int32_
 void AppendTitleOutOrderAsText(std::u16string_view title, std::int32_t level, std::int32_t start,
                                std::u16string* out, const CodePage& cp, const CutRules* rules) {
   if (rules != nullptr && rules->empty()) rules = nullptr;
+  if (rules != nullptr && rules->seam_words != nullptr) {
+    AppendWordScramble(title, rules->token_ends, level, start, cp, *rules->seam_words, out);
+    return;
+  }
   Scratch& scratch = GetScratch();
 
   // 1. The prefix: whole characters whose bytes end by byte `start`.

@@ -5,6 +5,7 @@
 
 #include "core/AnsiChars.h"
 #include "core/DbcsCut.h"
+#include "core/TitleSpans.h"
 #include "core/WordSegmenter.h"
 
 namespace ts {
@@ -23,15 +24,42 @@ Scratch& GetScratch() {
   return scratch;
 }
 
-// Word mode alone: the gaps inside each word, word by word (two words never
-// touch: the gap between them is not inside either).
-void FillWordRules(const std::vector<std::uint32_t>& ends, CutRules* rules) {
-  std::uint32_t from = 0;
+// Word mode: the tokens of `text` (WordScramble.h), which end at every gap
+// that no word, unit, bracketed group or keyword holds together, and
+// between a blank and anything but a blank.
+void FillTokenRules(std::u16string_view text, const WordProtection& protection,
+                    CutRules* rules) {
+  const std::size_t n = text.size();
+  Scratch& scratch = GetScratch();
+  std::vector<std::uint8_t>& inside = scratch.inside;
+  inside.assign(n + 1, 0);
+  std::vector<std::uint32_t>& ends = scratch.ends;
+  FindWordEnds(text, *protection.dictionary, &ends);  // units are words of their own
+  std::size_t from = 0;
   for (std::uint32_t end : ends) {
-    if (end - from >= 2) rules->protected_gaps.push_back({from + 1, end - 1});
+    for (std::size_t p = from + 1; p < end; ++p) inside[p] = 1;
     from = end;
   }
-  rules->prefix_ends_at_boundary = true;
+  MarkGapsInsideGroups(text, &inside);
+  if (protection.keywords != nullptr) protection.keywords->MarkGapsInsideKeywords(text, &inside);
+  // A slash between two parts holds them together: 大码/XXL, 黑色/白色.
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    if ((text[i] == u'/' || text[i] == u'／') && !IsBlankChar(text[i - 1]) &&
+        !IsBlankChar(text[i + 1])) {
+      inside[i] = inside[i + 1] = 1;
+    }
+  }
+  for (std::size_t p = 1; p < n; ++p) {
+    const bool pair = text[p - 1] >= 0xD800 && text[p - 1] < 0xDC00 && text[p] >= 0xDC00 &&
+                      text[p] < 0xE000;
+    if (pair || (IsBlankChar(text[p - 1]) && IsBlankChar(text[p]))) inside[p] = 1;
+  }
+  rules->token_ends.clear();
+  for (std::size_t p = 1; p < n; ++p) {
+    if (!inside[p]) rules->token_ends.push_back(static_cast<std::uint32_t>(p));
+  }
+  if (n > 0) rules->token_ends.push_back(static_cast<std::uint32_t>(n));
+  rules->seam_words = protection.dictionary;
 }
 
 // The rules for `text`; plain_prefix(), called only without word mode,
@@ -41,19 +69,18 @@ void FillRules(std::u16string_view text, const WordProtection& protection,
                PlainPrefix&& plain_prefix, CutRules* rules) {
   rules->protected_gaps.clear();
   rules->prefix_ends_at_boundary = false;
+  rules->token_ends.clear();
+  rules->seam_words = nullptr;
   if (!protection.active()) return;
-  const bool keywords = protection.keywords != nullptr && !protection.keywords->empty();
-  if (!keywords) {
-    std::vector<std::uint32_t>& ends = GetScratch().ends;
-    FindWordEnds(text, *protection.dictionary, &ends);
-    FillWordRules(ends, rules);
+  if (protection.dictionary != nullptr) {
+    FillTokenRules(text, protection, rules);
     return;
   }
+  // Locked keywords alone.
   const std::size_t n = text.size();
   std::vector<std::uint8_t>& inside = GetScratch().inside;
   inside.assign(n + 1, 0);
-  if (protection.dictionary != nullptr) MarkGapsInsideWords(text, *protection.dictionary, &inside);
-  if (protection.keywords != nullptr) protection.keywords->MarkGapsInsideKeywords(text, &inside);
+  protection.keywords->MarkGapsInsideKeywords(text, &inside);
 
   for (std::size_t p = 1; p < n; ++p) {
     if (!inside[p]) continue;
@@ -62,9 +89,7 @@ void FillRules(std::u16string_view text, const WordProtection& protection,
     rules->protected_gaps.push_back(
         {static_cast<std::int64_t>(first), static_cast<std::int64_t>(p)});
   }
-  if (protection.dictionary != nullptr) {
-    rules->prefix_ends_at_boundary = true;
-  } else if (!rules->protected_gaps.empty()) {
+  if (!rules->protected_gaps.empty()) {
     const std::size_t kept = plain_prefix();
     rules->prefix_ends_at_boundary = kept > 0 && kept < n && inside[kept];
   }
@@ -74,15 +99,6 @@ void FillRules(std::u16string_view text, const WordProtection& protection,
 
 void FillAnsiTitleCutRules(std::string_view title, std::int32_t start,
                            const WordProtection& protection, const CodePage& cp, CutRules* rules) {
-  const bool keywords = protection.keywords != nullptr && !protection.keywords->empty();
-  if (protection.dictionary != nullptr && !keywords) {
-    // Word mode alone needs no text of the title but its words'.
-    rules->protected_gaps.clear();
-    std::vector<std::uint32_t>& ends = GetScratch().ends;
-    FindAnsiWordEnds(title, cp, *protection.dictionary, &ends);
-    FillWordRules(ends, rules);
-    return;
-  }
   // The title's text, as cp.AppendText reads it, into a buffer that only
   // grows.
   std::vector<char16_t>& buffer = GetScratch().text;

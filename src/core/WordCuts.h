@@ -1,11 +1,17 @@
 // Word mode and locked keywords: the cut rules (CutRules.h) of one title.
 //
-// In word mode every gap inside a word of the title's segmentation
-// (WordSegmenter.h) is protected, and the kept prefix ends at a word
-// boundary. Locked keywords (LockedKeywords.h) protect every gap inside
-// each of their occurrences, with or without word mode. Without word mode
-// the prefix follows the plain rule, except where that would end it inside
-// a keyword: then it too ends at a boundary, so the keyword moves whole.
+// In word mode the rules give the title's tokens, and the title is
+// scrambled by them (WordScramble.h): a token ends at every gap that no
+// word of the title's segmentation (WordSegmenter.h, its units included),
+// no bracketed group (TitleSpans.h) and no occurrence of a locked keyword
+// holds together, nor a slash between two parts (大码/XXL, 黑色/白色); a
+// run of blanks is a token of its own, and a surrogate pair is never
+// parted.
+//
+// Without word mode, locked keywords (LockedKeywords.h) protect every gap
+// inside each of their occurrences, and the prefix follows the plain rule,
+// except where that would end it inside a keyword: then it ends at a
+// boundary, so the keyword moves whole.
 //
 // Positions are those of CutRules.h: characters of the title's text,
 // gap p between characters p and p + 1, counted from 1.

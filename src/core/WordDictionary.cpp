@@ -87,6 +87,38 @@ std::uint32_t WordDictionary::Insert(const Region& region, std::uint32_t parent,
   return i;
 }
 
+bool WordDictionary::ListsAWord(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find('\n', pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view word;
+    double frequency = 0;
+    if (!ParseLine(line, &word, &frequency)) continue;
+    std::u16string text;
+    AppendWordText(word, &text);
+    if (text.size() <= kMaxWordLength) return true;
+  }
+  return false;
+}
+
+WordDictionary WordDictionary::FromWordLists(std::initializer_list<std::string_view> lists) {
+  std::string joined;
+  std::size_t size = 0;
+  for (std::string_view list : lists) size += list.size() + 1;
+  joined.reserve(size);
+  for (std::string_view list : lists) {
+    if (list.substr(0, 3) == "\xEF\xBB\xBF") list.remove_prefix(3);
+    joined.append(list);
+    joined.push_back('\n');
+  }
+  return FromWordList(joined);
+}
+
 WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
   WordDictionary dict;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);

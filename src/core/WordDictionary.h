@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,15 @@ class WordDictionary {
 
   // The dictionary of a word list's bytes (format above).
   static WordDictionary FromWordList(std::string_view bytes);
+
+  // The dictionary of several word lists read as one: a word in more than
+  // one counts the sum of its frequencies. Word mode's dictionary is the
+  // general list followed by the shop words (ShopWords.h).
+  static WordDictionary FromWordLists(std::initializer_list<std::string_view> lists);
+
+  // True when the word list's bytes hold at least one entry that
+  // FromWordList would keep.
+  static bool ListsAWord(std::string_view bytes);
 
   // The number of distinct words (after folding).
   std::size_t word_count() const { return word_count_; }

@@ -1,9 +1,10 @@
 #include "core/WordSegmenter.h"
 
-#include <array>
 #include <limits>
 
 #include "core/AnsiChars.h"
+#include "core/CharacterStates.h"
+#include "core/TitleSpans.h"
 #include "core/WordChar.h"
 
 namespace ts {
@@ -22,6 +23,8 @@ struct Scratch {
   std::vector<std::uint8_t> flags;  // flags[i] as above; flags[n] is 0
   std::vector<char16_t> folded;     // the text as the dictionary compares it
   std::vector<std::uint32_t> ends;
+  std::vector<std::uint8_t> joined;     // joined[i]: character i continues a unit
+  std::vector<std::uint32_t> resplit;   // the ends after SplitSingleRuns
 };
 
 Scratch& GetScratch() {
@@ -38,20 +41,6 @@ void Reserve(Scratch& scratch, std::size_t n) {
     scratch.folded.resize(n + 1);
   }
 }
-
-// For an ASCII character: its folded form, and its flag as a word character.
-struct AsciiInfo {
-  std::array<char16_t, 128> folded;
-  std::array<std::uint8_t, 128> word_char;
-};
-constexpr AsciiInfo kAscii = [] {
-  AsciiInfo info{};
-  for (char16_t c = 0; c < 128; ++c) {
-    info.folded[c] = WordDictionary::Fold(c);
-    info.word_char[c] = kWordChars[c] ? kWordChar : 0;
-  }
-  return info;
-}();
 
 // The segmentation of the n > 0 characters in scratch.folded, whose flags
 // are in scratch.flags (flags[n] is 0).
@@ -108,6 +97,40 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary& dict,
   for (std::size_t i = 0; i < n; i = next[i]) ends->push_back(next[i]);
 }
 
+// Runs of two or more Chinese characters that the path left as words of
+// one character each, and that are not a word together, are split again
+// by the character-state model (CharacterStates.h), which finds words that
+// no list holds.
+void SplitSingleRuns(std::u16string_view text, const WordDictionary& dict, Scratch& scratch,
+                     std::vector<std::uint32_t>* ends) {
+  std::vector<std::uint32_t>& out = scratch.resplit;
+  out.clear();
+  std::size_t from = 0;  // where the word ending at ends[k] begins
+  std::size_t run = 0;   // the run of single Chinese characters before `from`
+  bool any = false;
+  auto flush = [&](std::size_t to) {
+    if (to - run >= 2 && !dict.Find(text.substr(run, to - run)).is_word) {
+      const std::size_t before = out.size();
+      SplitUnknownRun(text.substr(run, to - run), &out);
+      for (std::size_t k = before; k < out.size(); ++k) out[k] += static_cast<std::uint32_t>(run);
+      any = true;
+    } else {
+      for (std::size_t p = run + 1; p <= to; ++p) out.push_back(static_cast<std::uint32_t>(p));
+    }
+  };
+  for (std::uint32_t end : *ends) {
+    const bool single = end - from == 1 && IsHanChar(text[from]);
+    if (!single) {
+      flush(from);
+      out.push_back(end);
+      run = end;
+    }
+    from = end;
+  }
+  flush(from);
+  if (any) ends->swap(out);
+}
+
 }  // namespace
 
 void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
@@ -119,49 +142,24 @@ void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
   Reserve(scratch, n);
   char16_t* folded = scratch.folded.data();
   std::uint8_t* flags = scratch.flags.data();
-  std::uint8_t previous = 0;  // kWordChar when character i - 1 is one
+  // Which characters join the one before them in a unit (TitleSpans.h).
+  std::vector<std::uint8_t>& joined = scratch.joined;
+  joined.assign(n + 1, 0);
+  MarkGapsInsideUnits(text, &joined);
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = text[i];
-    const std::uint8_t word_char = c < 128 ? kAscii.word_char[c] : 0;
     folded[i] = WordDictionary::Fold(c);
-    flags[i] = static_cast<std::uint8_t>(word_char | ((previous & word_char) ? kJoined : 0));
-    previous = word_char;
+    const bool unit = IsUnitChar(c) || (i + 1 < n && joined[i + 1]);
+    flags[i] = static_cast<std::uint8_t>((unit ? kWordChar : 0) | (joined[i] ? kJoined : 0));
   }
   flags[n] = 0;
   FindEnds(scratch, n, dict, ends);
+  if (!dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
 }
 
 void FindAnsiWordEnds(std::string_view title, const CodePage& cp, const WordDictionary& dict,
                       std::vector<std::uint32_t>* ends) {
-  ends->clear();
-  if (title.empty()) return;
-  Scratch& scratch = GetScratch();
-  Reserve(scratch, title.size());  // never fewer bytes than characters
-  char16_t* folded = scratch.folded.data();
-  std::uint8_t* flags = scratch.flags.data();
-  const auto* s = reinterpret_cast<const unsigned char*>(title.data());
-  const std::size_t size = title.size();
-  std::size_t n = 0;
-  std::uint8_t previous = 0;  // kWordChar when the character before is one
-  for (std::size_t i = 0; i < size; ++n) {
-    const unsigned char b = s[i];
-    if (b < 0x80) {
-      const std::uint8_t word_char = kAscii.word_char[b];
-      folded[n] = kAscii.folded[b];
-      flags[n] = static_cast<std::uint8_t>(word_char | ((previous & word_char) ? kJoined : 0));
-      previous = word_char;
-      ++i;
-      continue;
-    }
-    // No character from U+0080 on is a word character or folds.
-    const AnsiChar c = ReadAnsiChar(s, i, size, cp);
-    folded[n] = c.text;
-    i += c.length;
-    flags[n] = 0;
-    previous = 0;
-  }
-  flags[n] = 0;
-  FindEnds(scratch, n, dict, ends);
+  FindWordEnds(cp.ToText(title), dict, ends);
 }
 
 std::vector<std::u16string> SegmentWords(std::u16string_view text, const WordDictionary& dict) {

@@ -9,6 +9,7 @@
 
 #include "core/ScrambleLine.h"
 #include "core/ScrambleSettings.h"
+#include "core/ShopWords.h"
 #include "core/TitleFile.h"
 #include "core/Unicode.h"
 #include "window/NumberValue.h"
@@ -181,8 +182,9 @@ const WordDictionary& FormLogic::Dictionary() {
     throw std::runtime_error(
         ToUtf8(u"无法读取词典文件 " + dictionary_path_ + u"：" + failure.reason));
   }
-  auto dictionary = std::make_unique<WordDictionary>(WordDictionary::FromWordList(bytes));
-  if (dictionary->empty()) {
+  auto dictionary =
+      std::make_unique<WordDictionary>(WordDictionary::FromWordLists({bytes, ShopWordList()}));
+  if (!WordDictionary::ListsAWord(bytes)) {
     throw std::runtime_error(ToUtf8(u"词典文件 " + dictionary_path_ + u" 中没有词语"));
   }
   dictionary_ = std::move(dictionary);

@@ -1,0 +1,76 @@
+#include "core/CharacterStates.h"
+
+#include <algorithm>
+
+namespace ts {
+
+namespace {
+
+// The states a state may follow (those with a possible move into it).
+constexpr int kBefore[4][2] = {
+    {CharacterStates::kEnd, CharacterStates::kSingle},     // B after E or S
+    {CharacterStates::kBegin, CharacterStates::kMiddle},   // E after B or M
+    {CharacterStates::kMiddle, CharacterStates::kBegin},   // M after M or B
+    {CharacterStates::kSingle, CharacterStates::kEnd},     // S after S or E
+};
+
+const float kUnknown[4] = {CharacterStates::kNever, CharacterStates::kNever,
+                           CharacterStates::kNever, CharacterStates::kNever};
+
+}  // namespace
+
+const float* CharacterStates::Emission(char16_t c) {
+  const char16_t* end = kSeenChars + kSeenCount;
+  const char16_t* found = std::lower_bound(kSeenChars, end, c);
+  if (found == end || *found != c) return kUnknown;
+  return kSeen[found - kSeenChars];
+}
+
+void SplitUnknownRun(std::u16string_view run, std::vector<std::uint32_t>* ends) {
+  const std::size_t n = run.size();
+  if (n == 0) return;
+  if (n == 1) {
+    ends->push_back(1);
+    return;
+  }
+  // best[i][s]: the log probability of the likeliest states of characters
+  // 0..i that put character i in state s; from[i][s] the state of i - 1.
+  std::vector<double> best(n * 4);
+  std::vector<std::uint8_t> from(n * 4);
+  const float* first = CharacterStates::Emission(run[0]);
+  for (int s = 0; s < 4; ++s) best[s] = double{CharacterStates::kStart[s]} + first[s];
+  for (std::size_t i = 1; i < n; ++i) {
+    const float* seen = CharacterStates::Emission(run[i]);
+    for (int s = 0; s < 4; ++s) {
+      // Of equal candidates, the state later in B, E, M, S wins.
+      int pick = std::max(kBefore[s][0], kBefore[s][1]);
+      const int other = std::min(kBefore[s][0], kBefore[s][1]);
+      double v = best[(i - 1) * 4 + pick] + CharacterStates::kMove[pick][s];
+      const double w = best[(i - 1) * 4 + other] + CharacterStates::kMove[other][s];
+      if (w > v) {
+        v = w;
+        pick = other;
+      }
+      best[i * 4 + s] = v + seen[s];
+      from[i * 4 + s] = static_cast<std::uint8_t>(pick);
+    }
+  }
+  // The last character ends a word: E or S (S on a tie).
+  const std::size_t last = (n - 1) * 4;
+  int state = best[last + CharacterStates::kEnd] > best[last + CharacterStates::kSingle]
+                  ? CharacterStates::kEnd
+                  : CharacterStates::kSingle;
+  std::vector<std::uint8_t> states(n);
+  for (std::size_t i = n; i-- > 0;) {
+    states[i] = static_cast<std::uint8_t>(state);
+    state = from[i * 4 + state];
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (states[i] == CharacterStates::kEnd || states[i] == CharacterStates::kSingle) {
+      ends->push_back(static_cast<std::uint32_t>(i + 1));
+    }
+  }
+  if (ends->empty() || ends->back() != n) ends->push_back(static_cast<std::uint32_t>(n));
+}
+
+}  // namespace ts

@@ -1,0 +1,343 @@
+#include "core/WordScramble.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/AllType.h"
+#include "core/CharacterStates.h"
+#include "core/RandomPicks.h"
+#include "core/RandomSource.h"
+#include "core/TitleSpans.h"
+#include "core/WordSegmenter.h"
+
+namespace ts {
+
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The blank that stands for a run of blanks beginning with c.
+char16_t BlankFor(char16_t c) { return c == 0x3000 ? c : u' '; }
+
+// A token of the title: [begin, end), or a separating blank.
+struct Token {
+  std::uint32_t begin;
+  std::uint32_t end;
+};
+
+// What a seam between two tokens (without a blank) does to the result.
+enum Seam : std::uint8_t { kClean = 0, kNewWord = 1, kGlue = 2, kUnknown = 3 };
+
+// The cost of an order: glued seams far above seams with a new word.
+constexpr int kGlueCost = 1 << 12;
+
+// Longest stretch of either word read around a seam.
+constexpr std::size_t kSeamReach = 6;
+
+class Scrambler {
+ public:
+  Scrambler(std::u16string_view title, const CodePage& cp, const WordDictionary& dict)
+      : title_(title), cp_(cp), dict_(dict) {}
+
+  void Run(const std::vector<std::uint32_t>& ends, std::int32_t level, std::int32_t start,
+           std::u16string* out);
+
+ private:
+  std::u16string_view Text(const Token& t) const { return title_.substr(t.begin, t.end - t.begin); }
+  bool IsBlankToken(const Token& t) const {
+    for (std::uint32_t i = t.begin; i < t.end; ++i) {
+      if (!IsBlankChar(title_[i])) return false;
+    }
+    return true;
+  }
+  std::int64_t Bytes(std::size_t i, std::size_t* width) const;
+  Seam Judge(const Token& left, const Token& right) const;
+  Seam SeamOf(std::size_t left, std::size_t right);
+  int Cost(const std::uint16_t* order, std::size_t n);
+  void AppendToken(const Token& t, std::u16string* out) const;
+  void AppendPieces(const std::uint16_t* order, std::size_t n, std::u16string* out);
+  void AppendPrefix(std::u16string* out) const;
+  void AppendUnchanged(std::u16string* out) const;
+
+  std::u16string_view title_;
+  const CodePage& cp_;
+  const WordDictionary& dict_;
+
+  // The prefix's tokens, and the rest's, without separators.
+  std::vector<Token> prefix_;
+  std::vector<char16_t> prefix_after_;  // prefix_after_[i]: the blank after prefix_[i], or 0
+  std::vector<Token> rest_;
+  std::vector<char16_t> after_;  // after_[i]: the blank after rest_[i], or 0
+  char16_t prefix_blank_ = 0;    // the blank between prefix and rest, or 0
+
+  // The pieces of the rest: piece j is rest_[first_[j] .. first_[j + 1]).
+  std::vector<std::uint32_t> first_;
+  std::vector<std::uint8_t> seams_;  // SeamOf, for pieces and the prefix (index n)
+  std::size_t pieces_ = 0;
+};
+
+// The code-page bytes of the character at offset i, and in *width its code
+// units (2 for a surrogate pair, which the code page holds as one "?").
+std::int64_t Scrambler::Bytes(std::size_t i, std::size_t* width) const {
+  const char16_t c = title_[i];
+  *width = 1;
+  if (c < 0x80) return 1;
+  if (IsHighSurrogate(c) && i + 1 < title_.size() && IsLowSurrogate(title_[i + 1])) {
+    *width = 2;
+    return 1;
+  }
+  std::string bytes;
+  cp_.AppendAnsi(title_.substr(i, 1), &bytes);
+  return static_cast<std::int64_t>(bytes.size());
+}
+
+Seam Scrambler::Judge(const Token& left, const Token& right) const {
+  const char16_t a = title_[left.end - 1];
+  const char16_t b = title_[right.begin];
+  if (IsUnitChar(a) && IsUnitChar(b)) return kGlue;
+  if (!IsHanChar(a) || !IsHanChar(b)) return kClean;
+  // The two words around the seam, read as one text: does a word of that
+  // reading cross the seam, and is it one the title does not hold?
+  const std::size_t left_from = left.end - std::min<std::size_t>(kSeamReach, left.end - left.begin);
+  const std::size_t right_to =
+      right.begin + std::min<std::size_t>(kSeamReach, right.end - right.begin);
+  std::u16string joined(title_.substr(left_from, left.end - left_from));
+  const std::size_t seam = joined.size();
+  joined.append(title_.substr(right.begin, right_to - right.begin));
+  std::vector<std::uint32_t> ends;
+  FindWordEnds(joined, dict_, &ends);
+  std::size_t from = 0;
+  for (std::uint32_t end : ends) {
+    if (end == seam) return kClean;
+    if (end > seam) {
+      const std::u16string_view word = std::u16string_view(joined).substr(from, end - from);
+      return title_.find(word) == std::u16string_view::npos ? kNewWord : kClean;
+    }
+    from = end;
+  }
+  return kClean;
+}
+
+// The seam between the last token of piece `left` (pieces_ for the prefix)
+// and the first token of piece `right`, judged once.
+Seam Scrambler::SeamOf(std::size_t left, std::size_t right) {
+  std::uint8_t& seam = seams_[left * (pieces_ + 1) + right];
+  if (seam == kUnknown) {
+    const Token& l = left == pieces_ ? prefix_.back() : rest_[first_[left + 1] - 1];
+    seam = Judge(l, rest_[first_[right]]);
+  }
+  return static_cast<Seam>(seam);
+}
+
+// The cost of putting the pieces in `order`, with the blanks placed as the
+// header says: kGlueCost for each seam where two units meet, 1 for each
+// seam with a new word.
+int Scrambler::Cost(const std::uint16_t* order, std::size_t n) {
+  int glue = 0;
+  int words = 0;
+  auto count = [&](Seam s) {
+    if (s == kGlue) ++glue;
+    if (s == kNewWord) ++words;
+  };
+  if (!prefix_.empty() && prefix_blank_ == 0) count(SeamOf(pieces_, order[0]));
+  for (std::size_t j = 1; j < n; ++j) {
+    const std::size_t left = order[j - 1];
+    if (after_[first_[left + 1] - 1] == 0) count(SeamOf(left, order[j]));
+  }
+  // The blank of a piece that ended up last goes where it helps most.
+  if (std::size_t{order[n - 1]} + 1 < n && after_[first_[order[n - 1] + 1] - 1] != 0) {
+    if (glue > 0) {
+      --glue;
+    } else if (words > 0) {
+      --words;
+    }
+  }
+  return glue * kGlueCost + words;
+}
+
+void Scrambler::AppendToken(const Token& t, std::u16string* out) const {
+  bool blank = false;  // the last character appended is a blank
+  for (std::uint32_t i = t.begin; i < t.end; ++i) {
+    const char16_t c = title_[i];
+    if (IsBlankChar(c)) {
+      if (!blank) out->push_back(BlankFor(c));
+      blank = true;
+    } else {
+      out->push_back(c);
+      blank = false;
+    }
+  }
+}
+
+void Scrambler::AppendPrefix(std::u16string* out) const {
+  for (std::size_t t = 0; t < prefix_.size(); ++t) {
+    AppendToken(prefix_[t], out);
+    if (t + 1 < prefix_.size() && prefix_after_[t] != 0) out->push_back(prefix_after_[t]);
+  }
+}
+
+void Scrambler::AppendPieces(const std::uint16_t* order, std::size_t n, std::u16string* out) {
+  // seam_blank[j]: the blank before order[j] (j = 0: after the prefix).
+  std::vector<char16_t> seam_blank(n, 0);
+  std::vector<Seam> seam(n, kClean);
+  seam_blank[0] = prefix_.empty() ? 0 : prefix_blank_;
+  if (!prefix_.empty() && seam_blank[0] == 0) seam[0] = SeamOf(pieces_, order[0]);
+  for (std::size_t j = 1; j < n; ++j) {
+    const std::size_t left = order[j - 1];
+    seam_blank[j] = after_[first_[left + 1] - 1];
+    if (seam_blank[j] == 0) seam[j] = SeamOf(left, order[j]);
+  }
+  const std::size_t first_seam = prefix_.empty() ? 1 : 0;
+  if (std::size_t{order[n - 1]} + 1 < n) {
+    const char16_t left_over = after_[first_[order[n - 1] + 1] - 1];
+    if (left_over != 0) {
+      std::size_t to = n;
+      for (Seam wanted : {kGlue, kNewWord, kClean}) {
+        for (std::size_t j = first_seam; j < n && to == n; ++j) {
+          if (seam_blank[j] == 0 && seam[j] == wanted) to = j;
+        }
+      }
+      if (to < n) seam_blank[to] = left_over;
+    }
+  }
+  AppendPrefix(out);
+  for (std::size_t j = 0; j < n; ++j) {
+    if (j >= first_seam) {
+      if (seam_blank[j] != 0) {
+        out->push_back(seam_blank[j]);
+      } else if (seam[j] == kGlue) {
+        out->push_back(u' ');
+      }
+    }
+    const std::size_t piece = order[j];
+    for (std::uint32_t t = first_[piece]; t < first_[piece + 1]; ++t) {
+      AppendToken(rest_[t], out);
+      if (t + 1 < first_[piece + 1] && after_[t] != 0) out->push_back(after_[t]);
+    }
+  }
+}
+
+void Scrambler::AppendUnchanged(std::u16string* out) const {
+  AppendPrefix(out);
+  if (rest_.empty()) return;
+  if (!prefix_.empty() && prefix_blank_ != 0) out->push_back(prefix_blank_);
+  for (std::size_t t = 0; t < rest_.size(); ++t) {
+    AppendToken(rest_[t], out);
+    if (t + 1 < rest_.size() && after_[t] != 0) out->push_back(after_[t]);
+  }
+}
+
+void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level,
+                    std::int32_t start, std::u16string* out) {
+  // 1-2. Tokens, the prefix, and the blanks between the rest's tokens.
+  std::int64_t bytes = 0;  // of the title up to the token at hand
+  bool in_prefix = start > 0;
+  char16_t blank = 0;  // a separator seen since the last token kept
+  std::uint32_t from = 0;
+  for (std::uint32_t end : ends) {
+    const Token token{from, end};
+    from = end;
+    if (in_prefix) {
+      std::int64_t token_bytes = 0;
+      for (std::size_t i = token.begin; i < token.end;) {
+        std::size_t width = 1;
+        token_bytes += Bytes(i, &width);
+        i += width;
+        if (bytes + token_bytes > start) break;
+      }
+      bytes += token_bytes;
+      if (bytes > start) in_prefix = false;
+    }
+    if (IsBlankToken(token)) {
+      if (blank == 0) blank = BlankFor(title_[token.begin]);
+      continue;
+    }
+    if (in_prefix) {
+      if (!prefix_.empty()) prefix_after_.back() = blank;
+      prefix_.push_back(token);
+      prefix_after_.push_back(0);
+    } else {
+      if (rest_.empty()) {
+        prefix_blank_ = blank;
+      } else {
+        after_.back() = blank;
+      }
+      rest_.push_back(token);
+      after_.push_back(0);
+    }
+    blank = 0;
+  }
+
+  // 3. The cuts.
+  const std::size_t boundaries = rest_.empty() ? 0 : rest_.size() - 1;
+  const std::size_t k = level <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(level), boundaries);
+  if (k == 0) {
+    AppendUnchanged(out);
+    return;
+  }
+  TIntegerArray cuts;
+  if (k == boundaries) {
+    for (std::size_t b = 1; b <= boundaries; ++b) cuts.push_back(static_cast<std::int32_t>(b));
+  } else {
+    RandomNoRepeat(cuts, static_cast<std::int32_t>(k), false,
+                   static_cast<std::int32_t>(boundaries), TIntegerArray());
+    std::sort(cuts.begin(), cuts.end());
+  }
+  const std::size_t n = cuts.size() + 1;
+  pieces_ = n;
+  first_.assign(1, 0);
+  for (std::int32_t c : cuts) first_.push_back(static_cast<std::uint32_t>(c));
+  first_.push_back(static_cast<std::uint32_t>(rest_.size()));
+  seams_.assign((n + 1) * (n + 1), kUnknown);
+
+  // 5. The order.
+  std::vector<std::uint16_t> chosen(n);
+  if (n <= kEveryOrderPieces) {
+    // Every order whose first piece is not the first; one of the cheapest.
+    std::array<std::uint16_t, kEveryOrderPieces> order{};
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint16_t>(i);
+    std::vector<std::uint32_t> best;  // the cheapest orders, 3 bits a piece
+    int best_cost = -1;
+    do {
+      if (order[0] == 0) continue;
+      const int cost = Cost(order.data(), n);
+      if (best_cost >= 0 && cost > best_cost) continue;
+      if (cost != best_cost) {
+        best.clear();
+        best_cost = cost;
+      }
+      std::uint32_t packed = 0;
+      for (std::size_t i = 0; i < n; ++i) packed |= std::uint32_t{order[i]} << (3 * i);
+      best.push_back(packed);
+    } while (std::next_permutation(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n)));
+    const std::uint32_t packed =
+        best.size() == 1 ? best[0] : best[RandomBelow(static_cast<std::uint32_t>(best.size()))];
+    for (std::size_t i = 0; i < n; ++i) chosen[i] = static_cast<std::uint16_t>(packed >> (3 * i) & 7);
+  } else {
+    // Orders drawn at random, until one has no seam to mend.
+    std::vector<std::uint16_t> tried(n);
+    int best_cost = -1;
+    for (int attempt = 0; attempt < kOrderTries && best_cost != 0; ++attempt) {
+      TIntegerArray order;
+      RandomNoRepeat(order, static_cast<std::int32_t>(n), true, 0, TIntegerArray());
+      for (std::size_t i = 0; i < n; ++i) tried[i] = static_cast<std::uint16_t>(order[i] - 1);
+      const int cost = Cost(tried.data(), n);
+      if (best_cost < 0 || cost < best_cost) {
+        best_cost = cost;
+        chosen = tried;
+      }
+    }
+  }
+  AppendPieces(chosen.data(), n, out);
+}
+
+}  // namespace
+
+void AppendWordScramble(std::u16string_view title, const std::vector<std::uint32_t>& ends,
+                        std::int32_t level, std::int32_t start, const CodePage& cp,
+                        const WordDictionary& dict, std::u16string* out) {
+  Scrambler(title, cp, dict).Run(ends, level, start, out);
+}
+
+}  // namespace ts
