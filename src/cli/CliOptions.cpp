@@ -124,7 +124,7 @@ bool SetMaxBytes(const CliOption& option, std::string_view value, CliOptions* op
   return true;
 }
 
-bool SetNoShopWords(const CliOption&, std::string_view, CliOptions* options, std::string*) {
+bool SetDictOnly(const CliOption&, std::string_view, CliOptions* options, std::string*) {
   options->shop_words = false;
   return true;
 }
@@ -214,10 +214,10 @@ std::vector<CliOption> MakeTable() {
                  "line with its frequency (default:\n%s)"),
               DefaultDictionaryPath().c_str()),
        SetDict},
-      {"--no-shop-words", 0, "", "", "    --no-shop-words",
+      {"--dict-only", 0, "", "", "    --dict-only",
        Tr("with --words: segment with the dictionary alone, without\n"
           "the built-in shop words"),
-       SetNoShopWords},
+       SetDictOnly},
       {"--keep", 0, "FILE", Tr("a file name"), "    --keep FILE",
        Tr("never cut the keywords or phrases of FILE (one a line,\n"
           "read like an input; ASCII letters in any case)\n"
@@ -330,7 +330,7 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
     }
   }
   if (!options->shop_words && !options->words) {
-    *error = Tr("--no-shop-words needs --words or --dict FILE");
+    *error = Tr("--dict-only needs --words or --dict FILE");
     return false;
   }
   if (options->tsv && !options->csv) {

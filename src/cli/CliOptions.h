@@ -2,7 +2,7 @@
 //
 //   title-scramble [-l N] [-s N] [--seed N] [-u] [--bom] [--variants N]
 //                  [--csv COLUMN [--tsv]] [--max-bytes N]
-//                  [--words] [--dict FILE] [--no-shop-words] [--keep FILE] [-o FILE] [FILE ...]
+//                  [--words] [--dict FILE] [--dict-only] [--keep FILE] [-o FILE] [FILE ...]
 //
 // Values may follow their option as the next argument or after "=" (long
 // names only); a short name takes its value as the next argument or right

@@ -37,21 +37,50 @@ std::string AnsiRules(std::u16string_view title, std::int32_t start, const WordP
   return Shown(rules);
 }
 
-TEST(WordCutsTest, WordModeProtectsWordsAndAlwaysEndsThePrefixAtABoundary) {
+// The tokens that word-mode rules give a title, "|" between them.
+std::string Tokens(std::u16string_view title, const CutRules& rules) {
+  EXPECT_EQ(rules.seam_words, &Dict());
+  EXPECT_TRUE(rules.protected_gaps.empty());
+  std::u16string out;
+  std::uint32_t from = 0;
+  for (std::uint32_t end : rules.token_ends) {
+    if (from > 0) out += u"|";
+    out += title.substr(from, end - from);
+    from = end;
+  }
+  return Utf8(out);
+}
+
+TEST(WordCutsTest, WordModeTokensAreWordsUnitsGroupsAndKeywords) {
+  const LockedKeywords keywords = LockedKeywords::FromLines({u"女包臀"});
   const WordProtection words{&Dict(), nullptr};
+  const WordProtection both{&Dict(), &keywords};
   const struct {
     std::u16string title;
-    std::int32_t start;
-    const char* rules;
+    const WordProtection* protection;
+    const char* tokens;
   } cases[] = {
-      {u"短裙女包臀裙子", 0, "1-1 4-4 6-6|B"},
-      {u"短裙女包臀裙子", 999, "1-1 4-4 6-6|B"},
-      {u"新款 Nike", 1, "1-1 4-6|B"},  // the ASCII run is a word too
-      {u"鑫淼", 1, "|B"},
-      {u"", 1, "|B"},
+      {u"短裙女包臀裙子", &words, "短裙|女|包臀|裙子"},
+      {u"短裙女包臀裙子", &both, "短裙|女包臀|裙子"},  // a keyword joins its words
+      {u"新款 Nike", &words, "新款| |Nike"},
+      {u"新款  \u3000Nike", &words, "新款|  \u3000|Nike"},  // one run of blanks
+      {u"短裙【新款 女】裙子", &words, "短裙|【新款 女】|裙子"},
+      {u"短裙(新款裙子", &words, "短裙|(|新款|裙子"},  // no partner: a character
+      {u"短裙S-3XL/3XL裙子", &words, "短裙|S-3XL/3XL|裙子"},
+      {u"短裙/XXL 裙子", &words, "短裙/XXL| |裙子"},  // a slash holds both sides
+      {u"短裙\U0001F525裙子", &words, "短裙|\U0001F525|裙子"},
+      {u"", &words, ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(AnsiRules(c.title, c.start, words), c.rules) << Utf8(c.title);
+  for (const auto& c : cases) {
+    CutRules rules;
+    rules.protected_gaps.push_back({1, 1});  // replaced, not added to
+    FillTextCutRules(c.title, 1, *c.protection, AnsiCodePage(), &rules);
+    EXPECT_EQ(Tokens(c.title, rules), c.tokens) << Utf8(c.title);
+  }
+  // The ANSI form gives the same tokens, in its characters.
+  CutRules rules;
+  FillAnsiTitleCutRules(A(u"短裙【新款 女】S-3XL裙子"), 0, words, AnsiCodePage(), &rules);
+  EXPECT_EQ(Tokens(u"短裙【新款 女】S-3XL裙子", rules), "短裙|【新款 女】|S-3XL|裙子");
 }
 
 TEST(WordCutsTest, KeywordsAloneMoveThePrefixOnlyWhereItWouldEndInsideOne) {

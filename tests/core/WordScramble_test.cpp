@@ -105,8 +105,8 @@ TEST(WordScrambleTest, PrefixIsTheLongestWholeWordsWithinTheStart) {
       // An ASCII run is a word: "N" alone is no longer kept in front.
       {u"Nike运动鞋", 1, {u"运动鞋Nike"}},
       {u"Nike运动鞋", 4, {u"Nike运动鞋"}},
-      // Trimmed where prefix and tail meet, as without word mode.
-      {u"新款 运动鞋", 5, {u"新款运动鞋"}},
+      // The blank between prefix and tail stays.
+      {u"新款 运动鞋", 5, {u"新款 运动鞋"}},
   };
   for (const auto& c : cases) {
     const auto tally = Tally(c.title, Words(1, c.start), 400);

@@ -67,17 +67,25 @@ TEST(WordSegmenterTest, MostProbablePathWithRunsAndLoneCharacters) {
       {u"iPhone12手机壳", "iPhone12|手机壳"},  // a run stays whole
       {u"USB3.0-Type*C", "USB3.0-Type*C"},     // .+-* belong to runs
       {u"新款★包邮", "新款|★|包邮"},           // no word covers ★
-      {u"鑫淼", "鑫|淼"},                      // nor these
+      {u"鑫淼", "鑫淼"},  // nor these, but the character states make them one word
       {u"新款 连衣裙", "新款| |连衣裙"},
       {u"T恤男", "T恤|男"},  // a word may begin with a run
       {u"t恤男", "t恤|男"},  // ASCII letters in any case
       {u"AT恤", "AT|恤"},    // but never begin inside one
-      {u"C#教程", "C#|教|程"},
+      {u"C#教程", "C#|教程"},
       {u"C++", "C++"},
       {u"C+++", "C+++"},  // nor end inside one
       {u"4S店", "4S店"},
       {u"男", "男"},
       {u"x", "x"},
+      // Units hold joiners between letters and digits, and a trailing % or +.
+      {u"160/84A女", "160/84A|女"},
+      {u"Ｍ-４ＸＬ女", "Ｍ-４ＸＬ|女"},
+      {u"SPF50+男", "SPF50+|男"},
+      {u"100%男", "100%|男"},
+      {u"12+256G", "12+256G"},
+      {u"500g*2", "500g*2"},
+      {u"男-", "男|-"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Joined(SegmentWords(c.title, Fixture())), c.words) << Utf8(c.title);
