@@ -216,7 +216,7 @@ bool ReadWordList(const std::string& name, const CliOptions& options, const Comm
              options.dict ? error : Format(MissingDefaultDictionary(), error.c_str()));
     return false;
   }
-  *dictionary = options.shop_words ? WordDictionary::FromWordLists({*bytes, ShopWordList()})
+  *dictionary = options.shop_words ? WordDictionary::WithSecondReading(*bytes, ShopWordList())
                                    : WordDictionary::FromWordList(*bytes);
   if (!WordDictionary::ListsAWord(*bytes)) {
     Complain(streams, name,

@@ -34,11 +34,17 @@ void FillTokenRules(std::u16string_view text, const WordProtection& protection,
   std::vector<std::uint8_t>& inside = scratch.inside;
   inside.assign(n + 1, 0);
   std::vector<std::uint32_t>& ends = scratch.ends;
-  FindWordEnds(text, *protection.dictionary, &ends);  // units are words of their own
-  std::size_t from = 0;
-  for (std::uint32_t end : ends) {
-    for (std::size_t p = from + 1; p < end; ++p) inside[p] = 1;
-    from = end;
+  // Units are words of their own; with a second reading, a gap inside a
+  // word of either reading is inside.
+  for (const WordDictionary* reading :
+       {protection.dictionary, protection.dictionary->second_reading()}) {
+    if (reading == nullptr) continue;
+    FindWordEnds(text, *reading, &ends);
+    std::size_t from = 0;
+    for (std::uint32_t end : ends) {
+      for (std::size_t p = from + 1; p < end; ++p) inside[p] = 1;
+      from = end;
+    }
   }
   MarkGapsInsideGroups(text, &inside);
   if (protection.keywords != nullptr) protection.keywords->MarkGapsInsideKeywords(text, &inside);

@@ -87,6 +87,12 @@ std::uint32_t WordDictionary::Insert(const Region& region, std::uint32_t parent,
   return i;
 }
 
+WordDictionary WordDictionary::WithSecondReading(std::string_view general, std::string_view shop) {
+  WordDictionary both = FromWordLists({general, shop});
+  both.second_reading_ = std::make_shared<const WordDictionary>(FromWordList(general));
+  return both;
+}
+
 bool WordDictionary::ListsAWord(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   std::size_t pos = 0;

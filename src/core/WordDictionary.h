@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,17 @@ class WordDictionary {
   // one counts the sum of its frequencies. Word mode's dictionary is the
   // general list followed by the shop words (ShopWords.h).
   static WordDictionary FromWordLists(std::initializer_list<std::string_view> lists);
+
+  // Word mode's dictionary: the general word list followed by the shop
+  // words (FromWordLists), which also keeps the general list alone as its
+  // second reading. A word mode with both readings cuts a title only
+  // where both agree that a word ends, and a seam is clean only where both
+  // read no new word across it, so that the words a reader of the general
+  // dictionary sees stay whole too.
+  static WordDictionary WithSecondReading(std::string_view general, std::string_view shop);
+
+  // The second reading, or null.
+  const WordDictionary* second_reading() const { return second_reading_.get(); }
 
   // True when the word list's bytes hold at least one entry that
   // FromWordList would keep.
@@ -168,6 +180,7 @@ class WordDictionary {
   std::size_t word_count_ = 0;
   std::size_t max_length_ = 0;
   double log_total_ = 0;
+  std::shared_ptr<const WordDictionary> second_reading_;
 };
 
 template <bool kFold, typename Visit>

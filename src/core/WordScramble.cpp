@@ -53,6 +53,7 @@ class Scrambler {
   }
   std::int64_t Bytes(std::size_t i, std::size_t* width) const;
   Seam Judge(const Token& left, const Token& right) const;
+  bool NewWordAt(std::u16string_view joined, std::size_t seam, const WordDictionary& dict) const;
   Seam SeamOf(std::size_t left, std::size_t right);
   int Cost(const std::uint16_t* order, std::size_t n);
   void AppendToken(const Token& t, std::u16string* out) const;
@@ -75,6 +76,7 @@ class Scrambler {
   std::vector<std::uint32_t> first_;
   std::vector<std::uint8_t> seams_;  // SeamOf, for pieces and the prefix (index n)
   std::size_t pieces_ = 0;
+  mutable std::vector<std::uint32_t> ends_;  // NewWordAt's
 };
 
 // The code-page bytes of the character at offset i, and in *width its code
@@ -105,18 +107,25 @@ Seam Scrambler::Judge(const Token& left, const Token& right) const {
   std::u16string joined(title_.substr(left_from, left.end - left_from));
   const std::size_t seam = joined.size();
   joined.append(title_.substr(right.begin, right_to - right.begin));
-  std::vector<std::uint32_t> ends;
-  FindWordEnds(joined, dict_, &ends);
-  std::size_t from = 0;
-  for (std::uint32_t end : ends) {
-    if (end == seam) return kClean;
-    if (end > seam) {
-      const std::u16string_view word = std::u16string_view(joined).substr(from, end - from);
-      return title_.find(word) == std::u16string_view::npos ? kNewWord : kClean;
-    }
-    from = end;
+  for (const WordDictionary* reading : {&dict_, dict_.second_reading()}) {
+    if (reading != nullptr && NewWordAt(joined, seam, *reading)) return kNewWord;
   }
   return kClean;
+}
+
+// True when the reading of `joined` by `dict` has a word across offset
+// `seam` that the title does not hold.
+bool Scrambler::NewWordAt(std::u16string_view joined, std::size_t seam,
+                          const WordDictionary& dict) const {
+  std::vector<std::uint32_t>& ends = ends_;
+  FindWordEnds(joined, dict, &ends);
+  std::size_t from = 0;
+  for (std::uint32_t end : ends) {
+    if (end == seam) return false;
+    if (end > seam) return title_.find(joined.substr(from, end - from)) == std::u16string_view::npos;
+    from = end;
+  }
+  return false;
 }
 
 // The seam between the last token of piece `left` (pieces_ for the prefix)

@@ -183,7 +183,7 @@ const WordDictionary& FormLogic::Dictionary() {
         ToUtf8(u"无法读取词典文件 " + dictionary_path_ + u"：" + failure.reason));
   }
   auto dictionary =
-      std::make_unique<WordDictionary>(WordDictionary::FromWordLists({bytes, ShopWordList()}));
+      std::make_unique<WordDictionary>(WordDictionary::WithSecondReading(bytes, ShopWordList()));
   if (!WordDictionary::ListsAWord(bytes)) {
     throw std::runtime_error(ToUtf8(u"词典文件 " + dictionary_path_ + u" 中没有词语"));
   }
