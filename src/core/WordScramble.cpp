@@ -56,6 +56,8 @@ class Scrambler {
   bool NewWordAt(std::u16string_view joined, std::size_t seam, const WordDictionary& dict) const;
   Seam SeamOf(std::size_t left, std::size_t right);
   int Cost(const std::uint16_t* order, std::size_t n);
+  int SeamCost(const std::vector<std::uint16_t>& order, std::size_t j);
+  void Mend(std::vector<std::uint16_t>* order);
   void AppendToken(const Token& t, std::u16string* out) const;
   void AppendPieces(const std::uint16_t* order, std::size_t n, std::u16string* out);
   void AppendPrefix(std::u16string* out) const;
@@ -163,6 +165,47 @@ int Scrambler::Cost(const std::uint16_t* order, std::size_t n) {
     }
   }
   return glue * kGlueCost + words;
+}
+
+// The cost of the seam before position j of `order` (j = 0: after the
+// prefix) as Cost counts it, leaving aside where a last piece's blank goes.
+int Scrambler::SeamCost(const std::vector<std::uint16_t>& order, std::size_t j) {
+  Seam seam = kClean;
+  if (j == 0) {
+    if (!prefix_.empty() && prefix_blank_ == 0) seam = SeamOf(pieces_, order[0]);
+  } else if (after_[first_[order[j - 1] + 1] - 1] == 0) {
+    seam = SeamOf(order[j - 1], order[j]);
+  }
+  return seam == kGlue ? kGlueCost : seam == kNewWord ? 1 : 0;
+}
+
+// Swaps pieces of `order` where that mends a seam and spoils none, a
+// bounded number of times; the first piece stays off the first place.
+void Scrambler::Mend(std::vector<std::uint16_t>* order_in) {
+  std::vector<std::uint16_t>& order = *order_in;
+  const std::size_t n = order.size();
+  std::size_t budget = 32 * n;
+  auto around = [&](std::size_t j, std::size_t k) {
+    int cost = 0;
+    std::size_t seen[4] = {j, j + 1, k, k + 1};
+    for (std::size_t a = 0; a < 4; ++a) {
+      bool again = seen[a] >= n;
+      for (std::size_t b = 0; b < a; ++b) again = again || seen[b] == seen[a];
+      if (!again) cost += SeamCost(order, seen[a]);
+    }
+    return cost;
+  };
+  for (std::size_t j = 0; j < n && budget > 0; ++j) {
+    if (SeamCost(order, j) == 0) continue;
+    // The piece at j meets its left neighbour badly: try another there.
+    for (std::size_t k = 0; k < n && budget > 0; ++k, --budget) {
+      if (k == j || (j == 0 && order[k] == 0) || (k == 0 && order[j] == 0)) continue;
+      const int before = around(j, k);
+      std::swap(order[j], order[k]);
+      if (around(j, k) < before) break;
+      std::swap(order[j], order[k]);
+    }
+  }
 }
 
 void Scrambler::AppendToken(const Token& t, std::u16string* out) const {
@@ -337,6 +380,7 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level,
         chosen = tried;
       }
     }
+    if (best_cost > 0) Mend(&chosen);
   }
   AppendPieces(chosen.data(), n, out);
 }

@@ -4,6 +4,7 @@
 // word boundary, and nothing changed when neither is asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -153,6 +154,137 @@ TEST(WordScrambleTest, LockedKeywordsStayWholeAndNothingChangesWithoutProtection
       ASSERT_EQ(RandomBelow(1000), next);
       SeedRandomSource(seed);
       ASSERT_EQ(A(ScrambleTextLine(title, s)), expected) << test::Utf8(title);
+    }
+  }
+}
+
+
+// Word mode over the ANSI route with a dictionary of the test's own.
+std::map<std::u16string, int> TallyWith(const WordDictionary& dict, std::u16string_view title,
+                                        std::int32_t level, std::int32_t start, int draws) {
+  ScrambleSettings s;
+  s.level = level;
+  s.start = start;
+  s.dictionary = &dict;
+  SeedRandomSource(7);
+  std::map<std::u16string, int> tally;
+  for (int i = 0; i < draws; ++i) {
+    std::string out;
+    AppendScrambledAnsiLine(A(title), s, &out);
+    ++tally[T(out)];
+  }
+  return tally;
+}
+
+std::size_t Count(std::u16string_view text, char16_t c) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
+}
+
+TEST(WordScrambleTest, BlanksStaySeparatorsAndNeverStandAtAnEndOrTwice) {
+  const struct {
+    std::u16string title;
+    std::int32_t level;
+    std::size_t blanks;  // in every result
+  } cases[] = {
+      {u"  短裙 女  包臀\u3000裙子 ", 999, 3},  // every boundary cut
+      {u"短裙 女包臀裙子", 1, 1},
+      {u"短裙 女包臀裙子", 3, 1},
+      {u"短裙\t\t女", 1, 1},  // a run of control characters is one blank
+      {u"【短裙  女】包臀", 2, 1},  // inside a group too
+  };
+  for (const auto& c : cases) {
+    for (const auto& [result, n] : TallyWith(Dict(), c.title, c.level, 0, 300)) {
+      const std::u16string r = result;
+      ASSERT_FALSE(r.empty());
+      EXPECT_NE(r.front(), u' ') << test::Utf8(r);
+      EXPECT_NE(r.back(), u' ') << test::Utf8(r);
+      EXPECT_EQ(r.find(u"  "), std::u16string::npos) << test::Utf8(r);
+      EXPECT_EQ(Count(r, u' ') + Count(r, u'\u3000'), c.blanks)
+          << test::Utf8(c.title) << " -> " << test::Utf8(r);
+    }
+  }
+  // The blank between the kept prefix and the rest stays, and one moved
+  // from a cut follows its piece: 短裙 + " 女" + 包臀 at level 2 after 新款.
+  for (const auto& [result, n] : TallyWith(Dict(), u"新款 短裙 女包臀", 2, 4, 300)) {
+    EXPECT_EQ(result.substr(0, 3), u"新款 ") << test::Utf8(result);
+  }
+}
+
+TEST(WordScrambleTest, TwoUnitsNeverMeetWhereAnOrderKeepsThemApart) {
+  // ABC|短裙|XYZ|女: of the orders with ABC not first, those where ABC and
+  // XYZ do not touch, each equally likely.
+  const std::u16string words[] = {u"ABC", u"短裙", u"XYZ", u"女"};
+  std::set<std::u16string> apart;
+  int order[] = {0, 1, 2, 3};
+  do {
+    if (order[0] == 0) continue;
+    bool touch = false;
+    for (int i = 0; i + 1 < 4; ++i) {
+      touch = touch || (order[i] == 0 && order[i + 1] == 2) || (order[i] == 2 && order[i + 1] == 0);
+    }
+    if (!touch) {
+      apart.insert(words[order[0]] + words[order[1]] + words[order[2]] + words[order[3]]);
+    }
+  } while (std::next_permutation(std::begin(order), std::end(order)));
+  ASSERT_EQ(apart.size(), 8u);
+  test::ExpectUniform(TallyWith(Dict(), u"ABC短裙XYZ女", 3, 0, 4000), apart, 4000);
+
+  // Where no order keeps them apart (the kept prefix AB meets CD), a blank
+  // goes between them.
+  EXPECT_EQ(TallyWith(Dict(), u"AB短裙CD", 1, 2, 50),
+            (std::map<std::u16string, int>{{u"AB CD短裙", 50}}));
+  // Units with a blank between them need none more: 女 XL|短裙 -> 短裙 女 XL.
+  for (const auto& [result, n] : TallyWith(Dict(), u"S-3XL 100%棉", 2, 0, 200)) {
+    EXPECT_NE(result.find(u"S-3XL"), std::u16string::npos) << test::Utf8(result);
+    EXPECT_NE(result.find(u"100%"), std::u16string::npos) << test::Utf8(result);
+    EXPECT_EQ(result.find(u"XL100"), std::u16string::npos) << test::Utf8(result);
+  }
+}
+
+TEST(WordScrambleTest, SeamsAvoidWordsTheTitleDoesNotHold) {
+  // 子短裙 is a likely word: 裙子 right before 短裙 would read 裙|子短裙.
+  const WordDictionary dict = WordDictionary::FromWordList(
+      "短裙 20\n女 1000\n包臀 50\n裙子 20\n裙 1000\n子短裙 100000\n");
+  const auto tally = TallyWith(dict, u"短裙女包臀裙子", 3, 0, 3000);
+  std::set<std::u16string> seen;
+  for (const auto& [result, n] : tally) {
+    EXPECT_EQ(result.find(u"裙子短裙"), std::u16string::npos) << test::Utf8(result);
+    seen.insert(result);
+  }
+  // 4 pieces, 18 orders with 短裙 not first, 6 of them with 裙子 right
+  // before 短裙: 12 remain, each equally likely.
+  test::ExpectUniform(tally, seen, 3000);
+  EXPECT_EQ(seen.size(), 12u);
+}
+
+TEST(WordScrambleTest, TheSecondReadingKeepsItsWordsWholeToo) {
+  // The shop words read 短裙女|包臀, the general list 短裙|女包|臀: a cut
+  // only where both end a word (after 短裙女包臀's 短裙? no: only between
+  // words of both), so 短裙女包臀 stays one piece.
+  const WordDictionary dict =
+      WordDictionary::WithSecondReading("短裙 200\n女包 300\n臀 10\n裙子 500\n", "短裙女 9000\n包臀 9000\n");
+  ASSERT_NE(dict.second_reading(), nullptr);
+  for (const auto& [result, n] : TallyWith(dict, u"短裙女包臀裙子", 999, 0, 100)) {
+    EXPECT_EQ(result, u"裙子短裙女包臀");
+  }
+}
+
+TEST(WordScrambleTest, EveryOrderOfManyPiecesKeepsTheRules) {
+  // Beyond kEveryOrderPieces pieces, orders are drawn: still no glue where
+  // one is easy to avoid, every character kept, the first piece not first.
+  const std::u16string title = u"A1短裙女B2包臀裙子C3短裙女D4包臀裙子E5女";
+  for (const auto& [result, n] : TallyWith(Dict(), title, 999, 0, 200)) {
+    std::u16string sorted_in = title;
+    std::u16string sorted_out = result;
+    std::sort(sorted_in.begin(), sorted_in.end());
+    std::sort(sorted_out.begin(), sorted_out.end());
+    EXPECT_EQ(sorted_out, sorted_in) << test::Utf8(result);
+    EXPECT_NE(result.substr(0, 2), u"A1") << test::Utf8(result);
+    for (std::size_t i = 1; i < result.size(); ++i) {
+      const bool unit_before = result[i - 1] < 0x80 && result[i - 1] != u' ';
+      const bool digit_before = result[i - 1] >= u'0' && result[i - 1] <= u'9';
+      EXPECT_FALSE(digit_before && unit_before && result[i] >= u'A' && result[i] <= u'H')
+          << test::Utf8(result);
     }
   }
 }
