@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <system_error>
 
 #include "core/Unicode.h"
 
@@ -88,8 +90,15 @@ std::uint32_t WordDictionary::Insert(const Region& region, std::uint32_t parent,
 }
 
 WordDictionary WordDictionary::WithSecondReading(std::string_view general, std::string_view shop) {
+  // The two are built side by side where a second thread can start.
+  std::future<WordDictionary> alone;
+  try {
+    alone = std::async(std::launch::async, [general] { return FromWordList(general); });
+  } catch (const std::system_error&) {
+  }
   WordDictionary both = FromWordLists({general, shop});
-  both.second_reading_ = std::make_shared<const WordDictionary>(FromWordList(general));
+  both.second_reading_ =
+      std::make_shared<const WordDictionary>(alone.valid() ? alone.get() : FromWordList(general));
   return both;
 }
 

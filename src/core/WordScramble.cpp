@@ -37,8 +37,18 @@ constexpr std::size_t kSeamReach = 6;
 
 class Scrambler {
  public:
-  Scrambler(std::u16string_view title, const CodePage& cp, const WordDictionary& dict)
-      : title_(title), cp_(cp), dict_(dict) {}
+  // Starts on a new title; the buffers are kept from one title to the next.
+  void Reset(std::u16string_view title, const CodePage& cp, const WordDictionary& dict) {
+    title_ = title;
+    cp_ = &cp;
+    dict_ = &dict;
+    prefix_.clear();
+    prefix_after_.clear();
+    rest_.clear();
+    after_.clear();
+    prefix_blank_ = 0;
+    pieces_ = 0;
+  }
 
   void Run(const std::vector<std::uint32_t>& ends, std::int32_t level, std::int32_t start,
            std::u16string* out);
@@ -54,6 +64,7 @@ class Scrambler {
   std::int64_t Bytes(std::size_t i, std::size_t* width) const;
   Seam Judge(const Token& left, const Token& right) const;
   bool NewWordAt(std::u16string_view joined, std::size_t seam, const WordDictionary& dict) const;
+  bool WordAcross(std::u16string_view joined, std::size_t seam) const;
   Seam SeamOf(std::size_t left, std::size_t right);
   int Cost(const std::uint16_t* order, std::size_t n);
   int SeamCost(const std::vector<std::uint16_t>& order, std::size_t j);
@@ -64,8 +75,8 @@ class Scrambler {
   void AppendUnchanged(std::u16string* out) const;
 
   std::u16string_view title_;
-  const CodePage& cp_;
-  const WordDictionary& dict_;
+  const CodePage* cp_ = nullptr;
+  const WordDictionary* dict_ = nullptr;
 
   // The prefix's tokens, and the rest's, without separators.
   std::vector<Token> prefix_;
@@ -79,6 +90,12 @@ class Scrambler {
   std::vector<std::uint8_t> seams_;  // SeamOf, for pieces and the prefix (index n)
   std::size_t pieces_ = 0;
   mutable std::vector<std::uint32_t> ends_;  // NewWordAt's
+  mutable std::u16string joined_;            // Judge's
+  std::vector<char16_t> seam_blank_;         // AppendPieces'
+  std::vector<Seam> seam_;
+  TIntegerArray cuts_;
+  std::vector<std::uint16_t> chosen_;
+  std::vector<std::uint32_t> best_;
 };
 
 // The code-page bytes of the character at offset i, and in *width its code
@@ -92,7 +109,7 @@ std::int64_t Scrambler::Bytes(std::size_t i, std::size_t* width) const {
     return 1;
   }
   std::string bytes;
-  cp_.AppendAnsi(title_.substr(i, 1), &bytes);
+  cp_->AppendAnsi(title_.substr(i, 1), &bytes);
   return static_cast<std::int64_t>(bytes.size());
 }
 
@@ -106,13 +123,30 @@ Seam Scrambler::Judge(const Token& left, const Token& right) const {
   const std::size_t left_from = left.end - std::min<std::size_t>(kSeamReach, left.end - left.begin);
   const std::size_t right_to =
       right.begin + std::min<std::size_t>(kSeamReach, right.end - right.begin);
-  std::u16string joined(title_.substr(left_from, left.end - left_from));
+  std::u16string& joined = joined_;
+  joined.assign(title_.substr(left_from, left.end - left_from));
   const std::size_t seam = joined.size();
   joined.append(title_.substr(right.begin, right_to - right.begin));
-  for (const WordDictionary* reading : {&dict_, dict_.second_reading()}) {
+  // Most seams have no word across them at all: a word of the second
+  // reading is one of the first too, so one look along the first decides.
+  if (!WordAcross(joined, seam)) return kClean;
+  for (const WordDictionary* reading : {dict_, dict_->second_reading()}) {
     if (reading != nullptr && NewWordAt(joined, seam, *reading)) return kNewWord;
   }
   return kClean;
+}
+
+// True when some word of the dictionary begins before offset `seam` of
+// `joined` and ends after it.
+bool Scrambler::WordAcross(std::u16string_view joined, std::size_t seam) const {
+  for (std::size_t from = 0; from < seam; ++from) {
+    bool across = false;
+    dict_->ForEachWordAt(joined.substr(from), [&](std::size_t length, double) {
+      across = across || from + length > seam;
+    });
+    if (across) return true;
+  }
+  return false;
 }
 
 // True when the reading of `joined` by `dict` has a word across offset
@@ -231,8 +265,10 @@ void Scrambler::AppendPrefix(std::u16string* out) const {
 
 void Scrambler::AppendPieces(const std::uint16_t* order, std::size_t n, std::u16string* out) {
   // seam_blank[j]: the blank before order[j] (j = 0: after the prefix).
-  std::vector<char16_t> seam_blank(n, 0);
-  std::vector<Seam> seam(n, kClean);
+  std::vector<char16_t>& seam_blank = seam_blank_;
+  std::vector<Seam>& seam = seam_;
+  seam_blank.assign(n, 0);
+  seam.assign(n, kClean);
   seam_blank[0] = prefix_.empty() ? 0 : prefix_blank_;
   if (!prefix_.empty() && seam_blank[0] == 0) seam[0] = SeamOf(pieces_, order[0]);
   for (std::size_t j = 1; j < n; ++j) {
@@ -328,7 +364,8 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level,
     AppendUnchanged(out);
     return;
   }
-  TIntegerArray cuts;
+  TIntegerArray& cuts = cuts_;
+  cuts.clear();
   if (k == boundaries) {
     for (std::size_t b = 1; b <= boundaries; ++b) cuts.push_back(static_cast<std::int32_t>(b));
   } else {
@@ -344,12 +381,14 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level,
   seams_.assign((n + 1) * (n + 1), kUnknown);
 
   // 5. The order.
-  std::vector<std::uint16_t> chosen(n);
+  std::vector<std::uint16_t>& chosen = chosen_;
+  chosen.assign(n, 0);
   if (n <= kEveryOrderPieces) {
     // Every order whose first piece is not the first; one of the cheapest.
     std::array<std::uint16_t, kEveryOrderPieces> order{};
     for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint16_t>(i);
-    std::vector<std::uint32_t> best;  // the cheapest orders, 3 bits a piece
+    std::vector<std::uint32_t>& best = best_;  // the cheapest orders, 3 bits a piece
+    best.clear();
     int best_cost = -1;
     do {
       if (order[0] == 0) continue;
@@ -390,7 +429,9 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level,
 void AppendWordScramble(std::u16string_view title, const std::vector<std::uint32_t>& ends,
                         std::int32_t level, std::int32_t start, const CodePage& cp,
                         const WordDictionary& dict, std::u16string* out) {
-  Scrambler(title, cp, dict).Run(ends, level, start, out);
+  static thread_local Scrambler scrambler;
+  scrambler.Reset(title, cp, dict);
+  scrambler.Run(ends, level, start, out);
 }
 
 }  // namespace ts
