@@ -46,6 +46,9 @@ void FillTokenRules(std::u16string_view text, const WordProtection& protection,
       from = end;
     }
   }
+  if (protection.dictionary->shop_words() != nullptr) {
+    protection.dictionary->shop_words()->MarkGapsInsideKeywords(text, &inside);
+  }
   MarkGapsInsideGroups(text, &inside);
   if (protection.keywords != nullptr) protection.keywords->MarkGapsInsideKeywords(text, &inside);
   // A slash between two parts holds them together: 大码/XXL, 黑色/白色.

@@ -7,6 +7,7 @@
 #include <future>
 #include <system_error>
 
+#include "core/LockedKeywords.h"
 #include "core/Unicode.h"
 
 namespace ts {
@@ -97,6 +98,21 @@ WordDictionary WordDictionary::WithSecondReading(std::string_view general, std::
   } catch (const std::system_error&) {
   }
   WordDictionary both = FromWordLists({general, shop});
+  std::vector<std::u16string> shop_words;
+  std::size_t pos = 0;
+  while (pos < shop.size()) {
+    std::size_t end = shop.find('\n', pos);
+    if (end == std::string_view::npos) end = shop.size();
+    std::string_view line = shop.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view word;
+    double frequency = 0;
+    if (!ParseLine(line, &word, &frequency)) continue;
+    shop_words.emplace_back();
+    AppendWordText(word, &shop_words.back());
+  }
+  both.shop_words_ = std::make_shared<const LockedKeywords>(LockedKeywords::FromLines(shop_words));
   both.second_reading_ =
       std::make_shared<const WordDictionary>(alone.valid() ? alone.get() : FromWordList(general));
   return both;

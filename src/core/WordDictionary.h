@@ -40,6 +40,8 @@
 
 namespace ts {
 
+class LockedKeywords;
+
 class WordDictionary {
  public:
   // Words longer than this many characters are not kept.
@@ -73,6 +75,11 @@ class WordDictionary {
 
   // The second reading, or null.
   const WordDictionary* second_reading() const { return second_reading_.get(); }
+
+  // With a second reading: the shop words as keywords, so that word mode
+  // keeps every one of them whole wherever it occurs, also where two
+  // overlap (香辣 and 辣味 in 香辣味); else null.
+  const LockedKeywords* shop_words() const { return shop_words_.get(); }
 
   // True when the word list's bytes hold at least one entry that
   // FromWordList would keep.
@@ -181,6 +188,7 @@ class WordDictionary {
   std::size_t max_length_ = 0;
   double log_total_ = 0;
   std::shared_ptr<const WordDictionary> second_reading_;
+  std::shared_ptr<const LockedKeywords> shop_words_;
 };
 
 template <bool kFold, typename Visit>

@@ -91,6 +91,7 @@ class Scrambler {
   std::size_t pieces_ = 0;
   mutable std::vector<std::uint32_t> ends_;  // NewWordAt's
   mutable std::u16string joined_;            // Judge's
+  mutable std::vector<std::uint8_t> units_;
   std::vector<char16_t> seam_blank_;         // AppendPieces'
   std::vector<Seam> seam_;
   TIntegerArray cuts_;
@@ -116,7 +117,18 @@ std::int64_t Scrambler::Bytes(std::size_t i, std::size_t* width) const {
 Seam Scrambler::Judge(const Token& left, const Token& right) const {
   const char16_t a = title_[left.end - 1];
   const char16_t b = title_[right.begin];
-  if (IsUnitChar(a) && IsUnitChar(b)) return kGlue;
+  if (IsUnitChar(a) && IsUnitChar(b)) {
+    // Glued where the two ends read as one unit.
+    std::u16string& around = joined_;
+    const std::size_t from = left.end - std::min<std::size_t>(kSeamReach, left.end - left.begin);
+    around.assign(title_.substr(from, left.end - from));
+    const std::size_t seam = around.size();
+    around.append(title_.substr(right.begin, std::min<std::size_t>(kSeamReach, right.end - right.begin)));
+    units_.assign(around.size() + 1, 0);
+    MarkGapsInsideUnits(around, &units_);
+    if (units_[seam]) return kGlue;
+    return kClean;
+  }
   if (!IsHanChar(a) || !IsHanChar(b)) return kClean;
   // The two words around the seam, read as one text: does a word of that
   // reading cross the seam, and is it one the title does not hold?
@@ -127,9 +139,16 @@ Seam Scrambler::Judge(const Token& left, const Token& right) const {
   joined.assign(title_.substr(left_from, left.end - left_from));
   const std::size_t seam = joined.size();
   joined.append(title_.substr(right.begin, right_to - right.begin));
-  // Most seams have no word across them at all: a word of the second
-  // reading is one of the first too, so one look along the first decides.
-  if (!WordAcross(joined, seam)) return kClean;
+  // Most seams have no word across them at all: between two words that
+  // both readings list (a word of the second reading is one of the first
+  // too) one look along the first reading decides. Characters that no listed word covers may
+  // still make a word across the seam (CharacterStates.h).
+  bool listed = true;
+  for (const WordDictionary* reading : {dict_, dict_->second_reading()}) {
+    listed = listed && (reading == nullptr || (reading->Find(Text(left)).is_word &&
+                                               reading->Find(Text(right)).is_word));
+  }
+  if (listed && !WordAcross(joined, seam)) return kClean;
   for (const WordDictionary* reading : {dict_, dict_->second_reading()}) {
     if (reading != nullptr && NewWordAt(joined, seam, *reading)) return kNewWord;
   }
