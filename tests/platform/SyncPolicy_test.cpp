@@ -31,7 +31,9 @@ TEST(SyncPolicyTest, EachAnswerOfTheSystemIsDecidedOnce) {
       {EROFS, "EROFS", kFailed, kFailed, kDone},
       {EIO, "EIO", kFailed, kFailed, kFailed},
       {ENOSPC, "ENOSPC", kFailed, kFailed, kFailed},
+#ifdef EDQUOT  // not in every C library (mingw-w64 has none)
       {EDQUOT, "EDQUOT", kFailed, kFailed, kFailed},
+#endif
       {EACCES, "EACCES", kFailed, kFailed, kFailed},
       {EBADF, "EBADF", kFailed, kFailed, kFailed},
   };
