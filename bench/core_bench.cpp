@@ -13,6 +13,7 @@
 #include "core/TitleScrambler.h"
 #include "core/WordDictionary.h"
 #include "core/WordSegmenter.h"
+#include "platform/Program.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ BENCHMARK(BM_CodePage);
 // The installed word list of word mode; empty when there is none.
 const std::string& DictionaryBytes() {
   static const std::string bytes = [] {
-    std::ifstream file(ts::kDefaultDictionaryPath, std::ios::binary);
+    std::ifstream file(ts::DefaultDictionaryPath(), std::ios::binary);
     std::ostringstream s;
     s << file.rdbuf();
     return s.str();

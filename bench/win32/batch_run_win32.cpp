@@ -23,11 +23,12 @@
 #include <string>
 
 #include "ShopTitles.h"
-#include "cli/FileNames.h"
-#include "cli/FileSystem.h"
+#include "platform/FileNames.h"
+#include "platform/Program.h"
+#include "platform/SystemFiles.h"
 #include "core/RandomSource.h"
 #include "win32/MainWindow.h"
-#include "win32/Win32Files.h"
+#include "window/FileAccess.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < n; ++i) text += titles.Next() + u"\r\n";
 
   NoDialogs dialogs;
-  ts::Win32Files files;
+  ts::SystemFiles system;
+  ts::FileAccess files(system);
   ts::MainWindow window(GetModuleHandleW(nullptr), dialogs, files, false);
   window.Show(SW_SHOW);
   const ts::FormControls& c = window.controls();

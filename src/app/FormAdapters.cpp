@@ -1,5 +1,10 @@
 #include "app/FormAdapters.h"
 
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+#include <cerrno>
+
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/Memo.h"
@@ -7,6 +12,25 @@
 #include "app/QtText.h"
 
 namespace ts {
+
+std::u16string QtFileReason(FileStep step, const FileError& error, std::u16string_view name) {
+  const QString file = ToQString(name);
+  if (step == FileStep::kCreate) {
+    // QSaveFile's checks before it makes the new file, in its order; a
+    // device or FIFO is written in place through QFile, which has none.
+    const QFileInfo info(file);
+    if (!info.exists() || info.isFile() || info.isDir()) {
+      if (info.exists() && !info.isWritable()) {
+        return ToText(QSaveFile::tr("Existing file %1 is not writable").arg(file));
+      }
+      if (info.isDir()) return ToText(QSaveFile::tr("Filename refers to a directory"));
+    }
+  }
+  if (step == FileStep::kOpen && error.code == EISDIR) {
+    return ToText(QIODevice::tr("file to open is a directory"));
+  }
+  return ToText(qt_error_string(error.code));
+}
 
 int MemoPane::LineCount() { return memo_->LineCount(); }
 

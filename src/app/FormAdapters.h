@@ -3,9 +3,12 @@
 // FormSetting, and TDialogs with the application's default error box as
 // FormDialogs. Each adapter only converts between QString and UTF-16 text
 // and between the two sets of button and icon names; it keeps nothing.
+// QtFileReason words the reasons of the window's file access
+// (window/FileAccess.h) as Qt's file classes do.
 #ifndef TS_APP_FORMADAPTERS_H_
 #define TS_APP_FORMADAPTERS_H_
 
+#include "platform/FileSystem.h"
 #include "window/FormLogic.h"
 
 class QWidget;
@@ -56,6 +59,13 @@ class QtFormDialogs : public FormDialogs {
   TDialogs& dialogs_;
   QWidget* parent_;
 };
+
+// The reason of a failed file access as Qt words it, in Qt's translation:
+// the system's error as QFile and QSaveFile report it (qt_error_string:
+// a few reasons of Qt's own, strerror in the process's locale for the
+// others), and QSaveFile's own reasons for a target that is a folder or
+// that the process may not write. For FileAccess's Wording.
+std::u16string QtFileReason(FileStep step, const FileError& error, std::u16string_view name);
 
 }  // namespace ts
 

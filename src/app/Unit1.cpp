@@ -15,12 +15,13 @@
 #include <QVBoxLayout>
 
 #include "app/Dialogs.h"
-#include "app/FileAccess.h"
 #include "app/FormAdapters.h"
 #include "app/Memo.h"
 #include "app/NumberEdit.h"
 #include "app/QtText.h"
 #include "core/ScrambleSettings.h"
+#include "platform/SystemFiles.h"
+#include "window/FileAccess.h"
 #include "window/FormLogic.h"
 
 namespace ts {
@@ -121,7 +122,8 @@ struct TForm1::Logic {
   NumberEditSetting level;
   NumberEditSetting start;
   QtFormDialogs dialogs;
-  QtFiles files;
+  SystemFiles system;
+  FileAccess files{system, QtFileReason};
   FormLogic logic;
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/FileSystem.h"
+#include "platform/Program.h"
 #include "cli/Translate.h"
 
 namespace ts {

@@ -22,6 +22,8 @@
 #include "core/ShopWords.h"
 #include "core/Utf8Sniffer.h"
 #include "core/WordDictionary.h"
+#include "platform/Program.h"
+#include "platform/SystemFiles.h"
 
 #ifndef TS_VERSION
 #define TS_VERSION "unknown"
@@ -35,8 +37,8 @@ constexpr const char* kProgram = "title-scramble";
 
 // Writes `text` (whole lines) to the message stream.
 void Tell(const CommandStreams& streams, const std::string& text) {
-  std::string ignored;
-  WriteAll(streams.err, text, &ignored);
+  FileError ignored;
+  streams.files->WriteAll(streams.err, text, &ignored);
 }
 
 void Say(const CommandStreams& streams, const std::string& line) { Tell(streams, line + "\n"); }
@@ -54,23 +56,24 @@ class Destination {
   Destination(const Destination&) = delete;
   Destination& operator=(const Destination&) = delete;
   ~Destination() {
-    if (begun_) AbandonOutput(&output_);
+    if (begun_) files_->AbandonOutput(&output_);
   }
 
   // Opens the output; false (after saying why) when it cannot be.
   bool Begin(const CliOptions& options, const CommandStreams& streams) {
     FileIdentity id;
+    files_ = streams.files;
     if (!options.output) {
       name_ = Tr("standard output");
       file_ = streams.out;
-      if (IdentifyFile(streams.out, &id) && id.regular) identity_ = id;
+      if (files_->IdentifyFile(streams.out, &id) && id.regular) identity_ = id;
       return true;
     }
     name_ = *options.output;
-    if (IdentifyPath(name_, &id) && id.regular) identity_ = id;
-    std::string error;
-    if (!BeginOutput(name_, &output_, &error)) {
-      Complain(streams, name_, error);
+    if (files_->IdentifyPath(name_, &id) && id.regular) identity_ = id;
+    FileError error;
+    if (!files_->BeginOutput(name_, &output_, &error)) {
+      Complain(streams, name_, error.reason);
       return false;
     }
     begun_ = true;
@@ -83,16 +86,16 @@ class Destination {
   bool Commit(const CommandStreams& streams) {
     if (!begun_) return true;
     begun_ = false;
-    std::string error;
-    if (CommitOutput(&output_, &error)) return true;
-    Complain(streams, name_, error);
+    FileError error;
+    if (files_->CommitOutput(&output_, &error)) return true;
+    Complain(streams, name_, error.reason);
     return false;
   }
 
   // Refuses (after saying so) an input that is the file the results go to.
   bool Accepts(const std::string& input, OsFile file, const CommandStreams& streams) const {
     FileIdentity id;
-    if (!identity_ || !IdentifyFile(file, &id) || !SameFile(id, *identity_)) return true;
+    if (!identity_ || !files_->IdentifyFile(file, &id) || !SameFile(id, *identity_)) return true;
     if (to_file_) {
       Complain(streams, name_, Tr("the output file is also an input"));
     } else {
@@ -107,6 +110,7 @@ class Destination {
 
  private:
   std::string name_;  // for messages
+  FileSystem* files_ = nullptr;
   OsFile file_;
   OutputFile output_;
   bool begun_ = false;                    // output_ is begun and not yet committed
@@ -117,22 +121,26 @@ class Destination {
 // Buffered output to a file that remembers its first failure.
 class Output {
  public:
-  explicit Output(OsFile file) : file_(file) { buffer_.reserve(kFlushAt + 4096); }
+  Output(OsFile file, FileSystem& files) : file_(file), files_(files) {
+    buffer_.reserve(kFlushAt + 4096);
+  }
   std::string* buffer() { return &buffer_; }
   void MaybeFlush() {
     if (buffer_.size() >= kFlushAt) Flush();
   }
   void Flush() {
-    if (!failed() && !buffer_.empty()) WriteAll(file_, buffer_, &error_);
+    if (!failed() && !buffer_.empty()) failed_ = !files_.WriteAll(file_, buffer_, &error_);
     buffer_.clear();
   }
-  bool failed() const { return !error_.empty(); }
-  const std::string& error() const { return error_; }
+  bool failed() const { return failed_; }
+  const std::string& error() const { return error_.reason; }
 
  private:
   static constexpr std::size_t kFlushAt = 1 << 16;
   OsFile file_;
-  std::string error_;
+  FileSystem& files_;
+  bool failed_ = false;
+  FileError error_;
   std::string buffer_;
 };
 
@@ -141,9 +149,9 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // Step 2: writes `text` to the results stream; the exit code. A failed
 // write is said, as for the results.
 int WriteText(const CommandStreams& streams, const std::string& text) {
-  std::string error;
-  if (WriteAll(streams.out, text, &error)) return kExitSuccess;
-  Complain(streams, Tr("standard output"), error);
+  FileError error;
+  if (streams.files->WriteAll(streams.out, text, &error)) return kExitSuccess;
+  Complain(streams, Tr("standard output"), error.reason);
   return kExitFailure;
 }
 
@@ -157,20 +165,26 @@ void SeedFromOptions(const CliOptions& options) {
 }
 
 // The whole of the file `name`.
-bool ReadWholeFile(const std::string& name, std::string* bytes, std::string* error) {
+bool ReadWholeFile(FileSystem& files, const std::string& name, std::string* bytes,
+                   std::string* error) {
   OsFile file;
-  if (!OpenForReading(name, &file, error)) return false;
+  FileError failure;
+  if (!files.OpenForReading(name, &file, &failure)) {
+    *error = failure.reason;
+    return false;
+  }
   bytes->clear();
   std::size_t got = 0;
   bool ok = true;
   do {
     const std::size_t size = bytes->size();
     bytes->resize(size + (1 << 20));
-    ok = ReadSome(file, bytes->data() + size, 1 << 20, &got, error);
+    ok = files.ReadSome(file, bytes->data() + size, 1 << 20, &got, &failure);
     bytes->resize(size + (ok ? got : 0));
   } while (ok && got > 0);
-  std::string ignored;
-  const bool closed = CloseOsFile(file, ok ? error : &ignored);
+  FileError ignored;
+  const bool closed = files.CloseOsFile(file, ok ? &failure : &ignored);
+  if (!ok || !closed) *error = failure.reason;
   return ok && closed;
 }
 
@@ -211,7 +225,7 @@ bool ReadsUtf8AsCodePage(std::string_view bytes, const CliOptions& options) {
 bool ReadWordList(const std::string& name, const CliOptions& options, const CommandStreams& streams,
                   std::string* bytes, WordDictionary* dictionary) {
   std::string error;
-  if (!ReadWholeFile(name, bytes, &error)) {
+  if (!ReadWholeFile(*streams.files, name, bytes, &error)) {
     Complain(streams, name,
              options.dict ? error : Format(MissingDefaultDictionary(), error.c_str()));
     return false;
@@ -233,7 +247,7 @@ bool ReadWordList(const std::string& name, const CliOptions& options, const Comm
 bool ReadKeywords(const std::string& name, const CliOptions& options, const CommandStreams& streams,
                   std::string* bytes, LockedKeywords* keywords) {
   std::string error;
-  if (!ReadWholeFile(name, bytes, &error)) {
+  if (!ReadWholeFile(*streams.files, name, bytes, &error)) {
     Complain(streams, name, error);
     return false;
   }
@@ -271,10 +285,10 @@ bool ReadWordFiles(const CliOptions& options, const CommandStreams& streams, Wor
 }
 
 // The input names, each wildcard name replaced by the files it stands for.
-void ExpandInputNames(CliOptions* options) {
+void ExpandInputNames(FileSystem& files, CliOptions* options) {
   std::vector<std::string> names;
   for (const std::string& name : options->inputs) {
-    for (std::string& file : ExpandFileName(name)) names.push_back(std::move(file));
+    for (std::string& file : files.ExpandFileName(name)) names.push_back(std::move(file));
   }
   options->inputs = std::move(names);
 }
@@ -288,9 +302,9 @@ bool ReadChunks(const std::string& name, OsFile file, const CommandStreams& stre
   std::vector<char> chunk(1 << 16);
   for (;;) {
     std::size_t got = 0;
-    std::string error;
-    if (!ReadSome(file, chunk.data(), chunk.size(), &got, &error)) {
-      Complain(streams, InputLabel(name), error);
+    FileError error;
+    if (!streams.files->ReadSome(file, chunk.data(), chunk.size(), &got, &error)) {
+      Complain(streams, InputLabel(name), error.reason);
       return false;
     }
     if (got == 0 || !take(std::string_view(chunk.data(), got))) return true;
@@ -379,7 +393,7 @@ bool ScrambleCsvFile(const std::string& name, OsFile file, const CliOptions& opt
 int ScrambleInputs(const CliOptions& options, const CommandStreams& streams, RunNotes* notes) {
   Destination destination;
   if (!destination.Begin(options, streams)) return kExitFailure;
-  Output out(destination.file());
+  Output out(destination.file(), *streams.files);
   std::string csv_result;
   if (!options.csv && options.bom) out.buffer()->append(kUtf8Mark);
 
@@ -388,15 +402,15 @@ int ScrambleInputs(const CliOptions& options, const CommandStreams& streams, Run
   for (const std::string& name : names) {
     const bool from_stdin = name == "-";
     OsFile file = streams.in;
-    std::string error;
-    if (!from_stdin && !OpenForReading(name, &file, &error)) {
-      Complain(streams, name, error);
+    FileError error;
+    if (!from_stdin && !streams.files->OpenForReading(name, &file, &error)) {
+      Complain(streams, name, error.reason);
       return kExitFailure;
     }
     const bool ok = destination.Accepts(name, file, streams) &&
                     (options.csv ? ScrambleCsvFile(name, file, options, streams, notes, &csv_result)
                                  : ScrambleInput(name, file, options, streams, notes, &out));
-    if (!from_stdin) CloseOsFile(file, &error);
+    if (!from_stdin) streams.files->CloseOsFile(file, &error);
     if (!ok) return kExitFailure;
     if (out.failed()) break;
   }
@@ -422,7 +436,7 @@ int Run(int argc, const char* const* argv, const CommandStreams& streams) {
 
   SeedFromOptions(options);
   AnsiCodePage();
-  ExpandInputNames(&options);
+  ExpandInputNames(*streams.files, &options);
   WordFiles word_files;
   if (!ReadWordFiles(options, streams, &word_files)) return kExitUsage;
   if (options.words) options.scramble.dictionary = &word_files.dictionary;
@@ -439,8 +453,8 @@ int Run(int argc, const char* const* argv, const CommandStreams& streams) {
 
 }  // namespace
 
-CommandStreams StandardStreams() {
-  return CommandStreams{StandardInputFile(), StandardOutputFile(), StandardErrorFile()};
+CommandStreams StandardStreams(FileSystem& system) {
+  return CommandStreams{StandardInputFile(), StandardOutputFile(), StandardErrorFile(), &system};
 }
 
 int RunCommand(int argc, const char* const* argv, const CommandStreams& streams) {
@@ -457,7 +471,8 @@ int RunProcess(int argc, char** argv) {
   std::vector<const char*> pointers;
   pointers.reserve(args.size());
   for (const std::string& arg : args) pointers.push_back(arg.c_str());
-  return RunCommand(static_cast<int>(pointers.size()), pointers.data(), StandardStreams());
+  SystemFiles system;
+  return RunCommand(static_cast<int>(pointers.size()), pointers.data(), StandardStreams(system));
 }
 
 }  // namespace ts

@@ -8,7 +8,7 @@
 //      dictionary (word mode) and the keyword file (--keep); a missing one
 //      ends the run with its message and kExitUsage, before any output;
 //   4. open the output: --output is written as a new file beside the
-//      target (FileSystem.h: BeginOutput), else the results stream;
+//      target (platform/FileSystem.h: BeginOutput), else the results stream;
 //   5. every input in turn, opened just before it is read and closed after:
 //      refused when it is the file the results replace (--output, or a
 //      results stream that is a regular file), then scrambled line by line
@@ -28,7 +28,7 @@
 #ifndef TS_CLI_COMMAND_H_
 #define TS_CLI_COMMAND_H_
 
-#include "cli/FileSystem.h"
+#include "platform/FileSystem.h"
 
 namespace ts {
 
@@ -38,23 +38,27 @@ inline constexpr int kExitUsage = 2;    // a bad command line, a missing diction
 inline constexpr int kExitTooLong = 3;  // all written, but a result is longer than --max-bytes
 
 // Where the command reads "-", writes its results (without --output) and
-// writes its messages. The streams stay open after the run.
+// writes its messages, and the file system that they and every file the
+// command names belong to: the system's (platform/SystemFiles.h) or, in a
+// test, files in memory. The streams stay open after the run.
 struct CommandStreams {
   OsFile in;
   OsFile out;
   OsFile err;
+  FileSystem* files = nullptr;
 };
 
-// The process's standard input, output and error.
-CommandStreams StandardStreams();
+// The process's standard input, output and error, files of `system`.
+CommandStreams StandardStreams(FileSystem& system);
 
-// Runs title-scramble with argv[1..argc-1]; returns its exit code. Input
-// names with wildcards are expanded where the system leaves that to the
-// program (ExpandFileName).
+// Runs title-scramble with argv[1..argc-1] over streams.files; returns its
+// exit code. Input names with wildcards are expanded where the system
+// leaves that to the program (ExpandFileName).
 int RunCommand(int argc, const char* const* argv, const CommandStreams& streams);
 
 // Runs title-scramble as the process: its arguments as the system gives them
-// (CommandLineArguments) over its standard streams. For main.
+// (CommandLineArguments, platform/Program.h) over its standard streams and
+// the system's files. For main.
 int RunProcess(int argc, char** argv);
 
 }  // namespace ts

@@ -1,6 +1,6 @@
 #include "cli/StreamScrambler.h"
 
-#include "cli/Processors.h"
+#include "platform/Processors.h"
 #include "cli/TitleResults.h"
 #include "core/CodePageFit.h"
 #include "core/ScrambleLine.h"

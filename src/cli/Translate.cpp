@@ -11,6 +11,8 @@
 #include <libintl.h>
 #endif
 
+#include "platform/Program.h"
+
 #ifndef TS_LOCALEDIR
 #define TS_LOCALEDIR "/usr/local/share/locale"
 #endif
@@ -25,10 +27,14 @@ namespace {
 std::string LocaleDirBesideProgram(const char* program_path) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec && program_path != nullptr) self = fs::absolute(program_path, ec);
-  if (ec || self.empty()) return {};
-  const fs::path dir = self.parent_path().parent_path() / "share" / "locale";
+  // The program's folder as "/usr/bin/": its parent_path() is the folder
+  // itself.
+  fs::path folder = fs::path(ProgramFolder()).parent_path();
+  if (folder.empty() && program_path != nullptr) {
+    folder = fs::absolute(program_path, ec).parent_path();
+  }
+  if (ec || folder.empty()) return {};
+  const fs::path dir = folder.parent_path() / "share" / "locale";
   for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
     if (fs::exists(entry.path() / "LC_MESSAGES" / (std::string(kTextDomain) + ".mo"), ec)) {
       return dir.string();

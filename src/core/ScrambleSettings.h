@@ -22,13 +22,6 @@ inline constexpr std::int32_t kMinStart = 0;
 inline constexpr std::int32_t kMaxStart = 999;
 inline constexpr std::int32_t kDefaultStart = 1;
 
-// Where word mode finds its dictionary unless told otherwise: the word list
-// of Debian's python3-jieba package (set at build time).
-#ifndef TS_DEFAULT_DICTIONARY
-#define TS_DEFAULT_DICTIONARY "/usr/lib/python3/dist-packages/jieba/dict.txt"
-#endif
-inline constexpr char kDefaultDictionaryPath[] = TS_DEFAULT_DICTIONARY;
-
 class WordDictionary;
 class LockedKeywords;
 

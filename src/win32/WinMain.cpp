@@ -10,13 +10,12 @@
 #include <exception>
 #include <memory>
 
-#include "cli/FileNames.h"
-#include "cli/FileSystem.h"
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
+#include "platform/SystemFiles.h"
 #include "win32/MainWindow.h"
 #include "win32/Win32Dialogs.h"
-#include "win32/Win32Files.h"
+#include "window/FileAccess.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_line*/,
                     int show_command) {
@@ -24,11 +23,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   ts::AnsiCodePage();
 
   ts::Win32Dialogs dialogs;
-  ts::Win32Files files;
+  ts::SystemFiles system;
+  ts::FileAccess files(system);
   try {
     ts::MainWindow window(instance, dialogs, files, /*quit_on_destroy=*/true);
     dialogs.SetOwner(window.controls().Form1);
-    window.logic().SetDictionaryPath(ts::NameToUtf16(ts::DefaultDictionaryPath()));
     window.Show(show_command);
     return window.RunMessageLoop();
   } catch (...) {

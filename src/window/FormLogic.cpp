@@ -12,6 +12,7 @@
 #include "core/ShopWords.h"
 #include "core/TitleFile.h"
 #include "core/Unicode.h"
+#include "platform/Program.h"
 #include "window/NumberValue.h"
 
 namespace ts {
@@ -157,7 +158,7 @@ FormLogic::FormLogic(FormWidgets widgets, FormDialogs& dialogs, FormFiles& files
     : widgets_(std::move(widgets)),
       dialogs_(dialogs),
       files_(files),
-      dictionary_path_(FromUtf8(kDefaultDictionaryPath)) {}
+      dictionary_path_(FromUtf8(DefaultDictionaryPath())) {}
 
 void FormLogic::ShowError(std::exception_ptr error) {
   try {

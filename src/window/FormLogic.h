@@ -172,7 +172,8 @@ class FormLogic {
   // True while a batch run is going on.
   bool Running() const { return running_; }
 
-  // The dictionary file of word mode; the installed one unless set. Read at
+  // The dictionary file of word mode; the platform's default
+  // (DefaultDictionaryPath, platform/Program.h) unless set. Read at
   // the first run in word mode after it is set.
   const std::u16string& DictionaryPath() const { return dictionary_path_; }
   void SetDictionaryPath(std::u16string path);

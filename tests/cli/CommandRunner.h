@@ -21,6 +21,7 @@
 
 #include "CliTestSupport.h"
 #include "cli/Command.h"
+#include "platform/SystemFiles.h"
 
 namespace ts::test {
 
@@ -44,17 +45,18 @@ class CommandRunner : public TempFolderTest {
     const std::string out_path = stdout_path.empty() ? PathOf("stdout.bin") : stdout_path;
     const std::string err_path = PathOf("stderr.bin");
     CommandStreams streams;
-    std::string error;
-    EXPECT_TRUE(OpenForReading(in_path, &streams.in, &error)) << error;
-    EXPECT_TRUE(OpenForWriting(out_path, &streams.out, &error)) << error;
-    EXPECT_TRUE(OpenForWriting(err_path, &streams.err, &error)) << error;
+    streams.files = &system_;
+    FileError error;
+    EXPECT_TRUE(system_.OpenForReading(in_path, &streams.in, &error)) << error.reason;
+    EXPECT_TRUE(system_.OpenForWriting(out_path, &streams.out, &error)) << error.reason;
+    EXPECT_TRUE(system_.OpenForWriting(err_path, &streams.err, &error)) << error.reason;
     args.insert(args.begin(), "title-scramble");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     CommandRun r;
     r.status = RunCommand(static_cast<int>(args.size()), argv.data(), streams);
-    for (OsFile f : {streams.in, streams.out, streams.err}) CloseOsFile(f, &error);
+    for (OsFile f : {streams.in, streams.out, streams.err}) system_.CloseOsFile(f, &error);
     if (stdout_path.empty()) r.out = ReadWhole(out_path);
     r.err = ReadWhole(err_path);
     return r;
@@ -94,6 +96,8 @@ class CommandRunner : public TempFolderTest {
     r.err = ReadWhole(err_path);
     return r;
   }
+
+  SystemFiles system_;
 };
 
 }  // namespace ts::test

@@ -25,6 +25,7 @@
 #include "CliTestSupport.h"
 #include "core/CodePage.h"
 #include "core/ScrambleSettings.h"
+#include "platform/Program.h"
 #include "support/EncodedText.h"
 
 namespace ts {
@@ -407,15 +408,15 @@ TEST_F(CliTest, WindowsWordModeWithoutDictTxtSaysWhereItLooked) {
 TEST_F(CliTest, LinuxWordModeReadsTheInstalledWordList) {
   if (TestingWindowsBuild()) GTEST_SKIP() << "for the Linux build";
   const RunResult help = Run({"--help"});
-  EXPECT_NE(help.out.find(std::string(kDefaultDictionaryPath) + ")\n"), std::string::npos)
+  EXPECT_NE(help.out.find(std::string(DefaultDictionaryPath()) + ")\n"), std::string::npos)
       << help.out;
   const RunResult r = Run({"--words", "--utf8", "--seed", "1"}, "男士透气休闲跑步鞋\n");
-  if (fs::exists(kDefaultDictionaryPath)) {
+  if (fs::exists(DefaultDictionaryPath())) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
   } else {
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "title-scramble: " + std::string(kDefaultDictionaryPath) +
+    EXPECT_EQ(r.err, "title-scramble: " + std::string(DefaultDictionaryPath()) +
                          ": No such file or directory (the dictionary of --words: install "
                          "python3-jieba, or name another with --dict FILE)\n");
   }

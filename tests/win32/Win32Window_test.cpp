@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/FileNames.h"
-#include "cli/FileSystem.h"
+#include "platform/FileNames.h"
+#include "platform/Program.h"
+#include "platform/SystemFiles.h"
 #include "core/RandomSource.h"
 #include "core/Unicode.h"
 #include "win32/MainWindow.h"
-#include "win32/Win32Files.h"
+#include "window/FileAccess.h"
 // After windows.h, which it needs.
 #include <commctrl.h>
 
@@ -159,7 +160,8 @@ class Win32WindowTest : public ::testing::Test {
   }
 
   ScriptedDialogs dialogs_;
-  Win32Files files_;
+  SystemFiles system_;
+  FileAccess files_{system_};
   std::unique_ptr<MainWindow> window_;
   FormControls c_;
   std::filesystem::path folder_;

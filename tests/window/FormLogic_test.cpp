@@ -14,6 +14,7 @@
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
 #include "core/ScrambleSettings.h"
+#include "platform/Program.h"
 #include "support/TitleSplit.h"
 #include "window/FormFakes.h"
 #include "window/NumberValue.h"
@@ -419,7 +420,7 @@ class WordModeTest : public FormLogicTest {
 
 TEST_F(WordModeTest, InstalledDictionaryUnlessSet) {
   FakeForm fresh;
-  EXPECT_EQ(Utf8(fresh.logic.DictionaryPath()), kDefaultDictionaryPath);
+  EXPECT_EQ(Utf8(fresh.logic.DictionaryPath()), DefaultDictionaryPath());
   EXPECT_EQ(form.logic.DictionaryPath(), kDictionary);
 }
 

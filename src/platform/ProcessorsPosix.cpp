@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "cli/Processors.h"
+#include "platform/Processors.h"
 
 namespace ts {
 

@@ -1,4 +1,4 @@
-// The POSIX side of FileSystem.h.
+// The POSIX side of SystemFiles.h and Program.h.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +12,14 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/FileMetadata.h"
-#include "cli/FileSystem.h"
-#include "core/ScrambleSettings.h"
+#include "platform/FileMetadata.h"
+#include "platform/Program.h"
+#include "platform/SyncPolicy.h"
+#include "platform/SystemFiles.h"
+
+#ifndef TS_DEFAULT_DICTIONARY
+#define TS_DEFAULT_DICTIONARY "/usr/lib/python3/dist-packages/jieba/dict.txt"
+#endif
 
 namespace ts {
 
@@ -22,8 +27,8 @@ namespace {
 
 int Fd(OsFile file) { return static_cast<int>(file.handle); }
 
-bool Fail(int err, std::string* error) {
-  *error = std::strerror(err);
+bool Fail(int err, FileError* error) {
+  *error = {err, std::strerror(err)};
   return false;
 }
 
@@ -96,7 +101,7 @@ std::string Folder(const std::string& path) {
 
 // The file `name` leads to through symbolic links, also when the last link
 // leads nowhere yet.
-bool FollowLinks(const std::string& name, std::string* path, std::string* error) {
+bool FollowLinks(const std::string& name, std::string* path, FileError* error) {
   *path = name;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
@@ -147,7 +152,7 @@ bool NamesAnOpenFile(const std::string& name, int* own_fd) {
 // this process's own descriptor `own_fd` again where it is one that writes,
 // so that the results go where writing to it puts them (after what was
 // written through it, appending where it appends); else at the file's end.
-bool OpenOpenFile(const std::string& name, int own_fd, OsFile* file, std::string* error) {
+bool OpenOpenFile(const std::string& name, int own_fd, OsFile* file, FileError* error) {
   const int flags = own_fd >= 0 ? ::fcntl(own_fd, F_GETFL) : -1;
   if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) {
     const int fd = ::fcntl(own_fd, F_DUPFD_CLOEXEC, 0);
@@ -175,15 +180,23 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }
 
-std::vector<std::string> ExpandFileName(const std::string& name) { return {name}; }
+std::vector<std::string> SystemFiles::ExpandFileName(const std::string& name) { return {name}; }
 
-std::string DefaultDictionaryPath() { return kDefaultDictionaryPath; }
+std::string ProgramFolder() {
+  std::string self(PATH_MAX, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
+  if (n <= 0) return {};
+  self.resize(static_cast<std::size_t>(n));
+  return self.substr(0, self.rfind('/') + 1);
+}
+
+std::string DefaultDictionaryPath() { return TS_DEFAULT_DICTIONARY; }
 
 OsFile StandardInputFile() { return OsFile{STDIN_FILENO}; }
 OsFile StandardOutputFile() { return OsFile{STDOUT_FILENO}; }
 OsFile StandardErrorFile() { return OsFile{STDERR_FILENO}; }
 
-bool OpenForReading(const std::string& name, OsFile* file, std::string* error) {
+bool SystemFiles::OpenForReading(const std::string& name, OsFile* file, FileError* error) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail(errno, error);
   struct stat st {};
@@ -195,14 +208,14 @@ bool OpenForReading(const std::string& name, OsFile* file, std::string* error) {
   return true;
 }
 
-bool OpenForWriting(const std::string& name, OsFile* file, std::string* error) {
+bool SystemFiles::OpenForWriting(const std::string& name, OsFile* file, FileError* error) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(errno, error);
   file->handle = fd;
   return true;
 }
 
-bool BeginOutput(const std::string& name, OutputFile* output, std::string* error) {
+bool SystemFiles::BeginOutput(const std::string& name, OutputFile* output, FileError* error) {
   *output = OutputFile();
   struct stat st {};
   const bool exists = ::stat(name.c_str(), &st) == 0;
@@ -220,6 +233,12 @@ bool BeginOutput(const std::string& name, OutputFile* output, std::string* error
     return OpenOpenFile(name, own_fd, &output->file, error);
   }
 
+  // A file the process may not write itself (read-only, or another's that
+  // only the folder's rights would let it replace) is refused, as a shell's
+  // redirection refuses it.
+  if (exists && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) {
+    return Fail(errno, error);
+  }
   std::string target;
   if (exists) {
     char resolved[PATH_MAX + 1];
@@ -247,20 +266,23 @@ bool BeginOutput(const std::string& name, OutputFile* output, std::string* error
   return true;
 }
 
-bool CommitOutput(OutputFile* output, std::string* error) {
+bool SystemFiles::CommitOutput(OutputFile* output, FileError* error) {
   if (output->temp.empty()) {
     const bool closed = CloseOsFile(output->file, error);
     *output = OutputFile();
     return closed;
   }
   const int fd = Fd(output->file);
-  if (::fsync(fd) != 0 && errno != EINVAL) {
+  SyncAnswer answer;
+  while ((answer = FileSyncAnswer(::fsync(fd) == 0 ? 0 : errno)) == SyncAnswer::kRetry) {
+  }
+  if (answer == SyncAnswer::kFailed) {
     Fail(errno, error);
     AbandonOutput(output);
     return false;
   }
   output->file = OsFile();
-  if (::close(fd) != 0 && errno != EINTR) {
+  if (CloseAnswer(::close(fd) == 0 ? 0 : errno) == SyncAnswer::kFailed) {
     Fail(errno, error);
     AbandonOutput(output);
     return false;
@@ -278,15 +300,20 @@ bool CommitOutput(OutputFile* output, std::string* error) {
   }
   const std::string folder = Folder(output->target);
   *output = OutputFile();
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return Fail(errno, error);
-  const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
+  int dir = -1;
+  while ((answer = FolderSyncAnswer(
+              (dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0 ? 0 : errno)) ==
+         SyncAnswer::kRetry) {
+  }
+  if (dir < 0) return answer == SyncAnswer::kDone || Fail(errno, error);
+  while ((answer = FolderSyncAnswer(::fsync(dir) == 0 ? 0 : errno)) == SyncAnswer::kRetry) {
+  }
   const int err = errno;
   ::close(dir);
-  return synced || Fail(err, error);
+  return answer == SyncAnswer::kDone || Fail(err, error);
 }
 
-void AbandonOutput(OutputFile* output) {
+void SystemFiles::AbandonOutput(OutputFile* output) {
   if (output->file.handle >= 0) ::close(Fd(output->file));
   if (!output->temp.empty()) {
     StopSignalsBlocked blocked;
@@ -296,7 +323,7 @@ void AbandonOutput(OutputFile* output) {
   *output = OutputFile();
 }
 
-bool ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got, std::string* error) {
+bool SystemFiles::ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got, FileError* error) {
   for (;;) {
     const ssize_t n = ::read(Fd(file), buffer, size);
     if (n >= 0) {
@@ -307,7 +334,7 @@ bool ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got, std
   }
 }
 
-bool WriteAll(OsFile file, std::string_view bytes, std::string* error) {
+bool SystemFiles::WriteAll(OsFile file, std::string_view bytes, FileError* error) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(Fd(file), bytes.data() + done, bytes.size() - done);
@@ -320,19 +347,29 @@ bool WriteAll(OsFile file, std::string_view bytes, std::string* error) {
   return true;
 }
 
-bool CloseOsFile(OsFile file, std::string* error) {
+bool SystemFiles::CloseOsFile(OsFile file, FileError* error) {
   if (::close(Fd(file)) != 0 && errno != EINTR) return Fail(errno, error);
   return true;
 }
 
-bool IdentifyFile(OsFile file, FileIdentity* identity) {
+bool SystemFiles::IdentifyFile(OsFile file, FileIdentity* identity) {
   struct stat st {};
   if (::fstat(Fd(file), &st) != 0) return false;
   *identity = FromStat(st);
   return true;
 }
 
-bool IdentifyPath(const std::string& name, FileIdentity* identity) {
+void SystemFiles::MakeFolders(const std::string& name) {
+  for (std::size_t slash = name.find('/', 1); slash != std::string::npos;
+       slash = name.find('/', slash + 1)) {
+    if (name[slash - 1] == '/') continue;
+    ::mkdir(name.substr(0, slash).c_str(), 0777);  // an existing one answers EEXIST
+  }
+}
+
+std::string SystemFiles::DisplayName(const std::string& name) { return name; }
+
+bool SystemFiles::IdentifyPath(const std::string& name, FileIdentity* identity) {
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) return false;
   *identity = FromStat(st);

@@ -10,7 +10,7 @@
 
 #include <thread>
 
-#include "cli/Processors.h"
+#include "platform/Processors.h"
 
 namespace ts {
 namespace {

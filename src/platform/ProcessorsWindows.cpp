@@ -3,7 +3,7 @@
 #include <bit>
 #include <thread>
 
-#include "cli/Processors.h"
+#include "platform/Processors.h"
 
 namespace ts {
 

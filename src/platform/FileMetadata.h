@@ -1,5 +1,5 @@
 // What a new file takes over from the file it replaces, on POSIX systems:
-// the step that both programs' safe replacement (write a new file beside
+// the step that the safe replacement (write a new file beside
 // the old one, rename it over the old one) takes before the rename, so
 // that the replaced file's owner, permissions and extended attributes stay
 // with the name. The Windows sides carry a file's attributes and security
@@ -9,8 +9,8 @@
 // may not: only what the file holds is the result the user asked for, and
 // an owner, a mode or an attribute that cannot be kept is no reason to keep
 // the old content instead.
-#ifndef TS_CLI_FILEMETADATA_H_
-#define TS_CLI_FILEMETADATA_H_
+#ifndef TS_PLATFORM_FILEMETADATA_H_
+#define TS_PLATFORM_FILEMETADATA_H_
 
 #include <string>
 
@@ -38,4 +38,4 @@ void CarryOverMetadata(const std::string& replaced, int fd);
 
 }  // namespace ts
 
-#endif  // TS_CLI_FILEMETADATA_H_
+#endif  // TS_PLATFORM_FILEMETADATA_H_

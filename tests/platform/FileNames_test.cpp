@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/FileNames.h"
+#include "platform/FileNames.h"
 
 namespace ts {
 namespace {

@@ -2,8 +2,8 @@
 // affinity mask (so that `taskset -c 0`, a container's CPU set or Windows'
 // "Set affinity" keep the programs to what they were given), or the
 // machine's count where the system cannot say. Always at least 1.
-#ifndef TS_CLI_PROCESSORS_H_
-#define TS_CLI_PROCESSORS_H_
+#ifndef TS_PLATFORM_PROCESSORS_H_
+#define TS_PLATFORM_PROCESSORS_H_
 
 namespace ts {
 
@@ -11,4 +11,4 @@ int UsableProcessors();
 
 }  // namespace ts
 
-#endif  // TS_CLI_PROCESSORS_H_
+#endif  // TS_PLATFORM_PROCESSORS_H_

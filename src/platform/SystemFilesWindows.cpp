@@ -1,4 +1,4 @@
-// The Windows side of FileSystem.h, over the Win32 API: handles instead of
+// The Windows side of SystemFiles.h and Program.h, over the Win32 API: handles instead of
 // the C run-time's descriptors, so no stream is in text mode; UTF-16 names.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -9,8 +9,9 @@
 
 #include <algorithm>
 
-#include "cli/FileNames.h"
-#include "cli/FileSystem.h"
+#include "platform/FileNames.h"
+#include "platform/Program.h"
+#include "platform/SystemFiles.h"
 
 namespace ts {
 
@@ -68,8 +69,8 @@ std::string Reason(DWORD code) {
   return reason.empty() ? "Windows error " + std::to_string(code) : reason;
 }
 
-bool Fail(DWORD code, std::string* error) {
-  *error = Reason(code);
+bool Fail(DWORD code, FileError* error) {
+  *error = {static_cast<int>(code), Reason(code)};
   return false;
 }
 
@@ -87,7 +88,7 @@ bool IsConsole(HANDLE file) {
   return GetFileType(file) == FILE_TYPE_CHAR && GetConsoleMode(file, &mode) != 0;
 }
 
-bool WriteConsoleText(HANDLE console, std::string_view utf8, std::string* error) {
+bool WriteConsoleText(HANDLE console, std::string_view utf8, FileError* error) {
   const std::wstring text = Wide(utf8);
   std::size_t done = 0;
   while (done < text.size()) {
@@ -178,6 +179,32 @@ HANDLE CreateTemp(const std::wstring& folder, std::wstring* name, DWORD* code) {
   return INVALID_HANDLE_VALUE;
 }
 
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// Where the part of a path that names folders begins: after "C:\", after
+// "\\server\share\", after "\\?\C:\".
+std::size_t RootLength(std::wstring_view path) {
+  std::size_t at = 0;
+  if (path.substr(0, 4) == L"\\\\?\\") at = 4;
+  if (path.size() >= at + 2 && path[at + 1] == L':') {
+    at += 2;
+    if (at < path.size() && IsSeparator(path[at])) ++at;
+    return at;
+  }
+  if (at == 0 && path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    // \\server\share\ .
+    int parts = 0;
+    at = 2;
+    while (at < path.size() && parts < 2) {
+      if (IsSeparator(path[at])) ++parts;
+      ++at;
+    }
+    return at;
+  }
+  if (at < path.size() && IsSeparator(path[at])) ++at;
+  return at;
+}
+
 }  // namespace
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
@@ -191,7 +218,7 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   return args;
 }
 
-std::vector<std::string> ExpandFileName(const std::string& name) {
+std::vector<std::string> SystemFiles::ExpandFileName(const std::string& name) {
   const std::wstring pattern = Wide(name);
   const std::size_t slash = pattern.find_last_of(L"\\/:");
   const std::size_t part = slash == std::wstring::npos ? 0 : slash + 1;
@@ -222,11 +249,11 @@ std::vector<std::string> ExpandFileName(const std::string& name) {
   return names;
 }
 
-std::string DefaultDictionaryPath() {
+std::string ProgramFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return "dict.txt";
+    if (n == 0) return {};
     if (n < path.size()) {
       path.resize(n);
       break;
@@ -235,14 +262,16 @@ std::string DefaultDictionaryPath() {
   }
   const std::size_t slash = path.find_last_of(L"\\/");
   path.resize(slash == std::wstring::npos ? 0 : slash + 1);
-  return Narrow(path + L"dict.txt");
+  return Narrow(path);
 }
+
+std::string DefaultDictionaryPath() { return ProgramFolder() + "dict.txt"; }
 
 OsFile StandardInputFile() { return FromHandle(GetStdHandle(STD_INPUT_HANDLE)); }
 OsFile StandardOutputFile() { return FromHandle(GetStdHandle(STD_OUTPUT_HANDLE)); }
 OsFile StandardErrorFile() { return FromHandle(GetStdHandle(STD_ERROR_HANDLE)); }
 
-bool OpenForReading(const std::string& name, OsFile* file, std::string* error) {
+bool SystemFiles::OpenForReading(const std::string& name, OsFile* file, FileError* error) {
   const std::wstring wide = Wide(name);
   HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -255,7 +284,7 @@ bool OpenForReading(const std::string& name, OsFile* file, std::string* error) {
   return true;
 }
 
-bool OpenForWriting(const std::string& name, OsFile* file, std::string* error) {
+bool SystemFiles::OpenForWriting(const std::string& name, OsFile* file, FileError* error) {
   const std::wstring wide = Wide(name);
   HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -273,7 +302,7 @@ bool OpenForWriting(const std::string& name, OsFile* file, std::string* error) {
   return true;
 }
 
-bool BeginOutput(const std::string& name, OutputFile* output, std::string* error) {
+bool SystemFiles::BeginOutput(const std::string& name, OutputFile* output, FileError* error) {
   *output = OutputFile();
   const std::wstring wide = Wide(name);
   std::wstring target = wide;
@@ -281,13 +310,18 @@ bool BeginOutput(const std::string& name, OutputFile* output, std::string* error
       CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (existing != INVALID_HANDLE_VALUE) {
-    BY_HANDLE_FILE_INFORMATION info;
+    BY_HANDLE_FILE_INFORMATION info{};
     const bool disk = GetFileType(existing) == FILE_TYPE_DISK;
     const bool folder = disk && GetFileInformationByHandle(existing, &info) &&
                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // A file marked read-only is not replaced, as Windows keeps it from
+    // being written or deleted (whatever a file system underneath would
+    // allow: under wine, Linux lets root rename over it).
+    const bool read_only = disk && !folder && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (disk && !folder) target = FinalPath(existing, wide);
     CloseHandle(existing);
     if (folder) return Fail(ERROR_DIRECTORY, error);
+    if (read_only) return Fail(ERROR_ACCESS_DENIED, error);
     if (!disk) {
       // A device such as NUL or CON, or a pipe: written as it is.
       output->target = name;
@@ -313,7 +347,7 @@ bool BeginOutput(const std::string& name, OutputFile* output, std::string* error
   return true;
 }
 
-bool CommitOutput(OutputFile* output, std::string* error) {
+bool SystemFiles::CommitOutput(OutputFile* output, FileError* error) {
   if (output->temp.empty()) {
     const bool closed = CloseOsFile(output->file, error);
     *output = OutputFile();
@@ -360,7 +394,7 @@ bool CommitOutput(OutputFile* output, std::string* error) {
   return moved || Fail(code, error);
 }
 
-void AbandonOutput(OutputFile* output) {
+void SystemFiles::AbandonOutput(OutputFile* output) {
   if (output->file.handle != -1) CloseHandle(Handle(output->file));
   if (!output->temp.empty()) {
     TempLocked locked;
@@ -371,7 +405,7 @@ void AbandonOutput(OutputFile* output) {
   *output = OutputFile();
 }
 
-bool ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got, std::string* error) {
+bool SystemFiles::ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got, FileError* error) {
   DWORD n = 0;
   const auto want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
   if (!ReadFile(Handle(file), buffer, want, &n, nullptr)) {
@@ -383,7 +417,7 @@ bool ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got, std
   return true;
 }
 
-bool WriteAll(OsFile file, std::string_view bytes, std::string* error) {
+bool SystemFiles::WriteAll(OsFile file, std::string_view bytes, FileError* error) {
   if (Handle(file) == GetStdHandle(STD_ERROR_HANDLE) && IsConsole(Handle(file))) {
     return WriteConsoleText(Handle(file), bytes, error);
   }
@@ -399,12 +433,12 @@ bool WriteAll(OsFile file, std::string_view bytes, std::string* error) {
   return true;
 }
 
-bool CloseOsFile(OsFile file, std::string* error) {
+bool SystemFiles::CloseOsFile(OsFile file, FileError* error) {
   if (!CloseHandle(Handle(file))) return Fail(GetLastError(), error);
   return true;
 }
 
-bool IdentifyFile(OsFile file, FileIdentity* identity) {
+bool SystemFiles::IdentifyFile(OsFile file, FileIdentity* identity) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(Handle(file), &info)) return false;
   identity->volume = info.dwVolumeSerialNumber;
@@ -414,7 +448,22 @@ bool IdentifyFile(OsFile file, FileIdentity* identity) {
   return true;
 }
 
-bool IdentifyPath(const std::string& name, FileIdentity* identity) {
+void SystemFiles::MakeFolders(const std::string& name) {
+  const std::wstring path = Wide(name);
+  for (std::size_t at = RootLength(path); at < path.size(); ++at) {
+    if (!IsSeparator(path[at])) continue;
+    const std::wstring folder = path.substr(0, at);
+    if (!folder.empty() && !IsSeparator(folder.back())) CreateDirectoryW(folder.c_str(), nullptr);
+  }
+}
+
+std::string SystemFiles::DisplayName(const std::string& name) {
+  std::string shown = name;
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  return shown;
+}
+
+bool SystemFiles::IdentifyPath(const std::string& name, FileIdentity* identity) {
   const std::wstring wide = Wide(name);
   // No access asked: this works on a file that others hold open.
   HANDLE h = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -1,4 +1,4 @@
-#include "cli/FileNames.h"
+#include "platform/FileNames.h"
 
 #include <cstddef>
 #include <cstdint>

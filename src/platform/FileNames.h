@@ -3,8 +3,8 @@
 // conversion is code point by code point, a lone surrogate taking the three
 // bytes UTF-8 would give it: every UTF-16 name converts to UTF-8 and back
 // unchanged. Plain functions over strings; no system call.
-#ifndef TS_CLI_FILENAMES_H_
-#define TS_CLI_FILENAMES_H_
+#ifndef TS_PLATFORM_FILENAMES_H_
+#define TS_PLATFORM_FILENAMES_H_
 
 #include <string>
 #include <string_view>
@@ -23,4 +23,4 @@ std::u16string NameToUtf16(std::string_view name);
 
 }  // namespace ts
 
-#endif  // TS_CLI_FILENAMES_H_
+#endif  // TS_PLATFORM_FILENAMES_H_

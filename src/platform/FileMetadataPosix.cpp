@@ -1,5 +1,5 @@
 // The POSIX side of FileMetadata.h.
-#include "cli/FileMetadata.h"
+#include "platform/FileMetadata.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

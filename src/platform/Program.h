@@ -1,0 +1,37 @@
+// The running program as the system gives it: its arguments, its standard
+// streams, its own folder and the dictionary word mode reads unless told
+// another. The sides are SystemFilesPosix.cpp and SystemFilesWindows.cpp.
+#ifndef TS_PLATFORM_PROGRAM_H_
+#define TS_PLATFORM_PROGRAM_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace ts {
+
+// The process's arguments, argv[0] included, as UTF-8: `argv` itself on
+// POSIX; on Windows the UTF-16 command line, so that any name gets through.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// The process's standard streams, files of SystemFiles.
+OsFile StandardInputFile();
+OsFile StandardOutputFile();
+OsFile StandardErrorFile();
+
+// The folder of the running program's file, ending with a separator;
+// empty when the system cannot tell.
+std::string ProgramFolder();
+
+// The dictionary word mode reads when none is named, for the command and
+// both windows. On POSIX the word list fixed at build time
+// (TS_DEFAULT_DICTIONARY, src/platform/CMakeLists.txt). On Windows dict.txt
+// in the folder of the running program, where the Windows package puts it
+// beside both programs ("dict.txt" in the current folder when the system
+// cannot tell the program's file).
+std::string DefaultDictionaryPath();
+
+}  // namespace ts
+
+#endif  // TS_PLATFORM_PROGRAM_H_
