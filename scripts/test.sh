@@ -85,8 +85,9 @@ figures=(fuzz large-inputs cli-vs-iconv)
 clock() { local s=$(($(date +%s) - t0)); printf '%d:%02d' $((s / 60)) $((s % 60)); }
 say() { echo "[$(clock)] $*"; }
 
-# run_step NAME: runs the step, its output into its log; writes its status
-# file (STATE START END, seconds since the run began) when it ends.
+# run_step NAME: runs the step, its output into its log, its processor time
+# into NAME.time; writes its status file (STATE START END, seconds since the
+# run began) when it ends.
 run_step() {
   local name=$1 start need state=ok
   start=$(($(date +%s) - t0))
@@ -99,7 +100,8 @@ run_step() {
     fi
   done
   say "$name: started"
-  (eval "${commands[$name]}") >"$ci/$name.log" 2>&1 </dev/null || state=FAILED
+  /usr/bin/time -f '%U %S' -o "$ci/$name.time" bash -c "${commands[$name]}" \
+    >"$ci/$name.log" 2>&1 </dev/null || state=FAILED
   local end=$(($(date +%s) - t0))
   say "$name: $state after $(((end - start) / 60))m$(((end - start) % 60))s"
   echo "$state $start $end" >"$ci/$name.status.new"
@@ -163,12 +165,15 @@ for name in "${failed[@]}"; do
 done
 
 echo
-printf '%-14s %-8s %8s %8s\n' step state start took
+# The table: when each step started and how long it took, and its processor
+# time (user and system, of all its processes).
+printf '%-14s %-8s %8s %8s %10s\n' step state start took processor
 for name in "${names[@]}"; do
-  state=missing start=0 end=0
+  state=missing start=0 end=0 cpu=0
   [[ -e $ci/$name.status ]] && read -r state start end <"$ci/$name.status"
-  printf '%-14s %-8s %5d:%02d %5d:%02d\n' "$name" "$state" $((start / 60)) $((start % 60)) \
-    $(((end - start) / 60)) $(((end - start) % 60))
+  [[ -e $ci/$name.time ]] && cpu=$(tail -n 1 "$ci/$name.time" | awk '{printf "%d", $1 + $2}')
+  printf '%-14s %-8s %5d:%02d %5d:%02d %7d:%02d\n' "$name" "$state" $((start / 60)) $((start % 60)) \
+    $(((end - start) / 60)) $(((end - start) % 60)) $((cpu / 60)) $((cpu % 60))
 done
 echo "all steps: $(clock) on $processors processors"
 if ((${#failed[@]})); then
