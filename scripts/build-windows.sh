@@ -12,14 +12,17 @@
 #
 #   scripts/build-windows.sh
 # Environment: BUILD_DIR (default build), the Linux build whose command and
-# end-to-end tests are used (built here when missing).
+# end-to-end tests are used (built here when missing); JOBS (default 2), the
+# build's and the tests' jobs; TS_DEPS_CHECKED=1 when scripts/deps.sh has
+# run; TS_LINUX_BUILT, a file that appears once another process has built
+# BUILD_DIR, which the end-to-end tests wait for (scripts/test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(pwd)/build-windows  # the binary folder of the "windows" preset
 linux_build=${BUILD_DIR:-build}
-jobs=2
+jobs=${JOBS:-2}
 
-scripts/deps.sh --windows
+[[ -n ${TS_DEPS_CHECKED:-} ]] || scripts/deps.sh --windows
 
 # Windows made under wine need a display: everything below runs on a
 # virtual one of its own (96 dpi, room for the window at 150 %), never on
@@ -96,6 +99,7 @@ if ((status != 0)); then
 fi
 
 echo "== end-to-end tests of the Windows command under wine"
+while [[ -n ${TS_LINUX_BUILT:-} && ! -e $TS_LINUX_BUILT ]]; do sleep 2; done
 if [[ ! -x $linux_build/bin/cli_tests || ! -x $linux_build/bin/title-scramble ]]; then
   cmake -S . -B "$linux_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$linux_build" -j"$jobs" --target title-scramble cli_tests

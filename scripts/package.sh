@@ -5,9 +5,19 @@
 # appstreamcli on its AppStream metainfo (no finding may remain).
 # Installing the package is a step of its own:
 #   apt install ./build-pkg/title-scrambler_*.deb
+#
+#   scripts/package.sh [--build-only] [CMAKE_ARGUMENT...]
+#
+# --build-only stops after the build. Further arguments go to the configure
+# step: scripts/test.sh adds -DTS_BUILD_TESTS=ON -DTS_BUILD_BENCH=ON, so that
+# its tests and benchmarks run the very programs that are packaged, built
+# once with the package's flags.
+# Environment: BUILD_DIR (default build-pkg).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-pkg}
+build_only=0
+if [[ ${1:-} == --build-only ]]; then build_only=1; shift; fi
 
 fail() { echo "package check failed: $*" >&2; exit 1; }
 for tool in dpkg-buildflags dpkg-deb lintian desktop-file-validate appstreamcli; do
@@ -20,8 +30,9 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake --preset package -B "$build_dir" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build_dir" -j"$(nproc)" >/dev/null
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
+cmake --build "$build_dir" -j"${JOBS:-$(nproc)}" >/dev/null
+((build_only)) && exit 0
 rm -f "$build_dir"/title-scrambler_*.deb
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 deb=$(ls "$build_dir"/title-scrambler_*.deb | head -n 1)

@@ -2,9 +2,12 @@
 # Builds every unit, command and window test with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs them.
 #
-#   scripts/sanitize.sh [BUILD_DIR]        (default: build-asan)
+#   scripts/sanitize.sh [BUILD_DIR [CTEST_ARGUMENT...]]   (default: build-asan)
 #
-# Environment: CXX, the compiler (default clang++, else g++).
+# CTEST_ARGUMENTs choose the tests, e.g. -L cli; scripts/test.sh leaves out
+# the fuzz replays (-LE fuzz), which its libFuzzer step runs under the same
+# sanitizers. Environment: CXX, the compiler (default clang++, else g++);
+# JOBS, the build's and the tests' jobs (default: the processors).
 #
 # Fails when a test fails or when any sanitizer report is written, also one
 # from a program that a test starts (the title-scramble command): every
@@ -15,13 +18,15 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-asan}
+shift || true
+jobs=${JOBS:-$(nproc)}
 if [[ -z ${CXX:-} ]]; then
   if command -v clang++ >/dev/null; then CXX=clang++; else CXX=g++; fi
 fi
 export CXX
 
 cmake -S "$root" --preset sanitize -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs"
 
 logs=$build/sanitizer-logs
 rm -rf "$logs"
@@ -31,7 +36,7 @@ export UBSAN_OPTIONS="log_path=$logs/ubsan:print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=1
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@" || status=1
 
 reports=("$logs"/*)
 if [[ -e ${reports[0]} ]]; then

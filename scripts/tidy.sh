@@ -8,16 +8,20 @@
 #   scripts/tidy.sh [BUILD_DIR [FOLDER...]]
 #
 # BUILD_DIR (default: build-tidy) is configured with clang and
-# CMAKE_EXPORT_COMPILE_COMMANDS=ON and built, so that the window's generated
-# moc files exist; FOLDERs (default: src) limit the run, e.g. src/core.
+# CMAKE_EXPORT_COMPILE_COMMANDS=ON, which writes the compile commands that
+# clang-tidy reads; nothing is built, since no source of src includes a
+# generated file (a missing include would fail the run). FOLDERs (default:
+# src) limit the run, e.g. src/core.
 # Environment: CLANG_TIDY (default clang-tidy-14, else clang-tidy),
-# CLANG_FORMAT (default clang-format-14, else clang-format).
+# CLANG_FORMAT (default clang-format-14, else clang-format), JOBS, the
+# clang-tidy runs at once (default: the processors).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-tidy}
 shift || true
 folders=("$@")
+jobs=${JOBS:-$(nproc)}
 ((${#folders[@]})) || folders=(src)
 
 tidy=${CLANG_TIDY:-}
@@ -44,7 +48,6 @@ else
 fi
 
 CXX=${CXX:-clang++} cmake -S "$root" --preset tidy -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)"
 
 # The sources of the chosen folders that the build compiles.
 mapfile -t files < <(python3 - "$build/compile_commands.json" "$root" "${folders[@]}" <<'PY'
@@ -68,7 +71,7 @@ echo "tidy: $tidy over ${#files[@]} files under ${folders[*]}"
 log=$build/tidy.log
 status=0
 if [[ -n $runner ]]; then
-  "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -quiet -j "$(nproc)" \
+  "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -quiet -j "$jobs" \
     "${files[@]}" >"$log" 2>&1 || status=1
 else
   for f in "${files[@]}"; do "$tidy" -p "$build" --quiet "$f" >>"$log" 2>&1 || status=1; done

@@ -7,8 +7,9 @@
 #
 #   scripts/tsan.sh [BUILD_DIR]        (default: build-tsan)
 #
-# Environment: CXX, the compiler (default clang++, else g++). Fails on a
-# failed test or any report (halt_on_error).
+# Environment: CXX, the compiler (default clang++, else g++); JOBS, the
+# build's jobs (default: the processors). Fails on a failed test or any
+# report (halt_on_error).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +20,7 @@ fi
 export CXX
 
 cmake -S "$root" --preset sanitize -B "$build" -DTS_SANITIZE=thread -DTS_BUILD_APP=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target title-scramble cli_tests
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target title-scramble cli_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 "$build/bin/cli_tests" --gtest_filter='StreamScramblerTest.*:ProcessorsTest.*' --gtest_brief=1

@@ -3,7 +3,7 @@
 // scramble settings (level and start) and five buttons: import and clear
 // for the left pane, scramble, export and clear for the right pane.
 //
-// Right of the specified controls, the strip holds two additions, off at
+// Right of these controls, the strip holds two additions, off at
 // start: the check box chkKeepWords ("保持词语完整", word mode) and the edit
 // edtLockedWords (locked keywords separated by "，" or ","). Like the two
 // settings they are read for every line of a run. With the box off and the
@@ -17,7 +17,9 @@
 // strip keep their places from the strip's top-left corner.
 //
 // Button1Click is the batch run: every line of mmo1, read when its turn
-// comes, is scrambled with TitleOutOrder into a new last line of mmo2, and
+// comes, is scrambled with ScrambleTextLine (core/ScrambleLine.h: the line's
+// ANSI form through the ten steps of core/TitleScrambler.h, and back to
+// text) into a new last line of mmo2, and
 // after each line every waiting event is processed, so the window stays
 // responsive. The scramble button is disabled for the length of a run and
 // enabled again on every way out. A close request during a run is held

@@ -23,8 +23,9 @@
 //      (GetNoCutPositions).
 //   5. k0 = min(level, L - 1). For k0 <= 0 the tail stays as it is (step 10).
 //   6. Draw the cuts: k0 distinct gaps of 1..L-1 outside the no-cut gaps, as
-//      many as there are (RandomNoRepeatOutside, the draw RandomNoRepeat
-//      makes with the no-cut list as exclusions).
+//      many as there are (RandomNoRepeatOutside over the no-cut gaps as
+//      bits; its draws are RandomNoRepeat's with the no-cut list as
+//      exclusions, except where RandomPicks.h has it pick by rank).
 //   7. Sort the cuts ascending when k0 > 1 (SortIntArray).
 //   8. Split T at the cuts into pieces (SplitByPositions).
 //   9. With two or more pieces, draw their new order (OutOrderParts: a
@@ -56,8 +57,8 @@ namespace ts {
 // ---------------------------------------------------------------------------
 // Entry points
 
-// The scrambled title. ScrambleTextLine (ScrambleLine.h, the window's batch
-// run) calls this with each line's ANSI form; tests use it as the plain form.
+// The scrambled title: the plain form, which the tests use. The front ends
+// go through AppendTitleOutOrder (ScrambleLine.h), which gives the same bytes.
 AnsiString TitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
                          const CodePage& cp = AnsiCodePage(), const CutRules* rules = nullptr);
 
