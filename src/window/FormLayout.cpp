@@ -96,8 +96,8 @@ FormRect FormPlaces::InClient(FormPart part) const {
 
 FormSize FormClientSize(LayoutScale scale, const FormNeeds& needs) {
   const Additions additions = PlaceAdditions(scale, needs);
-  const int strip_width =
-      additions.edit_left + needs[P::kEdtLockedWords] + scale.Of(kStripRightMargin96);
+  // The margin right of the edit only where there is room for it.
+  const int strip_width = additions.edit_left + needs[P::kEdtLockedWords];
   return {std::max(scale.Of(kFormClient96.width), strip_width), scale.Of(kFormClient96.height)};
 }
 

@@ -60,6 +60,7 @@ enum class Anchor {
   kFillBelow,    // mmo1, mmo2: from its top to the container's bottom, its width
   kMeasured,     // chkKeepWords: its place; as wide as its text needs, not narrower than its width
   kRestOfStrip,  // edtLockedWords: right of the box to the strip's right margin, at least its text
+                 // (the margin then taken as far as needed)
 };
 
 struct FormRect {
@@ -100,7 +101,8 @@ struct FormControlRow {
 const std::array<FormControlRow, kFormPartCount>& FormControlTable();
 const FormControlRow& FormRow(FormPart part);
 
-// The client area at 96 dpi and the margin kept right of edtLockedWords.
+// The client area at 96 dpi and the margin right of edtLockedWords (where
+// the edit's text leaves room for it).
 inline constexpr FormSize kFormClient96 = {1184, 550};
 inline constexpr int kStripRightMargin96 = 4;
 // The smallest layout scale, in percent of the 96-dpi layout.

@@ -74,7 +74,7 @@ TEST(FormLayoutTest, TextsThatNeedMoreWidthGetIt) {
   needs[P::kLblTitleOutOrder1] = 62;
   needs[P::kButton1] = 60;  // fits: stays 147
   const FormSize client = FormClientSize(k96, needs);
-  EXPECT_EQ(client, (FormSize{930 + 120 + 2 + 150 + 4, 550}));
+  EXPECT_EQ(client, (FormSize{930 + 120 + 2 + 150, 550}));  // no room left for the margin
   const FormPlaces places = LayOutForm(client, k96, needs);
   EXPECT_EQ(places[P::kChkKeepWords], (FormRect{930, 10, 120, 21}));
   EXPECT_EQ(places[P::kEdtLockedWords], (FormRect{1052, 8, 150, 23}));
