@@ -98,6 +98,36 @@ if ((status != 0)); then
   exit 1
 fi
 
+echo "== the window on screens of 1280 x 720, 1366 x 768 and 1920 x 1080 at 100 to 200 %"
+# Each size on a virtual display of its own, each scale by the prefix's
+# LogPixels: the window laid out at the scale that fits, every control
+# inside, none overlapping, every text whole (tests/win32/Win32Screens_test.cpp).
+source scripts/lib/xvfb.sh
+xvfb_name=build-windows
+screens_work=$(mktemp -d)
+outer_display=$DISPLAY
+status=0
+for size in 1280x720 1366x768 1920x1080; do
+  wineserver -k 2>/dev/null || true
+  xvfb_start "$size" "$screens_work"
+  for dpi in 96 120 144 192; do
+    set_dpi "$dpi"
+    echo "  $size at $dpi dpi"
+    "$wine" "$out/bin/win32_tests.exe" --gtest_filter='Win32ScreenTest.*' --gtest_brief=1 ||
+      status=$?
+  done
+  set_dpi 96
+  wineserver -k 2>/dev/null || true
+  xvfb_stop
+  rm -f "$screens_work/display"
+done
+rm -rf "$screens_work"
+export DISPLAY=$outer_display
+if ((status != 0)); then
+  echo "build-windows: the window does not fit a screen" >&2
+  exit 1
+fi
+
 echo "== end-to-end tests of the Windows command under wine"
 while [[ -n ${TS_LINUX_BUILT:-} && ! -e $TS_LINUX_BUILT ]]; do sleep 2; done
 if [[ ! -x $linux_build/bin/cli_tests || ! -x $linux_build/bin/title-scramble ]]; then

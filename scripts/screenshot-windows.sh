@@ -9,7 +9,9 @@
 # Defaults: build-windows/bin/title-scrambler.exe and docs/window-windows.png.
 # Uses the wine prefix scripts/build-windows.sh sets up (build-windows/wine,
 # with a Chinese face standing in for "宋体"); run that first. EMPTY=1
-# leaves the panes empty.
+# leaves the panes empty. SCREEN=WxH sets the virtual screen (default
+# 1600x900), DPI the system's DPI (the prefix's LogPixels, default 96; put
+# back to 96 afterwards): SCREEN=1366x768 DPI=144 is a laptop at 150 %.
 # Needs: wine, xvfb, x11-utils (xwininfo), imagemagick (import), xdotool,
 # xclip.
 set -euo pipefail
@@ -43,7 +45,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-xvfb_start 1600x900 "$work"
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+}
+xvfb_start "${SCREEN:-1600x900}" "$work"
+# On the display: wine's desktop takes the screen's size when it starts.
+dpi=${DPI:-96}
+if ((dpi != 96)); then
+  set_dpi "$dpi"
+  trap 'set_dpi 96; cleanup' EXIT
+fi
 
 wine "$program" >"$work/app.log" 2>&1 &
 app_pid=$!

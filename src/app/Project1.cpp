@@ -1,8 +1,9 @@
 // title-scrambler: the window program. Start-up in this order: the random
 // source is seeded from the clock and the code-page tables are built, the
 // application object is set up with its icon, the main window Form1 is
-// made and shown centred on the screen (WindowPlacement.h: within the
-// screen's available area), and the message loop runs until the window is
+// made, laid out at the scale at which it fits the screen (Unit1.h:
+// FitToScreen) and shown centred on the screen (WindowPlacement.h: within
+// the screen's available area), and the message loop runs until the window is
 // closed. The program reads no settings at start and writes nothing at
 // exit.
 #include <QApplication>
@@ -29,7 +30,10 @@ int main(int argc, char** argv) {
   auto form = std::make_unique<ts::TForm1>(ts::PlatformDialogs());
   ts::Form1 = form.get();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    ts::PlaceMainWindow(form.get(), screen->availableGeometry());
+    // Laid out at the scale at which it fits the screen, then placed.
+    ts::TForm1* window = form.get();
+    ts::PlaceMainWindow(window, screen->availableGeometry(),
+                        [window, screen](QMargins frame) { window->FitToScreen(screen, frame); });
   }
   form->show();
   const int status = QApplication::exec();

@@ -1,18 +1,28 @@
 #include "app/Unit1.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStringList>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/Dialogs.h"
 #include "app/FormAdapters.h"
@@ -52,42 +62,50 @@ QFrame* MakePanel(const char* name, QWidget* parent) {
   return panel;
 }
 
-QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent, QRect geometry) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QLatin1String(name));
+QString PartText(FormPart part) { return QString::fromUtf16(FormRow(part).text); }
+
+QLabel* MakeLabel(FormPart part, QWidget* parent) {
+  auto* label = new QLabel(PartText(part), parent);
+  label->setObjectName(QLatin1String(FormRow(part).name));
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setGeometry(geometry);
   return label;
 }
 
-QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent, QRect geometry) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QLatin1String(name));
+QPushButton* MakeButton(FormPart part, QWidget* parent) {
+  auto* button = new QPushButton(PartText(part), parent);
+  button->setObjectName(QLatin1String(FormRow(part).name));
   button->setAutoDefault(false);
   button->setDefault(false);
-  button->setGeometry(geometry);
   return button;
 }
 
 TMemo* MakePane(const char* name, QWidget* parent) {
   auto* pane = new TMemo(parent);
   pane->setObjectName(QLatin1String(name));
-  pane->setFont(SongtiFont(16));
   pane->setLineWrapMode(QPlainTextEdit::NoWrap);
   pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   return pane;
 }
 
-TNumberEdit* MakeNumberEdit(const char* name, QWidget* parent, QRect geometry, int minimum,
-                            int maximum, int value) {
+TNumberEdit* MakeNumberEdit(const char* name, QWidget* parent, int minimum, int maximum,
+                            int value) {
   auto* edit = new TNumberEdit(parent);
   edit->setObjectName(QLatin1String(name));
-  edit->setFont(SongtiFont(15));
-  edit->setGeometry(geometry);
   edit->SetRange(minimum, maximum);
   edit->SetValue(value);
   return edit;
+}
+
+// The wait cursor of an import or an export, shown at once: the handler
+// processes no events until it is over.
+void ShowBusy(bool busy) {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::sync();
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
 }
 
 }  // namespace
@@ -114,6 +132,7 @@ struct TForm1::Logic {
     };
     widgets.process_events = [] { QCoreApplication::processEvents(); };
     widgets.close_window = [form] { form->close(); };
+    widgets.busy = ShowBusy;
     return widgets;
   }
 
@@ -146,6 +165,20 @@ class TForm1::CloseDuringRun : public QObject {
   TForm1* form_;
 };
 
+// Places the strip's controls anew when the strip's size changes.
+class TForm1::StripResized : public QObject {
+ public:
+  explicit StripResized(TForm1* form) : QObject(form), form_(form) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == form_->Panel3 && event->type() == QEvent::Resize) form_->PlaceControls();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  TForm1* form_;
+};
+
 TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent) {
   BuildLayout();
   logic_ = std::make_unique<Logic>(this, dialogs);
@@ -162,10 +195,11 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent) {
 
 TForm1::~TForm1() = default;
 
+QWidget* TForm1::Part(FormPart part) const { return parts_[static_cast<int>(part)]; }
+
 void TForm1::BuildLayout() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("打乱宝贝标题"));
-  setFont(SongtiFont(16));
   QPalette colours = palette();
   colours.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));  // button face
   colours.setColor(QPalette::WindowText, Qt::black);
@@ -174,10 +208,8 @@ void TForm1::BuildLayout() {
 
   // Left container: header strip with its label, then the source pane.
   Panel1 = MakePanel("Panel1", this);
-  Panel1->setFixedWidth(587);
   Panel5 = MakePanel("Panel5", Panel1);
-  Panel5->setFixedHeight(32);
-  lbl1 = MakeLabel("lbl1", QStringLiteral("原始宝贝标题"), Panel5, QRect(8, 8, 96, 16));
+  lbl1 = MakeLabel(FormPart::kLbl1, Panel5);
   mmo1 = MakePane("mmo1", Panel1);
   auto* left = new QVBoxLayout(Panel1);
   left->setContentsMargins(0, 0, 0, 0);
@@ -188,8 +220,7 @@ void TForm1::BuildLayout() {
   // Right container: the same for the scrambled titles.
   Panel2 = MakePanel("Panel2", this);
   Panel4 = MakePanel("Panel4", Panel2);
-  Panel4->setFixedHeight(33);
-  Label2 = MakeLabel("Label2", QStringLiteral("新宝贝标题"), Panel4, QRect(6, 8, 80, 16));
+  Label2 = MakeLabel(FormPart::kLabel2, Panel4);
   mmo2 = MakePane("mmo2", Panel2);
   auto* right = new QVBoxLayout(Panel2);
   right->setContentsMargins(0, 0, 0, 0);
@@ -197,39 +228,28 @@ void TForm1::BuildLayout() {
   right->addWidget(Panel4);
   right->addWidget(mmo2, 1);
 
-  // Bottom strip: settings and buttons at fixed places.
+  // Bottom strip: settings and buttons at their places (PlaceControls).
   Panel3 = MakePanel("Panel3", this);
-  Panel3->setFixedHeight(41);
-  const QFont small = SongtiFont(15);
-  Button2 = MakeButton("Button2", QStringLiteral("导入"), Panel3, QRect(19, 7, 75, 25));
-  Button4 = MakeButton("Button4", QStringLiteral("清空"), Panel3, QRect(114, 7, 75, 25));
-  lblTitleOutOrder1 =
-      MakeLabel("lblTitleOutOrder1", QStringLiteral("乱序级别"), Panel3, QRect(211, 12, 60, 15));
-  lblTitleOutOrder1->setFont(small);
-  edtTitleOutOrderLevel = MakeNumberEdit("edtTitleOutOrderLevel", Panel3, QRect(278, 8, 49, 23),
-                                         kMinLevel, kMaxLevel, kDefaultLevel);
-  Label1 = MakeLabel("Label1", QStringLiteral("从"), Panel3, QRect(351, 12, 15, 15));
-  Label1->setFont(small);
-  edtTitleOutOrderStart = MakeNumberEdit("edtTitleOutOrderStart", Panel3, QRect(371, 8, 49, 23),
-                                         kMinStart, kMaxStart, kDefaultStart);
-  lblTitleOutOrder2 = MakeLabel("lblTitleOutOrder2", QStringLiteral("个字符开始乱序"), Panel3,
-                                QRect(425, 12, 105, 15));
-  lblTitleOutOrder2->setFont(small);
-  Button1 = MakeButton("Button1", QStringLiteral("打乱标题"), Panel3, QRect(584, 7, 147, 25));
-  Button3 = MakeButton("Button3", QStringLiteral("导出"), Panel3, QRect(750, 7, 75, 25));
-  Button5 = MakeButton("Button5", QStringLiteral("清空"), Panel3, QRect(845, 7, 75, 25));
+  Button2 = MakeButton(FormPart::kButton2, Panel3);
+  Button4 = MakeButton(FormPart::kButton4, Panel3);
+  lblTitleOutOrder1 = MakeLabel(FormPart::kLblTitleOutOrder1, Panel3);
+  edtTitleOutOrderLevel =
+      MakeNumberEdit("edtTitleOutOrderLevel", Panel3, kMinLevel, kMaxLevel, kDefaultLevel);
+  Label1 = MakeLabel(FormPart::kLabel1, Panel3);
+  edtTitleOutOrderStart =
+      MakeNumberEdit("edtTitleOutOrderStart", Panel3, kMinStart, kMaxStart, kDefaultStart);
+  lblTitleOutOrder2 = MakeLabel(FormPart::kLblTitleOutOrder2, Panel3);
+  Button1 = MakeButton(FormPart::kButton1, Panel3);
+  Button3 = MakeButton(FormPart::kButton3, Panel3);
+  Button5 = MakeButton(FormPart::kButton5, Panel3);
 
   // Additions in the free part of the strip, right of the last button.
-  chkKeepWords = new QCheckBox(QStringLiteral("保持词语完整"), Panel3);
+  chkKeepWords = new QCheckBox(PartText(FormPart::kChkKeepWords), Panel3);
   chkKeepWords->setObjectName(QStringLiteral("chkKeepWords"));
-  chkKeepWords->setFont(small);
-  chkKeepWords->setGeometry(QRect(930, 10, 108, 21));
   chkKeepWords->setChecked(false);
   edtLockedWords = new QLineEdit(Panel3);
   edtLockedWords->setObjectName(QStringLiteral("edtLockedWords"));
-  edtLockedWords->setFont(SongtiFont(12));
-  edtLockedWords->setGeometry(QRect(1040, 8, 140, 23));
-  edtLockedWords->setPlaceholderText(QStringLiteral("锁定关键词，用逗号分隔"));
+  edtLockedWords->setPlaceholderText(PartText(FormPart::kEdtLockedWords));
 
   auto* panes = new QHBoxLayout;
   panes->setContentsMargins(0, 0, 0, 0);
@@ -242,18 +262,101 @@ void TForm1::BuildLayout() {
   form->addLayout(panes, 1);
   form->addWidget(Panel3);
 
-  setTabOrder(mmo1, mmo2);
-  setTabOrder(mmo2, Button1);
-  setTabOrder(Button1, Button2);
-  setTabOrder(Button2, Button3);
-  setTabOrder(Button3, Button4);
-  setTabOrder(Button4, Button5);
-  setTabOrder(Button5, edtTitleOutOrderStart);
-  setTabOrder(edtTitleOutOrderStart, edtTitleOutOrderLevel);
-  setTabOrder(edtTitleOutOrderLevel, chkKeepWords);
-  setTabOrder(chkKeepWords, edtLockedWords);
+  for (const FormControlRow& row : FormControlTable()) {
+    parts_[static_cast<int>(row.part)] = findChild<QWidget*>(QLatin1String(row.name));
+  }
+  // The strip's controls follow the strip's width.
+  Panel3->installEventFilter(new StripResized(this));
 
-  resize(1184, 550);
+  // The Tab order of the table.
+  std::vector<const FormControlRow*> tab_order;
+  for (const FormControlRow& row : FormControlTable()) {
+    if (row.tab != 0) tab_order.push_back(&row);
+  }
+  std::sort(tab_order.begin(), tab_order.end(),
+            [](const FormControlRow* a, const FormControlRow* b) { return a->tab < b->tab; });
+  for (std::size_t i = 1; i < tab_order.size(); ++i) {
+    setTabOrder(Part(tab_order[i - 1]->part), Part(tab_order[i]->part));
+  }
+
+  SetLayoutScale(scale_);
+}
+
+void TForm1::SetLayoutScale(LayoutScale scale) {
+  scale_ = scale;
+  setFont(SongtiFont(scale.Of(16)));
+  for (const FormControlRow& row : FormControlTable()) {
+    Part(row.part)->setFont(SongtiFont(scale.Of(row.font)));
+  }
+  Panel1->setFixedWidth(scale.Of(FormRow(FormPart::kPanel1).at96.width));
+  Panel5->setFixedHeight(scale.Of(FormRow(FormPart::kPanel5).at96.height));
+  Panel4->setFixedHeight(scale.Of(FormRow(FormPart::kPanel4).at96.height));
+  Panel3->setFixedHeight(scale.Of(FormRow(FormPart::kPanel3).at96.height));
+  needs_ = MeasureNeeds(scale);
+  const FormSize client = FormClientSize(scale, needs_);
+  resize(client.width, client.height);
+  PlaceControls();
+}
+
+FormNeeds TForm1::MeasureNeeds(LayoutScale scale) const {
+  FormNeeds needs;
+  for (const FormControlRow& row : FormControlTable()) {
+    const QFontMetrics metrics(SongtiFont(scale.Of(row.font)));
+    const QString text = PartText(row.part);
+    switch (row.kind) {
+      case PartKind::kLabel:
+        needs[row.part] = metrics.horizontalAdvance(text);
+        break;
+      case PartKind::kCheckBox: {
+        // The box, the spacing after it and the text.
+        QStyleOptionButton option;
+        option.initFrom(chkKeepWords);
+        const QStyle* style = chkKeepWords->style();
+        needs[row.part] = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, chkKeepWords) +
+                          style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option,
+                                             chkKeepWords) +
+                          metrics.horizontalAdvance(text);
+        break;
+      }
+      case PartKind::kEdit: {
+        // The cue, the line edit's margins of 2 on each side and its frame.
+        QStyleOptionFrame option;
+        option.initFrom(edtLockedWords);
+        const int frame =
+            edtLockedWords->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option,
+                                                 edtLockedWords);
+        const QMargins margins = edtLockedWords->textMargins();
+        needs[row.part] = metrics.horizontalAdvance(text) + 2 * 2 + 2 * frame + margins.left() +
+                          margins.right();
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return needs;
+}
+
+void TForm1::FitToScreen(const QScreen* screen, QMargins frame) {
+  if (screen == nullptr) return;
+  FormScreen fit;
+  fit.dpi = qRound(96 * screen->devicePixelRatio());
+  fit.unit_dpi = fit.dpi;
+  fit.frame = {frame.left() + frame.right(), frame.top() + frame.bottom()};
+  const QRect area = screen->availableGeometry();
+  fit.area = {area.width(), area.height()};
+  SetLayoutScale(FittingScale(fit, [this](LayoutScale scale) { return MeasureNeeds(scale); }));
+}
+
+void TForm1::PlaceControls() {
+  const FormPlaces places = LayOutForm({width(), height()}, scale_, needs_);
+  for (const FormControlRow& row : FormControlTable()) {
+    // The panels and panes follow the window through the box layouts.
+    if (row.kind != PartKind::kPanel && row.kind != PartKind::kPane) {
+      const FormRect& r = places[row.part];
+      Part(row.part)->setGeometry(r.x, r.y, r.width, r.height);
+    }
+  }
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) { logic_->logic.ScrambleClick(); }

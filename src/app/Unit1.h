@@ -10,11 +10,19 @@
 // edit empty the window scrambles exactly as without them. Word mode reads
 // the dictionary (DictionaryPath) at its first use and keeps it.
 //
-// Every widget's objectName is its member name. The window is laid out at
-// 96 dpi with a client area of 1184 x 550: the left container keeps its
-// width of 587, the bottom strip its height of 41, the panes fill their
-// containers below their header strips, and the controls of the bottom
-// strip keep their places from the strip's top-left corner.
+// Every widget's objectName is its member name. The controls, their texts,
+// fonts, places and Tab order are the table of window/FormLayout.h. Made,
+// the window is laid out at 96 dpi (in Qt's device-independent pixels,
+// that is at the system's scale) with a client area of 1184 x 550: the
+// left container keeps its width of 587, the bottom strip its height of 41,
+// the panes fill their containers below their header strips, and the
+// controls of the bottom strip keep their places from the strip's top-left
+// corner; the check box and the keywords edit are as wide as their texts
+// need in the font in use, and the edit takes the strip up to its right
+// margin. FitToScreen lays it out at a smaller scale where it would not fit
+// the screen (FormLayout.h: FittingScale); the places and fonts are then
+// the table's at that scale. A wait cursor shows while an import or an
+// export works on its file.
 //
 // Button1Click is the batch run: every line of mmo1, read when its turn
 // comes, is scrambled with ScrambleTextLine (core/ScrambleLine.h: the line's
@@ -37,9 +45,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <QMargins>
+
+#include <array>
 #include <memory>
 
+#include "window/FormLayout.h"
+
 class QCheckBox;
+class QScreen;
 class QFrame;
 class QLineEdit;
 class QLabel;
@@ -105,12 +119,32 @@ class TForm1 : public QWidget {
   QString DictionaryPath() const;
   void SetDictionaryPath(const QString& path);
 
+  // Lays the window out at `scale` (FormLayout.h; {96, 96} as made): the
+  // fonts and places of the table at that scale, the client area resized
+  // to FormClientSize.
+  void SetLayoutScale(LayoutScale scale);
+  LayoutScale layoutScale() const { return scale_; }
+  // Lays the window out at the scale that fits `screen`'s available area
+  // with a frame of `frame` (FittingScale over the screen's scale).
+  void FitToScreen(const QScreen* screen, QMargins frame);
+  // The widths the texts need at `scale`, in the widgets' own fonts and
+  // style (FormNeeds).
+  FormNeeds MeasureNeeds(LayoutScale scale) const;
+  // The widget of a part of the table.
+  QWidget* Part(FormPart part) const;
+
  private:
   class CloseDuringRun;
+  class StripResized;
   struct Logic;  // the window logic with the adapters it drives
 
   void BuildLayout();
+  // Places every control the box layouts do not: labels, buttons, edits.
+  void PlaceControls();
 
+  LayoutScale scale_;
+  FormNeeds needs_;
+  std::array<QWidget*, kFormPartCount> parts_{};
   std::unique_ptr<Logic> logic_;
 };
 

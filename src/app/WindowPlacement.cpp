@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace ts {
 namespace {
@@ -37,8 +38,14 @@ void Apply(QWidget* window, const TWindowPlace& place) {
 // shown with a frame taken as `assumed`; then removes itself.
 class PlaceAgainWhenFramed : public QObject {
  public:
-  PlaceAgainWhenFramed(QWidget* window, QSize client, QRect area, QMargins assumed)
-      : QObject(window), window_(window), client_(client), area_(area), assumed_(assumed) {}
+  PlaceAgainWhenFramed(QWidget* window, QSize client, QRect area, QMargins assumed,
+                       std::function<void(QMargins)> fit)
+      : QObject(window),
+        window_(window),
+        client_(client),
+        area_(area),
+        assumed_(assumed),
+        fit_(std::move(fit)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
@@ -48,6 +55,10 @@ class PlaceAgainWhenFramed : public QObject {
         deleteLater();
         window_->removeEventFilter(this);
         if (frame != assumed_) {
+          if (fit_) {
+            fit_(frame);
+            client_ = window_->size();
+          }
           Apply(window_,
                 FitWindowToArea(client_, frame, area_,
                                 window_->minimumSizeHint().expandedTo(window_->minimumSize())));
@@ -62,6 +73,7 @@ class PlaceAgainWhenFramed : public QObject {
   QSize client_;
   QRect area_;
   QMargins assumed_;
+  std::function<void(QMargins)> fit_;
 };
 
 }  // namespace
@@ -74,12 +86,15 @@ TWindowPlace FitWindowToArea(QSize client, QMargins frame, QRect area, QSize min
   return {QPoint(x.start, y.start), QSize(x.length, y.length)};
 }
 
-void PlaceMainWindow(QWidget* window, QRect area) {
-  const QSize client = window->size();
+void PlaceMainWindow(QWidget* window, QRect area) { PlaceMainWindow(window, area, {}); }
+
+void PlaceMainWindow(QWidget* window, QRect area, std::function<void(QMargins frame)> fit) {
   const QMargins frame = FrameOf(window);
+  if (fit) fit(frame);
+  const QSize client = window->size();
   const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
   Apply(window, FitWindowToArea(client, frame, area, minimum));
-  window->installEventFilter(new PlaceAgainWhenFramed(window, client, area, frame));
+  window->installEventFilter(new PlaceAgainWhenFramed(window, client, area, frame, std::move(fit)));
 }
 
 }  // namespace ts

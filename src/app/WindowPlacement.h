@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 namespace ts {
@@ -40,6 +42,13 @@ TWindowPlace FitWindowToArea(QSize client, QMargins frame, QRect area, QSize min
 // taken as none at first, and the window is placed once more for its
 // original size as soon as the frame is known.
 void PlaceMainWindow(QWidget* window, QRect area);
+
+// The same for a window whose layout depends on its frame: `fit` is called
+// with the frame (none while it is not known) before the window is placed,
+// and again once the frame is known, and sets the window's size for it
+// (the main window's scale, FormLayout.h); the window is placed for that
+// size each time.
+void PlaceMainWindow(QWidget* window, QRect area, std::function<void(QMargins frame)> fit);
 
 }  // namespace ts
 

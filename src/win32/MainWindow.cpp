@@ -8,20 +8,13 @@
 #include <string_view>
 
 #include "core/ScrambleSettings.h"
+#include "window/FormLayout.h"
 #include "window/NumberValue.h"
 
 namespace ts {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TitleScramblerForm1";
-
-// The window's places at 96 dpi.
-constexpr int kClientWidth = 1184;
-constexpr int kClientHeight = 550;
-constexpr int kLeftWidth = 587;   // Panel1
-constexpr int kStripHeight = 41;  // Panel3
-constexpr int kLeftHeader = 32;   // Panel5
-constexpr int kRightHeader = 33;  // Panel4
 
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
@@ -89,25 +82,85 @@ int MetricForDpi(int index, int dpi) {
                                : GetSystemMetrics(index);
 }
 
-// The main window's frame, in screen coordinates, for its client area of
-// 1184 x 550 at `dpi`, centred on the work area of the primary monitor
-// (where a new window opens); on a work area smaller than that, at its
-// top-left corner, made to fit.
-RECT CentredFrame(int dpi) {
-  RECT frame = {0, 0, MulDiv(kClientWidth, dpi, 96), MulDiv(kClientHeight, dpi, 96)};
+// What the frame adds to a client area at the monitor's `dpi`.
+RECT FrameAround(int width, int height, int dpi) {
+  RECT frame = {0, 0, width, height};
   const auto adjust =
       UserFunction<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
   if (adjust == nullptr ||
       !adjust(&frame, kFormStyle, FALSE, kFormExStyle, static_cast<UINT>(dpi))) {
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
   }
+  return frame;
+}
+
+FormSize FrameSize(int dpi) {
+  const RECT frame = FrameAround(0, 0, dpi);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The work area of the primary monitor, where a new window opens.
+RECT PrimaryWorkArea() {
   RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+// The work area of the monitor that holds most of `rect`.
+RECT WorkAreaAt(const RECT& rect) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof(info);
+  if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &info)) {
+    return info.rcWork;
+  }
+  return PrimaryWorkArea();
+}
+
+// The frame, in screen coordinates, for a client area of `client` at the
+// monitor's `dpi`, centred on `work`; on a work area smaller than that, at
+// its top-left corner, made to fit.
+RECT CentredFrame(FormSize client, int dpi, const RECT& work) {
+  const RECT frame = FrameAround(client.width, client.height, dpi);
   const int width = std::min<int>(frame.right - frame.left, work.right - work.left);
   const int height = std::min<int>(frame.bottom - frame.top, work.bottom - work.top);
   const int x = std::max<int>(work.left, work.left + (work.right - work.left - width) / 2);
   const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - height) / 2);
   return {x, y, x + width, y + height};
+}
+
+// The frame for a client area of `client` at the monitor's `dpi` from the
+// top-left corner of `suggested`, moved (and, where it is larger, cut) so
+// that it lies inside `work`.
+RECT FrameInside(FormSize client, int dpi, const RECT& suggested, const RECT& work) {
+  const RECT frame = FrameAround(client.width, client.height, dpi);
+  const int width = std::min<int>(frame.right - frame.left, work.right - work.left);
+  const int height = std::min<int>(frame.bottom - frame.top, work.bottom - work.top);
+  const int x = std::clamp<int>(suggested.left, work.left, work.right - width);
+  const int y = std::clamp<int>(suggested.top, work.top, work.bottom - height);
+  return {x, y, x + width, y + height};
+}
+
+int TextWidth(HDC dc, HFONT font, std::u16string_view text);
+
+}  // namespace
+
+// Where a check box's text starts: its box, 12 pixels at 96 dpi and one
+// more, drawn at the monitor's DPI, then half the width of a digit in its
+// font (as the button control draws it).
+int CheckBoxTextOffset(HDC dc, HFONT font, int monitor_dpi) {
+  return MulDiv(12, monitor_dpi, 96) + 1 + TextWidth(dc, font, u"0") / 2;
+}
+
+namespace {
+
+// The width of `text` in `font`.
+int TextWidth(HDC dc, HFONT font, std::u16string_view text) {
+  const HGDIOBJ old = SelectObject(dc, font);
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()),
+                        static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  return size.cx;
 }
 
 HFONT MakeFont(int height) {
@@ -355,9 +408,13 @@ MainWindow::MainWindow(HINSTANCE instance, FormDialogs& dialogs, FormFiles& file
     if (!RegisterClassExW(&window_class)) throw std::runtime_error("RegisterClassEx failed");
   }
 
-  // Made at the system's DPI; a monitor of another DPI is taken below.
-  dpi_ = SystemDpi();
-  const RECT frame = CentredFrame(dpi_);
+  // Made at the system's DPI, then laid out at the scale at which it fits
+  // the primary monitor there (the controls' own margins measured); a
+  // monitor of another DPI is taken below.
+  monitor_dpi_ = SystemDpi();
+  dpi_ = monitor_dpi_;
+  const RECT work = PrimaryWorkArea();
+  const RECT frame = CentredFrame(FormClientSize(scale(), FormNeeds()), monitor_dpi_, work);
   HWND form = CreateWindowExW(kFormExStyle, kWindowClass, Wide(u"打乱宝贝标题"), kFormStyle,
                               frame.left, frame.top, frame.right - frame.left,
                               frame.bottom - frame.top, nullptr, nullptr, instance, this);
@@ -393,17 +450,29 @@ MainWindow::MainWindow(HINSTANCE instance, FormDialogs& dialogs, FormFiles& file
   widgets.close_window = [this] {
     if (controls_.Form1 != nullptr) DestroyWindow(controls_.Form1);
   };
+  widgets.busy = [this](bool busy) {
+    busy_ = busy;
+    SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+  };
   logic_ = std::make_unique<FormLogic>(widgets, dialogs, files);
 
-  RECT client;
-  GetClientRect(form, &client);
-  Layout(client.right, client.bottom);
+  // Placed once at the system's DPI, so that the edit's margins can be
+  // measured.
+  RECT first;
+  GetClientRect(form, &first);
+  Layout(first.right, first.bottom);
+  const int fit = FitDpi(monitor_dpi_, work);
+  ApplyDpi(fit, CentredFrame(FormClientSize({fit, 96}, MeasureNeeds(fit)), monitor_dpi_, work));
   focus_ = controls_.mmo1;
 
   // The window's monitor may have another DPI than the system (its scale
   // changed since the user signed in, say).
   const int window_dpi = WindowDpi(form);
-  if (window_dpi != dpi_) ApplyDpi(window_dpi, CentredFrame(window_dpi));
+  if (window_dpi != monitor_dpi_) {
+    RECT placed;
+    GetWindowRect(form, &placed);
+    MonitorDpiChanged(window_dpi, placed, true);
+  }
 }
 
 MainWindow::~MainWindow() {
@@ -444,16 +513,87 @@ void MainWindow::MakeFonts() {
   }
 }
 
+LayoutScale MainWindow::scale() const { return {dpi_, 96}; }
+
+FormNeeds MainWindow::MeasureNeeds(int dpi) const {
+  FormNeeds needs;
+  HDC dc = GetDC(nullptr);
+  if (dc == nullptr) return needs;
+  // What the keywords edit keeps around its text (its sunken edge, the
+  // margins for its font, the gap inside the edge), as the control has it
+  // at the current DPI, taken at `dpi` in proportion and rounded up.
+  int around = 2 * MetricForDpi(SM_CXEDGE, monitor_dpi_) + 4;
+  RECT edit;
+  if (controls_.edtLockedWords != nullptr && GetWindowRect(controls_.edtLockedWords, &edit) &&
+      edit.right - edit.left > 0) {
+    RECT text;
+    Send(controls_.edtLockedWords, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    const int now = (edit.right - edit.left) - (text.right - text.left);
+    if (now > 0) around = (now * dpi + dpi_ - 1) / dpi_;
+  }
+  for (const FormControlRow& row : FormControlTable()) {
+    if (row.kind != PartKind::kLabel && row.kind != PartKind::kCheckBox &&
+        row.kind != PartKind::kEdit) {
+      continue;
+    }
+    const HFONT font = MakeFont(MulDiv(row.font, dpi, 96));
+    int need = TextWidth(dc, font, row.text);
+    if (row.kind == PartKind::kCheckBox) {
+      need += CheckBoxTextOffset(dc, font, monitor_dpi_);
+    } else if (row.kind == PartKind::kEdit) {
+      need += around;
+    }
+    needs[row.part] = need;
+    DeleteObject(font);
+  }
+  ReleaseDC(nullptr, dc);
+  return needs;
+}
+
+int MainWindow::FitDpi(int monitor_dpi, const RECT& work) const {
+  FormScreen screen;
+  screen.dpi = monitor_dpi;
+  screen.unit_dpi = 96;
+  screen.frame = FrameSize(monitor_dpi);
+  screen.area = {work.right - work.left, work.bottom - work.top};
+  return FittingScale(screen, [this](LayoutScale scale) { return MeasureNeeds(scale.dpi); }).dpi;
+}
+
+void MainWindow::MonitorDpiChanged(int monitor_dpi, const RECT& suggested, bool centre) {
+  if (monitor_dpi <= 0) return;
+  monitor_dpi_ = monitor_dpi;
+  const RECT work = WorkAreaAt(suggested);
+  const int dpi = FitDpi(monitor_dpi, work);
+  if (dpi == monitor_dpi && !centre) {
+    ApplyDpi(dpi, suggested);  // fits at the monitor's scale: the system's frame
+    return;
+  }
+  const FormSize client = FormClientSize({dpi, 96}, MeasureNeeds(dpi));
+  ApplyDpi(dpi, centre ? CentredFrame(client, monitor_dpi, work)
+                       : FrameInside(client, monitor_dpi, suggested, work));
+}
+
 void MainWindow::ApplyDpi(int dpi, const RECT& frame) {
   if (dpi <= 0) return;
   dpi_ = dpi;
   MakeFonts();
+  needs_ = MeasureNeeds(dpi);
   HWND form = controls_.Form1;
   SetWindowPos(form, nullptr, frame.left, frame.top, frame.right - frame.left,
                frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
   // Also where the size stayed the same (no WM_SIZE then).
   if (!IsIconic(form)) {
     RECT client;
+    GetClientRect(form, &client);
+    Layout(client.right, client.bottom);
+    // Measured with the new fonts in place, the edit may need a pixel or
+    // two more than the frame was made for: the window takes them.
+    needs_ = MeasureNeeds(dpi);
+    const int more = FormClientSize(scale(), needs_).width - client.right;
+    if (more > 0 && more <= Scale(4)) {
+      SetWindowPos(form, nullptr, 0, 0, frame.right - frame.left + more, frame.bottom - frame.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     GetClientRect(form, &client);
     Layout(client.right, client.bottom);
   }
@@ -519,9 +659,7 @@ void MainWindow::CreateControls(HINSTANCE instance) {
 }
 
 void MainWindow::Layout(int width, int height) {
-  const int strip_top = std::max(0, height - Scale(kStripHeight));
-  const int left = Scale(kLeftWidth);
-  const int right_width = std::max(0, width - left);
+  const FormPlaces places = LayOutForm({width, height}, scale(), needs_);
   HDWP moves = BeginDeferWindowPos(24);
   const auto place = [&](HWND hwnd, int x, int y, int w, int h) {
     if (moves != nullptr) {
@@ -533,37 +671,45 @@ void MainWindow::Layout(int width, int height) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
     }
   };
-  // Left and right halves: header label, then the pane to the strip.
-  place(controls_.lbl1, Scale(8), Scale(8), Scale(96), Scale(16));
-  place(controls_.mmo1, 0, Scale(kLeftHeader), left, strip_top - Scale(kLeftHeader));
-  place(controls_.Label2, left + Scale(6), Scale(8), Scale(80), Scale(16));
-  place(controls_.mmo2, left, Scale(kRightHeader), right_width, strip_top - Scale(kRightHeader));
-
-  // The bottom strip, from its top-left corner.
-  const auto strip = [&](HWND hwnd, int x, int y, int w, int h) {
-    place(hwnd, Scale(x), strip_top + Scale(y), Scale(w), Scale(h));
-  };
-  strip(controls_.Button2, 19, 7, 75, 25);
-  strip(controls_.Button4, 114, 7, 75, 25);
-  strip(controls_.lblTitleOutOrder1, 211, 12, 60, 15);
-  strip(controls_.Label1, 351, 12, 15, 15);
-  strip(controls_.lblTitleOutOrder2, 425, 12, 105, 15);
-  strip(controls_.Button1, 584, 7, 147, 25);
-  strip(controls_.Button3, 750, 7, 75, 25);
-  strip(controls_.Button5, 845, 7, 75, 25);
-  strip(controls_.chkKeepWords, 930, 10, 108, 21);
-  strip(controls_.edtLockedWords, 1040, 8, 140, 23);
-  // A number edit is its EDIT with the up-down arrows at its right end.
+  // Every control at its place in the client area (the panels are not
+  // windows of their own here). A number edit is its EDIT with the
+  // up-down arrows at its right end.
   const int arrows = std::min(MetricForDpi(SM_CXVSCROLL, dpi_), Scale(24));
-  const auto number = [&](HWND edit, HWND updown, int x) {
-    const int edit_left = Scale(x);
-    const int edit_right = Scale(x + 49);
-    place(edit, edit_left, strip_top + Scale(8), edit_right - edit_left - arrows, Scale(23));
-    place(updown, edit_right - arrows, strip_top + Scale(8), arrows, Scale(23));
-  };
-  number(controls_.edtTitleOutOrderLevel, controls_.updTitleOutOrderLevel, 278);
-  number(controls_.edtTitleOutOrderStart, controls_.updTitleOutOrderStart, 371);
+  for (const FormControlRow& row : FormControlTable()) {
+    const FormRect r = places.InClient(row.part);
+    if (row.kind == PartKind::kNumberEdit) {
+      const bool level = row.part == FormPart::kEdtTitleOutOrderLevel;
+      place(level ? controls_.edtTitleOutOrderLevel : controls_.edtTitleOutOrderStart, r.x, r.y,
+            r.width - arrows, r.height);
+      place(level ? controls_.updTitleOutOrderLevel : controls_.updTitleOutOrderStart,
+            r.right() - arrows, r.y, arrows, r.height);
+    } else if (HWND hwnd = Control(row.part)) {
+      place(hwnd, r.x, r.y, r.width, r.height);
+    }
+  }
   if (moves != nullptr) EndDeferWindowPos(moves);
+}
+
+HWND MainWindow::Control(FormPart part) const {
+  switch (part) {
+    case FormPart::kLbl1: return controls_.lbl1;
+    case FormPart::kMmo1: return controls_.mmo1;
+    case FormPart::kLabel2: return controls_.Label2;
+    case FormPart::kMmo2: return controls_.mmo2;
+    case FormPart::kButton2: return controls_.Button2;
+    case FormPart::kButton4: return controls_.Button4;
+    case FormPart::kLblTitleOutOrder1: return controls_.lblTitleOutOrder1;
+    case FormPart::kEdtTitleOutOrderLevel: return controls_.edtTitleOutOrderLevel;
+    case FormPart::kLabel1: return controls_.Label1;
+    case FormPart::kEdtTitleOutOrderStart: return controls_.edtTitleOutOrderStart;
+    case FormPart::kLblTitleOutOrder2: return controls_.lblTitleOutOrder2;
+    case FormPart::kButton1: return controls_.Button1;
+    case FormPart::kButton3: return controls_.Button3;
+    case FormPart::kButton5: return controls_.Button5;
+    case FormPart::kChkKeepWords: return controls_.chkKeepWords;
+    case FormPart::kEdtLockedWords: return controls_.edtLockedWords;
+    default: return nullptr;  // the panels
+  }
 }
 
 void MainWindow::Show(int show_command) {
@@ -642,8 +788,14 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (wparam != SIZE_MINIMIZED) Layout(LOWORD(lparam), HIWORD(lparam));
       return 0;
     case WM_DPICHANGED:  // moved to a monitor of another DPI, or its scale changed
-      ApplyDpi(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      MonitorDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam), false);
       return 0;
+    case WM_SETCURSOR:
+      if (busy_) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
     case WM_COMMAND: {
       const int id = LOWORD(wparam);
       const int code = HIWORD(wparam);

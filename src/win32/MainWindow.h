@@ -6,12 +6,17 @@
 // them out, turns their notifications into the logic's handlers and gives
 // the logic the panes, settings and message processing it reads and drives.
 //
-// Places and sizes are those of the window laid out at 96 dpi with a client
-// area of 1184 x 550, scaled by the DPI of the monitor the window is on
-// (the process is DPI-aware per monitor; on systems before Windows 10 1607,
-// which know only the system's DPI, by that). Moved to a monitor of another
-// DPI, the window takes the frame the system suggests for it there, its
-// fonts and places scaled anew.
+// Places, sizes, texts and fonts are those of the layout table
+// (window/FormLayout.h) with a client area of 1184 x 550 at 96 dpi, scaled
+// by the DPI of the monitor the window is on (the process is DPI-aware per
+// monitor; on systems before Windows 10 1607, which know only the system's
+// DPI, by that), or by a smaller DPI where the window would not fit the
+// monitor's work area at its own (FormLayout.h: FittingScale). The check box
+// and the keywords edit are as wide as their texts need in the font in use.
+// Moved to a monitor of another DPI, the window takes the frame the system
+// suggests for it there where it fits at that DPI, else the frame of the
+// scale that fits, inside the work area; its fonts and places scaled anew.
+// A wait cursor shows while an import or an export works on its file.
 // On resizing the left half keeps its width of 587, the bottom strip its
 // height of 41, the panes fill the rest below their header labels and the
 // strip's controls keep their places from the strip's top-left corner.
@@ -36,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "window/FormLayout.h"
 #include "window/FormLogic.h"
 
 namespace ts {
@@ -152,6 +158,10 @@ struct FormControls {
   HWND edtLockedWords = nullptr;
 };
 
+// Where the text of a check box in `font` starts, from its left edge, on a
+// monitor of `monitor_dpi`: its box and the gap after it.
+int CheckBoxTextOffset(HDC dc, HFONT font, int monitor_dpi);
+
 // The main window: made hidden by the constructor, shown by Show. The
 // dialogs and files must outlive it. Destroying the window (closing it, or
 // the logic closing it after a run) ends the message loop when
@@ -176,6 +186,10 @@ class MainWindow {
   NumberBox& start() { return *start_; }
   // The DPI the window is laid out for (96 at 100 %).
   int dpi() const { return dpi_; }
+  // The DPI of the monitor the window is on.
+  int monitor_dpi() const { return monitor_dpi_; }
+  // The widths the texts need at the layout `dpi` (FormNeeds).
+  FormNeeds MeasureNeeds(int dpi) const;
   // False once the window has been destroyed.
   bool alive() const { return controls_.Form1 != nullptr; }
 
@@ -199,13 +213,26 @@ class MainWindow {
   // Lays the window out for `dpi`: the fonts, the window moved and sized to
   // `frame` (screen coordinates), the controls placed anew.
   void ApplyDpi(int dpi, const RECT& frame);
+  // The layout DPI at which the window fits `work` on a monitor of
+  // `monitor_dpi`.
+  int FitDpi(int monitor_dpi, const RECT& work) const;
+  // The monitor's DPI is now `monitor_dpi`: laid out at the DPI that fits
+  // there, in `suggested` when that is the monitor's, else from its corner
+  // (centred on the work area when `centre`).
+  void MonitorDpiChanged(int monitor_dpi, const RECT& suggested, bool centre);
   void Layout(int width, int height);
+  LayoutScale scale() const;
+  // The control of a part of the table; null for a panel.
+  HWND Control(FormPart part) const;
   void FlushPanes();
   int Scale(int pixels) const;
 
   FormControls controls_;
   bool quit_on_destroy_;
-  int dpi_ = 96;
+  int dpi_ = 96;          // the layout's
+  int monitor_dpi_ = 96;  // the monitor's
+  FormNeeds needs_;
+  bool busy_ = false;  // the wait cursor is on
   HFONT font16_ = nullptr;
   HFONT font15_ = nullptr;
   HFONT font12_ = nullptr;

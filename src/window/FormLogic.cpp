@@ -106,6 +106,25 @@ class RunScope {
   bool* running_;
 };
 
+// The wait cursor from construction until End or the end of the scope.
+class BusySpan {
+ public:
+  explicit BusySpan(const std::function<void(bool)>& busy) : busy_(busy) {
+    if (busy_) busy_(true);
+  }
+  ~BusySpan() { End(); }
+  BusySpan(const BusySpan&) = delete;
+  BusySpan& operator=(const BusySpan&) = delete;
+  void End() {
+    if (busy_ && !ended_) busy_(false);
+    ended_ = true;
+  }
+
+ private:
+  const std::function<void(bool)>& busy_;
+  bool ended_ = false;
+};
+
 }  // namespace
 
 void FormPane::AddLineInParts(const std::vector<std::u16string>& parts) {
@@ -245,6 +264,7 @@ void FormLogic::ImportClick() {
                           BoxIcon::kInformation);
       return;
     }
+    const BusySpan busy(widgets_.busy);  // off before the error box of a failure
     // Each line goes into the text as soon as it is complete, so the bytes
     // of the whole file are never held at once.
     TitleLineSplitter splitter;
@@ -296,10 +316,13 @@ void FormLogic::ExportClick() {
       }
       // A folder still missing afterwards makes the write fail, and that is
       // what gets reported.
+      BusySpan busy(widgets_.busy);  // off before the boxes below
       files_.MakeFolders(name);
       const std::string bytes = EncodeTitleFile(widgets_.result->Text());
       FileFailure failure;
-      if (!files_.ReplaceFile(name, bytes, &failure)) {
+      const bool replaced = files_.ReplaceFile(name, bytes, &failure);
+      busy.End();
+      if (!replaced) {
         show_failure(FailureMessage(failure, files_.DisplayName(name)));
         return;
       }

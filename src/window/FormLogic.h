@@ -135,6 +135,10 @@ struct FormWidgets {
   std::function<void(bool)> enable_scramble;     // Button1 enabled or not
   std::function<void()> process_events;          // handles every waiting event
   std::function<void()> close_window;            // closes the window now
+  // A wait cursor on (true) or off (false): on while an import reads its
+  // file into the source pane and while an export writes its file, off
+  // again before any box. May be empty.
+  std::function<void(bool)> busy;
 };
 
 // The dialogs' filters: description|pattern pairs.

@@ -213,9 +213,29 @@ void Win32WindowTest::ExpectTheLayoutOfItsDpi() const {
     HWND hwnd = c_.*e.control;
     ASSERT_NE(hwnd, nullptr);
     const RECT r = Place(hwnd);
-    ExpectPlace(r.left, Px(e.x));
+    // Scaled, a label's or an addition's text may need a few pixels more
+    // than its scaled width (fonts round up: "乱序级别" at 23 pixels is 92
+    // wide, its label 90); the control then takes them, and the keywords
+    // edit starts right of the check box and ends at the strip's margin.
+    const bool widens = window_->dpi() != 96 && (ClassOf(hwnd) == u"Static" ||
+                                                 e.control == &FormControls::chkKeepWords ||
+                                                 e.control == &FormControls::edtLockedWords);
+    if (widens && e.control == &FormControls::edtLockedWords) {
+      EXPECT_GE(r.left, Place(c_.chkKeepWords).right);
+      EXPECT_LE(r.left, Place(c_.chkKeepWords).right + Px(2) + 1);
+      ExpectPlace(r.right, client.right - Px(4));
+    } else {
+      ExpectPlace(r.left, Px(e.x));
+    }
     ExpectPlace(r.top, Px(e.y));
-    ExpectPlace(r.right - r.left, Px(e.width));
+    if (widens && e.control == &FormControls::edtLockedWords) {
+      // Its width follows from its two ends.
+    } else if (widens) {
+      EXPECT_GE(r.right - r.left, Px(e.width) - 1);
+      EXPECT_LE(r.right - r.left, Px(e.width) + Px(e.width) / 20 + 1);
+    } else {
+      ExpectPlace(r.right - r.left, Px(e.width));
+    }
     ExpectPlace(r.bottom - r.top, Px(e.height));
     LOGFONTW font = {};
     auto* handle = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -535,6 +536,62 @@ TEST(FormFilesErrorTest, ErrorInsideTheExportGoesToTheFailureBox) {
     ASSERT_EQ(dialogs.boxes.size(), std::size_t{1});
     EXPECT_EQ(dialogs.boxes[0].text, u"导出失败！原因：" + c.reason + kAdvice);
     EXPECT_TRUE(dialogs.error_boxes.empty());
+  }
+}
+
+// The wait cursor: on from the file's reading to the pane's filling and
+// around the export's writing, off before every box, also after a failure.
+TEST(FormBusyTest, WaitCursorCoversTheFileWorkAndNoBox) {
+  const struct {
+    const char* name;
+    bool import;
+    std::optional<FileStep> failure;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"import", true, std::nullopt,
+       {"open dialog", "busy on", "read a.txt", "pane filled", "busy off"}},
+      {"import that fails", true, FileStep::kRead,
+       {"open dialog", "busy on", "read a.txt", "busy off", "error box"}},
+      {"export", false, std::nullopt,
+       {"save dialog", "box overwrite", "busy on", "make folders a.txt", "replace a.txt",
+        "busy off", "box done"}},
+      {"export that fails", false, FileStep::kWrite,
+       {"save dialog", "box overwrite", "busy on", "make folders a.txt", "replace a.txt",
+        "busy off", "box failed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log;
+    struct : FakePane {
+      std::vector<std::string>* log = nullptr;
+      void Flush() override { log->push_back("pane filled"); }
+    } source;
+    source.log = &log;
+    FakePane result;
+    result.SetText(u"x\n");
+    FakeSetting level(200);
+    FakeSetting start(100);
+    ScriptedDialogs dialogs(&log);
+    MemoryFiles files(&log);
+    files.Put(u"a.txt", "a\r\nb");
+    if (c.failure) files.FailAt(u"a.txt", *c.failure, u"disk");
+    dialogs.names.push_back(u"a.txt");
+    FormWidgets widgets = PanesAndSettings(&source, &result, &level, &start);
+    widgets.busy = [&log](bool on) { log.push_back(on ? "busy on" : "busy off"); };
+    FormLogic logic(widgets, dialogs, files);
+    if (c.import) {
+      logic.ImportClick();
+    } else {
+      logic.ExportClick();
+    }
+    // The boxes' texts are other tests' business.
+    for (std::string& step : log) {
+      if (step.rfind("error box", 0) == 0) step = "error box";
+      if (step == "box " + Utf8(kOverwrite)) step = "box overwrite";
+      if (step == "box " + Utf8(kExported)) step = "box done";
+      if (step.rfind("box " + Utf8(u"导出失败"), 0) == 0) step = "box failed";
+    }
+    EXPECT_EQ(log, c.steps);
   }
 }
 
