@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Program.h"
 #include "cli/Translate.h"
+#include "platform/Program.h"
 
 namespace ts {
 

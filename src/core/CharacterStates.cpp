@@ -8,10 +8,10 @@ namespace {
 
 // The states a state may follow (those with a possible move into it).
 constexpr int kBefore[4][2] = {
-    {CharacterStates::kEnd, CharacterStates::kSingle},     // B after E or S
-    {CharacterStates::kBegin, CharacterStates::kMiddle},   // E after B or M
-    {CharacterStates::kMiddle, CharacterStates::kBegin},   // M after M or B
-    {CharacterStates::kSingle, CharacterStates::kEnd},     // S after S or E
+    {CharacterStates::kEnd, CharacterStates::kSingle},    // B after E or S
+    {CharacterStates::kBegin, CharacterStates::kMiddle},  // E after B or M
+    {CharacterStates::kMiddle, CharacterStates::kBegin},  // M after M or B
+    {CharacterStates::kSingle, CharacterStates::kEnd},    // S after S or E
 };
 
 const float kUnknown[4] = {CharacterStates::kNever, CharacterStates::kNever,

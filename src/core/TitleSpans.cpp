@@ -11,8 +11,15 @@ char16_t Narrow(char16_t c) { return c >= 0xFF01 && c <= 0xFF5E ? c - 0xFEE0 : c
 
 bool IsJoiner(char16_t c) {
   switch (Narrow(c)) {
-    case u'.': case u'+': case u'-': case u'*': case u'/':
-    case u'%': case u'#': case u'&': case u'_':
+    case u'.':
+    case u'+':
+    case u'-':
+    case u'*':
+    case u'/':
+    case u'%':
+    case u'#':
+    case u'&':
+    case u'_':
       return true;
     default:
       return false;
@@ -27,17 +34,28 @@ bool IsTrailing(char16_t c) {
 // The closing bracket of the opening bracket c, or 0.
 char16_t ClosingOf(char16_t c) {
   switch (c) {
-    case u'【': return u'】';
-    case u'（': return u'）';
-    case u'(': return u')';
-    case u'「': return u'」';
-    case u'《': return u'》';
-    case u'[': return u']';
-    case u'〔': return u'〕';
-    case u'〖': return u'〗';
-    case u'『': return u'』';
-    case u'“': return u'”';
-    default: return 0;
+    case u'【':
+      return u'】';
+    case u'（':
+      return u'）';
+    case u'(':
+      return u')';
+    case u'「':
+      return u'」';
+    case u'《':
+      return u'》';
+    case u'[':
+      return u']';
+    case u'〔':
+      return u'〕';
+    case u'〖':
+      return u'〗';
+    case u'『':
+      return u'』';
+    case u'“':
+      return u'”';
+    default:
+      return 0;
   }
 }
 

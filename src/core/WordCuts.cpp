@@ -27,8 +27,7 @@ Scratch& GetScratch() {
 // Word mode: the tokens of `text` (WordScramble.h), which end at every gap
 // that no word, unit, bracketed group or keyword holds together, and
 // between a blank and anything but a blank.
-void FillTokenRules(std::u16string_view text, const WordProtection& protection,
-                    CutRules* rules) {
+void FillTokenRules(std::u16string_view text, const WordProtection& protection, CutRules* rules) {
   const std::size_t n = text.size();
   Scratch& scratch = GetScratch();
   std::vector<std::uint8_t>& inside = scratch.inside;
@@ -59,8 +58,8 @@ void FillTokenRules(std::u16string_view text, const WordProtection& protection,
     }
   }
   for (std::size_t p = 1; p < n; ++p) {
-    const bool pair = text[p - 1] >= 0xD800 && text[p - 1] < 0xDC00 && text[p] >= 0xDC00 &&
-                      text[p] < 0xE000;
+    const bool pair =
+        text[p - 1] >= 0xD800 && text[p - 1] < 0xDC00 && text[p] >= 0xDC00 && text[p] < 0xE000;
     if (pair || (IsBlankChar(text[p - 1]) && IsBlankChar(text[p]))) inside[p] = 1;
   }
   rules->token_ends.clear();

@@ -92,7 +92,7 @@ class Scrambler {
   mutable std::vector<std::uint32_t> ends_;  // NewWordAt's
   mutable std::u16string joined_;            // Judge's
   mutable std::vector<std::uint8_t> units_;
-  std::vector<char16_t> seam_blank_;         // AppendPieces'
+  std::vector<char16_t> seam_blank_;  // AppendPieces'
   std::vector<Seam> seam_;
   TIntegerArray cuts_;
   std::vector<std::uint16_t> chosen_;
@@ -123,7 +123,8 @@ Seam Scrambler::Judge(const Token& left, const Token& right) const {
     const std::size_t from = left.end - std::min<std::size_t>(kSeamReach, left.end - left.begin);
     around.assign(title_.substr(from, left.end - from));
     const std::size_t seam = around.size();
-    around.append(title_.substr(right.begin, std::min<std::size_t>(kSeamReach, right.end - right.begin)));
+    around.append(
+        title_.substr(right.begin, std::min<std::size_t>(kSeamReach, right.end - right.begin)));
     units_.assign(around.size() + 1, 0);
     MarkGapsInsideUnits(around, &units_);
     if (units_[seam]) return kGlue;
@@ -145,8 +146,8 @@ Seam Scrambler::Judge(const Token& left, const Token& right) const {
   // still make a word across the seam (CharacterStates.h).
   bool listed = true;
   for (const WordDictionary* reading : {dict_, dict_->second_reading()}) {
-    listed = listed && (reading == nullptr || (reading->Find(Text(left)).is_word &&
-                                               reading->Find(Text(right)).is_word));
+    listed = listed && (reading == nullptr ||
+                        (reading->Find(Text(left)).is_word && reading->Find(Text(right)).is_word));
   }
   if (listed && !WordAcross(joined, seam)) return kClean;
   for (const WordDictionary* reading : {dict_, dict_->second_reading()}) {
@@ -177,7 +178,8 @@ bool Scrambler::NewWordAt(std::u16string_view joined, std::size_t seam,
   std::size_t from = 0;
   for (std::uint32_t end : ends) {
     if (end == seam) return false;
-    if (end > seam) return title_.find(joined.substr(from, end - from)) == std::u16string_view::npos;
+    if (end > seam)
+      return title_.find(joined.substr(from, end - from)) == std::u16string_view::npos;
     from = end;
   }
   return false;
@@ -335,8 +337,8 @@ void Scrambler::AppendUnchanged(std::u16string* out) const {
   }
 }
 
-void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level,
-                    std::int32_t start, std::u16string* out) {
+void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, std::int32_t start,
+                    std::u16string* out) {
   // 1-2. Tokens, the prefix, and the blanks between the rest's tokens.
   std::int64_t bytes = 0;  // of the title up to the token at hand
   bool in_prefix = start > 0;
@@ -378,7 +380,8 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level,
 
   // 3. The cuts.
   const std::size_t boundaries = rest_.empty() ? 0 : rest_.size() - 1;
-  const std::size_t k = level <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(level), boundaries);
+  const std::size_t k =
+      level <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(level), boundaries);
   if (k == 0) {
     AppendUnchanged(out);
     return;
@@ -388,8 +391,8 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level,
   if (k == boundaries) {
     for (std::size_t b = 1; b <= boundaries; ++b) cuts.push_back(static_cast<std::int32_t>(b));
   } else {
-    RandomNoRepeat(cuts, static_cast<std::int32_t>(k), false,
-                   static_cast<std::int32_t>(boundaries), TIntegerArray());
+    RandomNoRepeat(cuts, static_cast<std::int32_t>(k), false, static_cast<std::int32_t>(boundaries),
+                   TIntegerArray());
     std::sort(cuts.begin(), cuts.end());
   }
   const std::size_t n = cuts.size() + 1;
@@ -423,7 +426,8 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level,
     } while (std::next_permutation(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n)));
     const std::uint32_t packed =
         best.size() == 1 ? best[0] : best[RandomBelow(static_cast<std::uint32_t>(best.size()))];
-    for (std::size_t i = 0; i < n; ++i) chosen[i] = static_cast<std::uint16_t>(packed >> (3 * i) & 7);
+    for (std::size_t i = 0; i < n; ++i)
+      chosen[i] = static_cast<std::uint16_t>(packed >> (3 * i) & 7);
   } else {
     // Orders drawn at random, until one has no seam to mend.
     std::vector<std::uint16_t> tried(n);

@@ -23,8 +23,8 @@ struct Scratch {
   std::vector<std::uint8_t> flags;  // flags[i] as above; flags[n] is 0
   std::vector<char16_t> folded;     // the text as the dictionary compares it
   std::vector<std::uint32_t> ends;
-  std::vector<std::uint8_t> joined;     // joined[i]: character i continues a unit
-  std::vector<std::uint32_t> resplit;   // the ends after SplitSingleRuns
+  std::vector<std::uint8_t> joined;    // joined[i]: character i continues a unit
+  std::vector<std::uint32_t> resplit;  // the ends after SplitSingleRuns
 };
 
 Scratch& GetScratch() {

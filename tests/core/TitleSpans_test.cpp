@@ -34,13 +34,13 @@ TEST(TitleSpansTest, UnitsHoldJoinersBetweenLettersAndDigits) {
       {u"100%棉", "100%|棉"},
       {u"Ｍ-４ＸＬ女", "Ｍ-４ＸＬ|女"},  // full-width forms
       {u"SPF50+防晒", "SPF50+|防|晒"},
-      {u"C++", "C++"},           // trailing + (and the ASCII run rule)
+      {u"C++", "C++"},  // trailing + (and the ASCII run rule)
       {u"12+256G", "12+256G"},
       {u"No.1", "No.1"},
       {u"500g*2袋", "500g*2|袋"},
       {u"H&M", "H&M"},
       {u"a_b", "a_b"},
-      {u"码/XL", "码|/|XL"},     // a joiner needs letters or digits on both sides
+      {u"码/XL", "码|/|XL"},  // a joiner needs letters or digits on both sides
       {u"XL/码", "XL|/|码"},
       {u"#1966", "#|1966"},
       {u"XL %", "XL| |%"},
@@ -59,9 +59,9 @@ TEST(TitleSpansTest, GroupsRunToTheNextClosingBracketOfTheirKind) {
       {u"新【官方 正品】款", "新|【官方 正品】|款"},
       {u"（卡其色）裤", "（卡其色）|裤"},
       {u"“限量”款", "“限量”|款"},
-      {u"【a（b】c）", "【a（b】|c|）"},   // the inner （ has no partner left
-      {u"（a（b）c）", "（a（b）|c|）"},   // to the next closing one
-      {u"【新款", "【|新|款"},             // no partner: ordinary characters
+      {u"【a（b】c）", "【a（b】|c|）"},  // the inner （ has no partner left
+      {u"（a（b）c）", "（a（b）|c|）"},  // to the next closing one
+      {u"【新款", "【|新|款"},            // no partner: ordinary characters
       {u"新款】", "新|款|】"},
       {u"(a][b)", "(a][b)"},
   };

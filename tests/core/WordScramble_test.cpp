@@ -158,7 +158,6 @@ TEST(WordScrambleTest, LockedKeywordsStayWholeAndNothingChangesWithoutProtection
   }
 }
 
-
 // Word mode over the ANSI route with a dictionary of the test's own.
 std::map<std::u16string, int> TallyWith(const WordDictionary& dict, std::u16string_view title,
                                         std::int32_t level, std::int32_t start, int draws) {
@@ -189,7 +188,7 @@ TEST(WordScrambleTest, BlanksStaySeparatorsAndNeverStandAtAnEndOrTwice) {
       {u"  短裙 女  包臀\u3000裙子 ", 999, 3},  // every boundary cut
       {u"短裙 女包臀裙子", 1, 1},
       {u"短裙 女包臀裙子", 3, 1},
-      {u"短裙\t\t女", 1, 1},  // a run of control characters is one blank
+      {u"短裙\t\t女", 1, 1},        // a run of control characters is one blank
       {u"【短裙  女】包臀", 2, 1},  // inside a group too
   };
   for (const auto& c : cases) {
@@ -243,8 +242,8 @@ TEST(WordScrambleTest, TwoUnitsNeverMeetWhereAnOrderKeepsThemApart) {
 
 TEST(WordScrambleTest, SeamsAvoidWordsTheTitleDoesNotHold) {
   // 子短裙 is a likely word: 裙子 right before 短裙 would read 裙|子短裙.
-  const WordDictionary dict = WordDictionary::FromWordList(
-      "短裙 20\n女 1000\n包臀 50\n裙子 20\n裙 1000\n子短裙 100000\n");
+  const WordDictionary dict =
+      WordDictionary::FromWordList("短裙 20\n女 1000\n包臀 50\n裙子 20\n裙 1000\n子短裙 100000\n");
   const auto tally = TallyWith(dict, u"短裙女包臀裙子", 3, 0, 3000);
   std::set<std::u16string> seen;
   for (const auto& [result, n] : tally) {
@@ -261,8 +260,8 @@ TEST(WordScrambleTest, TheSecondReadingKeepsItsWordsWholeToo) {
   // The shop words read 短裙女|包臀, the general list 短裙|女包|臀: a cut
   // only where both end a word (after 短裙女包臀's 短裙? no: only between
   // words of both), so 短裙女包臀 stays one piece.
-  const WordDictionary dict =
-      WordDictionary::WithSecondReading("短裙 200\n女包 300\n臀 10\n裙子 500\n", "短裙女 9000\n包臀 9000\n");
+  const WordDictionary dict = WordDictionary::WithSecondReading(
+      "短裙 200\n女包 300\n臀 10\n裙子 500\n", "短裙女 9000\n包臀 9000\n");
   ASSERT_NE(dict.second_reading(), nullptr);
   for (const auto& [result, n] : TallyWith(dict, u"短裙女包臀裙子", 999, 0, 100)) {
     EXPECT_EQ(result, u"裙子短裙女包臀");

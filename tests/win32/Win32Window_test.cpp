@@ -713,7 +713,8 @@ TEST_F(Win32WindowTest, KeepWordsBoxAndLockedKeywordsKeepTheirWordsWhole) {
   window_->logic().SetDictionaryPath(Name(u"dict.txt"));
   SetText(c_.edtTitleOutOrderStart, u"0");
   SetText(c_.edtTitleOutOrderLevel, u"20");
-  const std::u16string title = u"新款韩版连衣裙夏季女装";
+  // ★☆◆◇ are no word of any list, nor of the built-in shop words.
+  const std::u16string title = u"新款韩版连衣裙★☆◆◇";
   std::u16string text;
   for (int i = 0; i < 40; ++i) text += title + u"\r\n";
   SetText(c_.mmo1, text);
@@ -731,14 +732,14 @@ TEST_F(Win32WindowTest, KeepWordsBoxAndLockedKeywordsKeepTheirWordsWhole) {
     return whole;
   };
   const std::vector<std::u16string> words = {u"新款", u"韩版", u"连衣裙"};
-  const std::vector<std::u16string> locked = {u"夏季", u"女装"};
+  const std::vector<std::u16string> locked = {u"★☆", u"◆◇"};
   // Cut at every gap, the words fall apart in nearly every line.
   EXPECT_LT(count_whole(words), 10);
   SendMessageW(c_.chkKeepWords, BM_CLICK, 0, 0);
   ASSERT_EQ(SendMessageW(c_.chkKeepWords, BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_EQ(count_whole(words), 40);
   EXPECT_LT(count_whole(locked), 10);
-  SetText(c_.edtLockedWords, u"夏季，女装");
+  SetText(c_.edtLockedWords, u"★☆，◆◇");
   EXPECT_EQ(count_whole(locked), 40);
 }
 
