@@ -108,6 +108,8 @@ TEST_F(CommandTest, EveryWayARunFailsHasItsCodeAndMessage) {
   const std::string stdin_path = (dir_ / "stdin.bin").string();
   const std::string odd_name = (dir_ / "a\x1b[2Jb\x07.txt").string();
   const std::string odd_shown = (dir_ / "a\\x1B[2Jb\\x07.txt").string();
+  const std::string c1_name = (dir_ / "a\xC2\x9B" "2Jb\x9B" "2J.txt").string();
+  const std::string c1_shown = (dir_ / "a\\xC2\\x9B2Jb\\x9B2J.txt").string();
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -142,6 +144,11 @@ TEST_F(CommandTest, EveryWayARunFailsHasItsCodeAndMessage) {
        "",
        kExitFailure,
        "title-scramble: " + odd_shown + ": No such file or directory\n"},
+      {"C1 control characters of a name, in UTF-8 and as bytes",
+       {c1_name},
+       "",
+       kExitFailure,
+       "title-scramble: " + c1_shown + ": No such file or directory\n"},
       {"output is an input",
        {"--output", title, title},
        "",
