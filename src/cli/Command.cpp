@@ -388,12 +388,13 @@ bool ScrambleCsvFile(const std::string& name, OsFile file, const CliOptions& opt
   return true;
 }
 
-// Steps 4 to 6: every input in turn, each opened just before it is read
-// and closed after it, into the destination. The exit code.
-int ScrambleInputs(const CliOptions& options, const CommandStreams& streams, RunNotes* notes) {
-  Destination destination;
-  if (!destination.Begin(options, streams)) return kExitFailure;
-  Output out(destination.file(), *streams.files);
+// Steps 4 and 5: every input in turn, each opened just before it is read
+// and closed after it, into the destination, which is left to be
+// committed. The exit code so far.
+int WriteResults(const CliOptions& options, const CommandStreams& streams, RunNotes* notes,
+                 Destination* destination) {
+  if (!destination->Begin(options, streams)) return kExitFailure;
+  Output out(destination->file(), *streams.files);
   std::string csv_result;
   if (!options.csv && options.bom) out.buffer()->append(kUtf8Mark);
 
@@ -407,7 +408,7 @@ int ScrambleInputs(const CliOptions& options, const CommandStreams& streams, Run
       Complain(streams, name, error.reason);
       return kExitFailure;
     }
-    const bool ok = destination.Accepts(name, file, streams) &&
+    const bool ok = destination->Accepts(name, file, streams) &&
                     (options.csv ? ScrambleCsvFile(name, file, options, streams, notes, &csv_result)
                                  : ScrambleInput(name, file, options, streams, notes, &out));
     if (!from_stdin) streams.files->CloseOsFile(file, &error);
@@ -417,10 +418,33 @@ int ScrambleInputs(const CliOptions& options, const CommandStreams& streams, Run
   if (options.csv) out.buffer()->swap(csv_result);
   out.Flush();
   if (out.failed()) {
-    Complain(streams, destination.name(), out.error());
+    Complain(streams, destination->name(), out.error());
     return kExitFailure;
   }
-  return destination.Commit(streams) ? kExitSuccess : kExitFailure;
+  return kExitSuccess;
+}
+
+// Steps 4 to 7: the results, then the report of the notes (step 7). Every
+// step that can fail the run, building the report included, comes before
+// the output is committed: until then a failure, running out of memory
+// too, leaves an existing output file as it was. The report is written
+// after the commit, where a failure to write it changes nothing.
+int ScrambleInputs(const CliOptions& options, const CommandStreams& streams, RunNotes* notes) {
+  std::string report;
+  int status = kExitSuccess;
+  {
+    Destination destination;
+    status = WriteResults(options, streams, notes, &destination);
+    report = notes->Report(/*suggest_utf8=*/!options.csv);
+    if (status == kExitSuccess && !destination.Commit(streams)) status = kExitFailure;
+  }
+  try {
+    Tell(streams, report);
+  } catch (const std::bad_alloc&) {
+    // The report is lost (a console's conversion); the results stand.
+  }
+  if (status == kExitSuccess && notes->HasTooLong()) status = kExitTooLong;
+  return status;
 }
 
 int Run(int argc, const char* const* argv, const CommandStreams& streams) {
@@ -443,12 +467,7 @@ int Run(int argc, const char* const* argv, const CommandStreams& streams) {
   if (!word_files.keywords.empty()) options.scramble.keywords = &word_files.keywords;
 
   RunNotes notes(options.max_bytes);
-  int status = ScrambleInputs(options, streams, &notes);
-
-  // Step 7.
-  Tell(streams, notes.Report(/*suggest_utf8=*/!options.csv));
-  if (status == kExitSuccess && notes.HasTooLong()) status = kExitTooLong;
-  return status;
+  return ScrambleInputs(options, streams, &notes);
 }
 
 }  // namespace

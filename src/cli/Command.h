@@ -15,12 +15,14 @@
 //      (with --csv rewritten whole in memory, CsvInput.h, and written after
 //      the last input). A failure (a missing or unreadable input, a line
 //      that does not fit in memory, a failed write) stops the run;
-//   6. put the output in place (CommitOutput) only when every input and
-//      every write succeeded; otherwise an --output target keeps its old
-//      content;
-//   7. say what the run noted (RunNotes.h) and pick the exit code:
-//      kExitFailure when an input or the output failed, else kExitTooLong
-//      when a result is longer than --max-bytes.
+//   6. build the report of what the run noted (RunNotes.h, in memory that
+//      does not grow with the number of titles), then put the output in
+//      place (CommitOutput) only when every input, every write and the
+//      report succeeded; otherwise (running out of memory included) an
+//      --output target keeps its old content;
+//   7. write the report, which can no longer fail the run, and pick the
+//      exit code: kExitFailure when an input or the output failed, else
+//      kExitTooLong when a result is longer than --max-bytes.
 //
 // Messages go to `err`, one line each, starting "title-scramble: ", in the
 // language that InitTranslation (Translate.h) chose, with file names shown

@@ -24,6 +24,8 @@ void RunNotes::NoteUnkept(std::string_view input, std::int64_t line, std::size_t
 void RunNotes::NoteLength(std::string_view input, std::int64_t line, std::size_t bytes,
                           std::string_view result, TitleEncoding encoding) {
   if (max_bytes_ <= 0 || bytes <= static_cast<std::uint64_t>(max_bytes_)) return;
+  ++too_long_count_;
+  if (too_long_.size() >= listed_) return;
   std::string title;
   if (encoding == TitleEncoding::kUtf8) {
     title = std::string(result);
@@ -40,6 +42,14 @@ std::string RunNotes::Report(bool suggest_utf8) const {
                   InputLabel(t.input).c_str(), static_cast<long long>(t.line),
                   static_cast<unsigned long long>(t.bytes), static_cast<long long>(max_bytes_),
                   t.title.c_str());
+  }
+  if (too_long_count_ > too_long_.size()) {
+    const std::uint64_t more = too_long_count_ - too_long_.size();
+    out += Format(TrN("%s: %llu more result is longer than %lld bytes (not listed)\n",
+                      "%s: %llu more results are longer than %lld bytes (not listed)\n",
+                      static_cast<unsigned long>(more)),
+                  kProgramName, static_cast<unsigned long long>(more),
+                  static_cast<long long>(max_bytes_));
   }
   if (unkept_titles_ > 0) {
     const std::string count = Format(TrN("%llu in %llu title", "%llu in %llu titles",

@@ -353,5 +353,36 @@ TEST_F(OutputSafetyTest, AWordFileTooLargeForTheMemoryAllowedIsAMessage) {
   EXPECT_EQ(Left(), (std::set<std::string>{"dict.txt", "out.txt", "titles.txt"}));
 }
 
+// Every result over --max-bytes, each shown four times its length (its
+// control characters as \xNN): the report names the first ones, counts the
+// others and is made before the output is committed, so that it fits in
+// the memory allowed and the run ends with exit 3 and the new output; no
+// way of running out of memory after the commit is left.
+TEST_F(OutputSafetyTest, AReportOfEveryResultOverMaxBytesFitsInTheMemoryAllowed) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+  }
+  constexpr int kTitles = 11000;
+  const std::string title(1000, '\x7F');
+  std::string titles;
+  titles.reserve(kTitles * (title.size() + 2));
+  for (int i = 0; i < kTitles; ++i) titles += title + "\r\n";
+  const std::string in = File("titles.txt", titles);
+  const std::string out = File("out.txt", "old results\r\n");
+  Child c;
+  c.args = {"--max-bytes", "1", "--output", out, in};
+  c.limit_resource = RLIMIT_AS;
+  c.limit = rlim_t{128} << 20;
+  const Ended e = Run(c);
+  EXPECT_EQ(e.status, 3) << "signal " << e.signal << ": " << e.err.substr(0, 200);
+  EXPECT_EQ(ReadWhole(out), titles);  // the one cut point is the title's start
+  const std::string shown = "title-scramble: " + in + ":1: 1000 bytes, more than 1: ";
+  EXPECT_EQ(e.err.substr(0, shown.size()), shown);
+  const std::string last = "title-scramble: 10000 more results are longer than 1 bytes (not listed)\n";
+  ASSERT_GE(e.err.size(), last.size());
+  EXPECT_EQ(e.err.substr(e.err.size() - last.size()), last);
+  EXPECT_EQ(Left(), (std::set<std::string>{"out.txt", "titles.txt"}));
+}
+
 }  // namespace
 }  // namespace ts

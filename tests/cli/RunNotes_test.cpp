@@ -52,6 +52,26 @@ TEST(RunNotesTest, ReportShowsC1ControlsOfTitlesEscaped) {
             "title-scramble: a\\x9B.txt:3: 2 bytes, more than 1: a\\x9B\n");
 }
 
+// Every result may be over the limit (--max-bytes 1): the report names the
+// first ones and counts the others, so the notes stay small.
+TEST(RunNotesTest, ListsTheFirstLongResultsAndCountsTheRest) {
+  RunNotes notes(3, /*listed=*/2);
+  for (int line = 1; line <= 6; ++line) {
+    notes.NoteLength("a.txt", line, line == 2 ? 3 : 4, "abcd", TitleEncoding::kUtf8);
+  }
+  EXPECT_TRUE(notes.HasTooLong());
+  EXPECT_EQ(notes.Report(),
+            "title-scramble: a.txt:1: 4 bytes, more than 3: abcd\n"
+            "title-scramble: a.txt:3: 4 bytes, more than 3: abcd\n"
+            "title-scramble: 3 more results are longer than 3 bytes (not listed)\n");
+  RunNotes one_more(3, /*listed=*/1);
+  one_more.NoteLength("a.txt", 1, 4, "abcd", TitleEncoding::kUtf8);
+  one_more.NoteLength("a.txt", 2, 4, "abcd", TitleEncoding::kUtf8);
+  EXPECT_EQ(one_more.Report(),
+            "title-scramble: a.txt:1: 4 bytes, more than 3: abcd\n"
+            "title-scramble: 1 more result is longer than 3 bytes (not listed)\n");
+}
+
 TEST(RunNotesTest, Utf8Notice) {
   EXPECT_EQ(Utf8InputNotice("list.txt"),
             "title-scramble: warning: list.txt: read as code page 936 (GBK), but it is UTF-8 "
