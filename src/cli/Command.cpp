@@ -262,6 +262,43 @@ bool ReadKeywords(const std::string& name, const CliOptions& options, const Comm
   return true;
 }
 
+// Step 3: refuses (after saying so) an output that is the dictionary of
+// word mode or the keyword file, as it refuses one that is an input: the
+// results would replace the file the run reads them by. The output is the
+// --output file or a results stream that is a regular file.
+bool OutputSparesWordFiles(const CliOptions& options, const CommandStreams& streams) {
+  FileIdentity output;
+  const bool to_file = options.output.has_value();
+  FileSystem& system = *streams.files;
+  const bool known = to_file ? system.IdentifyPath(*options.output, &output)
+                             : system.IdentifyFile(streams.out, &output);
+  if (!known || !output.regular) return true;
+  const std::string dictionary = options.dict.value_or(DefaultDictionaryPath());
+  const struct {
+    const std::string* name;  // null when the run reads no such file
+    const char* is_output;    // the message for --output
+    const char* is_stdout;    // the message for the results stream
+  } files[] = {
+      {options.words ? &dictionary : nullptr, Tr("the output file is also the dictionary"),
+       Tr("the dictionary is also the standard output")},
+      {options.keep ? &*options.keep : nullptr, Tr("the output file is also the keyword file"),
+       Tr("the keyword file is also the standard output")},
+  };
+  for (const auto& file : files) {
+    FileIdentity id;
+    if (file.name == nullptr || !system.IdentifyPath(*file.name, &id) || !SameFile(id, output)) {
+      continue;
+    }
+    if (to_file) {
+      Complain(streams, *options.output, file.is_output);
+    } else {
+      Complain(streams, *file.name, file.is_stdout);
+    }
+    return false;
+  }
+  return true;
+}
+
 // Step 3: reads the dictionary (word mode) and the keyword file. False,
 // after saying why, when either cannot be read, does not fit in memory
 // (/dev/zero never ends) or the dictionary holds no word.
@@ -461,6 +498,7 @@ int Run(int argc, const char* const* argv, const CommandStreams& streams) {
   SeedFromOptions(options);
   AnsiCodePage();
   ExpandInputNames(*streams.files, &options);
+  if (!OutputSparesWordFiles(options, streams)) return kExitFailure;
   WordFiles word_files;
   if (!ReadWordFiles(options, streams, &word_files)) return kExitUsage;
   if (options.words) options.scramble.dictionary = &word_files.dictionary;

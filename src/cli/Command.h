@@ -6,7 +6,9 @@
 //   2. --help and --version write their text and end the run;
 //   3. seed the random source, once, before anything draws, and read the
 //      dictionary (word mode) and the keyword file (--keep); a missing one
-//      ends the run with its message and kExitUsage, before any output;
+//      ends the run with its message and kExitUsage, before any output, and
+//      one that is the file the results replace (as in step 5) with
+//      kExitFailure, before it is read;
 //   4. open the output: --output is written as a new file beside the
 //      target (platform/FileSystem.h: BeginOutput), else the results stream;
 //   5. every input in turn, opened just before it is read and closed after:

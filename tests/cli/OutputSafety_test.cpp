@@ -260,6 +260,30 @@ TEST_F(OutputSafetyTest, StandardOutputThatIsAnInputIsRefused) {
   EXPECT_EQ(ReadWhole(f), "a title\r\n");
 }
 
+// Nor may the results go into the keyword file or the dictionary by way of
+// standard output (">> keep.txt"): refused before either is read.
+TEST_F(OutputSafetyTest, StandardOutputThatIsAWordFileIsRefused) {
+  const std::string f = File("f.txt", "a title\r\n");
+  const std::string in = File("in.txt", "another\r\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--keep", f, in}, "title-scramble: " + f + ": the keyword file is also the standard output\n"},
+      {{"--dict", f, in}, "title-scramble: " + f + ": the dictionary is also the standard output\n"},
+  };
+  for (const auto& c : cases) {
+    Child child;
+    child.args = c.args;
+    child.stdout_path = f;
+    child.stdout_mode = StdoutMode::kAppend;
+    const Ended e = Run(child);
+    EXPECT_EQ(e.status, 1) << c.err;
+    EXPECT_EQ(e.err, c.err);
+    EXPECT_EQ(ReadWhole(f), "a title\r\n");
+  }
+}
+
 TEST_F(OutputSafetyTest, ThousandsOfInputsUnderALowDescriptorLimit) {
   Child c;
   c.args = {"--start", "999", "--output", (dir_ / "out.txt").string()};
