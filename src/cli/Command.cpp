@@ -20,6 +20,7 @@
 #include "core/ShopWords.h"
 #include "core/TitleFile.h"
 #include "core/Unicode.h"
+#include "core/Utf16Guess.h"
 #include "core/Utf8Sniffer.h"
 #include "core/WordDictionary.h"
 #include "platform/Program.h"
@@ -414,6 +415,9 @@ bool ScrambleCsvFile(const std::string& name, OsFile file, const CliOptions& opt
     if (!rewritten) Tell(streams, message);
     // Also after a fault: a UTF-8 header read in the code page names no column.
     if (ReadsUtf8AsCodePage(bytes, options)) Tell(streams, Utf8InputNotice(name));
+    std::size_t mark = 0;
+    DetectTitleEncoding(bytes, &mark);
+    if (mark == 0 && LooksLikeUtf16(bytes)) Tell(streams, Utf16InputNotice(name, options.utf8));
     if (!rewritten) return false;
   } catch (const std::bad_alloc&) {
     result->clear();
@@ -498,6 +502,16 @@ int Run(int argc, const char* const* argv, const CommandStreams& streams) {
   SeedFromOptions(options);
   AnsiCodePage();
   ExpandInputNames(*streams.files, &options);
+  if (options.csv && options.inputs.size() > 1) {
+    // Each file has its own header row and encoding: joined, they would
+    // make no one well-formed file.
+    const std::string error =
+        Format(Tr("--csv rewrites one file at a time, but %llu input files are named"),
+               static_cast<unsigned long long>(options.inputs.size()));
+    Tell(streams, Format(Tr("%s: %s\nTry '%s --help' for more information.\n"), kProgram,
+                         error.c_str(), kProgram));
+    return kExitUsage;
+  }
   if (!OutputSparesWordFiles(options, streams)) return kExitFailure;
   WordFiles word_files;
   if (!ReadWordFiles(options, streams, &word_files)) return kExitUsage;

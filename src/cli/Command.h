@@ -2,7 +2,8 @@
 // the whole command in its own process. The steps of a run:
 //
 //   1. parse the command line (CliOptions.h); a bad one ends the run with
-//      its message and kExitUsage;
+//      its message and kExitUsage, and so does --csv with more than one
+//      input (after wildcards are expanded);
 //   2. --help and --version write their text and end the run;
 //   3. seed the random source, once, before anything draws, and read the
 //      dictionary (word mode) and the keyword file (--keep); a missing one
@@ -14,8 +15,8 @@
 //   5. every input in turn, opened just before it is read and closed after:
 //      refused when it is the file the results replace (--output, or a
 //      results stream that is a regular file), then scrambled line by line
-//      (with --csv rewritten whole in memory, CsvInput.h, and written after
-//      the last input). A failure (a missing or unreadable input, a line
+//      (with --csv the one input is rewritten whole in memory, CsvInput.h,
+//      and written after it is read to its end). A failure (a missing or unreadable input, a line
 //      that does not fit in memory, a failed write) stops the run;
 //   6. build the report of what the run noted (RunNotes.h, in memory that
 //      does not grow with the number of titles), then put the output in

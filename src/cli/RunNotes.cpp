@@ -72,6 +72,13 @@ std::string Utf8InputNotice(std::string_view input) {
                 kProgramName, InputLabel(input).c_str());
 }
 
+std::string Utf16InputNotice(std::string_view input, bool read_as_utf8) {
+  return Format(Tr("%s: warning: %s: read as %s, but it looks like UTF-16 without a byte-order "
+                   "mark; save it as UTF-16 with a mark, or as UTF-8\n"),
+                kProgramName, InputLabel(input).c_str(),
+                read_as_utf8 ? "UTF-8" : Tr("code page 936 (GBK)"));
+}
+
 std::string Utf8KeywordsNotice(std::string_view shown_name) {
   return Format(Tr("%s: warning: %s: read as code page 936 (GBK), but it is UTF-8 with "
                    "non-ASCII text, so its keywords may never match; save it as UTF-8 with "

@@ -85,6 +85,11 @@ std::string InputLabel(std::string_view input);
 // code page 936 although it looks like UTF-8.
 std::string Utf8InputNotice(std::string_view input);
 
+// The line (with its break) that says an input without a mark was read in
+// code page 936, or as UTF-8 when `read_as_utf8`, although it looks like
+// UTF-16 (Utf16Guess.h).
+std::string Utf16InputNotice(std::string_view input, bool read_as_utf8);
+
 // The line that says the keyword file (its name as messages show it) was
 // read in code page 936 although it looks like UTF-8. --utf8 would change
 // how the titles are read too, so it names the byte-order mark first.

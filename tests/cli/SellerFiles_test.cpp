@@ -37,6 +37,13 @@ std::vector<std::string> Lines(const std::string& bytes, const std::string& end)
   return lines;
 }
 
+// `text` in UTF-16LE, without a mark.
+std::string Utf16Le(std::u16string_view text) {
+  std::string out;
+  AppendTitleLine(text, TitleEncoding::kUtf16LE, &out);
+  return out;
+}
+
 // `text` with its "FILE", if any, replaced by `path`.
 std::string WithPath(std::string text, const std::string& path) {
   if (const std::size_t at = text.find("FILE"); at != std::string::npos) text.replace(at, 4, path);
@@ -357,6 +364,18 @@ TEST_F(SellerFilesTest, CsvFaultsWriteNothing) {
        "1: the header row has no column named \"宝贝名称\"\n"
        "title-scramble: warning: FILE: read as code page 936 (GBK), but it is UTF-8 with "
        "non-ASCII text; --utf8 reads it as UTF-8\n"},
+      {"a UTF-16 export without a mark, with the likely reason",
+       {"--csv", "宝贝名称"},
+       Utf16Le(u"id,宝贝名称\r\n1,新款\r\n"),
+       "1: the header row has no column named \"宝贝名称\"\n"
+       "title-scramble: warning: FILE: read as code page 936 (GBK), but it looks like UTF-16 "
+       "without a byte-order mark; save it as UTF-16 with a mark, or as UTF-8\n"},
+      {"the same read as UTF-8",
+       {"-u", "--csv", "宝贝名称"},
+       Utf16Le(u"id,宝贝名称\r\n1,新款\r\n"),
+       "1: the header row has no column named \"宝贝名称\"\n"
+       "title-scramble: warning: FILE: read as UTF-8, but it looks like UTF-16 "
+       "without a byte-order mark; save it as UTF-16 with a mark, or as UTF-8\n"},
   };
   for (const Case& c : cases) {
     const std::string in = File("items.csv", c.file);
@@ -367,17 +386,41 @@ TEST_F(SellerFilesTest, CsvFaultsWriteNothing) {
     EXPECT_EQ(r.status, kExitFailure) << c.what;
     EXPECT_EQ(r.err, "title-scramble: " + in + ":" + WithPath(c.err, in)) << c.what;
     EXPECT_EQ(ReadWhole(out), "old content") << c.what;
-    // Standard output gets nothing either, also when an earlier input was fine.
-    const std::string good = File("good.csv", Gbk(u"a,b,c\r\n1,2,3\r\n"));
-    args = c.args;
-    args.insert(args.end(), {good, in});
-    r = Run(args);
+    // Standard output gets nothing either.
+    r = Run(c.args, c.file);
     EXPECT_EQ(r.status, kExitFailure) << c.what;
     EXPECT_EQ(r.out, "") << c.what;
   }
   const test::CommandRun bom = Run({"--csv", "1", "--bom"});
   EXPECT_EQ(bom.status, kExitUsage);
   EXPECT_EQ(Run({"--tsv"}).status, kExitUsage);
+}
+
+// Two CSV files joined are no CSV file: the second header row would follow
+// the first file's last row (fused with it when that row has no line end),
+// and in another encoding a second mark would stand mid-file. So --csv
+// takes one input, and more are refused before anything is read or written.
+TEST_F(SellerFilesTest, CsvRefusesSeveralInputs) {
+  const std::string f1 = File("f1.csv", "title,p\n1title,1");
+  const std::string f2 = File("f2.csv", kMark + "title,p\n2title,2\n");
+  const std::string out = File("out.csv", "old content");
+  const std::vector<std::string> cases[] = {
+      {"-u", "--csv", "title", "-o", out, f1, f2},
+      {"-u", "--csv", "title", f1, "-"},
+      {"--csv", "1", "-", "-"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const test::CommandRun r = Run(args, "title\r\n");
+    EXPECT_EQ(r.status, kExitUsage) << args.back();
+    EXPECT_EQ(r.err,
+              "title-scramble: --csv rewrites one file at a time, but 2 input files are named\n"
+              "Try 'title-scramble --help' for more information.\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(ReadWhole(out), "old content");
+  const test::CommandRun one = Run({"-u", "--csv", "title", "--start", "999", f1});
+  EXPECT_EQ(one.status, kExitSuccess) << one.err;
+  EXPECT_EQ(one.out, "title,p\n1title,1");
 }
 
 TEST_F(SellerFilesTest, MaxBytesNamesLongTitlesAndExitsWith3) {
