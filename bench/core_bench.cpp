@@ -2,11 +2,14 @@
 // the same path the title-scramble command takes.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/CodePage.h"
+#include "core/LockedKeywords.h"
 #include "core/RandomSource.h"
 #include "core/ScrambleLine.h"
 #include "core/ScrambleSettings.h"
@@ -93,6 +96,38 @@ void BM_SegmentTitle(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SegmentTitle);
+
+// Locked keywords on a typical title: a shop's few dozen brand and product
+// words, two of which occur.
+void BM_KeywordsOnTitle(benchmark::State& state) {
+  std::vector<std::u16string> lines = {u"Nike", u"运动鞋", u"跑步鞋", u"USB3.0", u"新款"};
+  for (int i = 0; i < 40; ++i) lines.push_back(u"品牌" + std::u16string(1, u'A' + i % 26));
+  const ts::LockedKeywords keywords = ts::LockedKeywords::FromLines(lines);
+  const std::u16string title = ts::AnsiCodePage().ToText(Title());
+  std::vector<std::uint8_t> inside(title.size() + 1);
+  for (auto _ : state) {
+    keywords.MarkGapsInsideKeywords(title, &inside);
+    benchmark::DoNotOptimize(inside.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KeywordsOnTitle);
+
+// The worst case of a walk from every position: a 10,000-character keyword
+// of one letter on a 200,000-character line of it, every position the start
+// of an occurrence (and of the long walk that finds it).
+void BM_KeywordsLongKeywordOnLongLine(benchmark::State& state) {
+  const ts::LockedKeywords keywords =
+      ts::LockedKeywords::FromLines({std::u16string(10000, u'a')});
+  const std::u16string line(200000, u'a');
+  std::vector<std::uint8_t> inside(line.size() + 1);
+  for (auto _ : state) {
+    keywords.MarkGapsInsideKeywords(line, &inside);
+    benchmark::DoNotOptimize(inside.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
+}
+BENCHMARK(BM_KeywordsLongKeywordOnLongLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

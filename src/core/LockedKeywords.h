@@ -42,22 +42,31 @@ class LockedKeywords {
 
   // Sets (*inside)[p] to 1 for every gap p of `text` that lies inside an
   // occurrence of a keyword; other entries are left as they are. *inside
-  // must hold at least text.size() entries. One hash step for each
-  // character that continues a keyword from a position, however many
-  // keywords there are.
+  // must hold at least text.size() entries. Time linear in the text's
+  // length, whatever the keywords: one pass of the automaton below (each
+  // character takes one step forward and, over the whole text, at most as
+  // many steps back), and each gap is marked at most once.
   void MarkGapsInsideKeywords(std::u16string_view text, std::vector<std::uint8_t>* inside) const;
 
  private:
   void Add(std::u16string_view keyword);
+  // Makes the links of the automaton, once every keyword is added.
+  void Link();
 
   // The keywords as a trie of their folded characters: node 0 is the empty
   // text, and the node of a text followed by c is children_[node << 16 | c].
+  // Over it an automaton in the manner of Aho and Corasick: back_[node] is
+  // the node of the longest proper suffix of the node's text that is in the
+  // trie, and longest_[node] the length of the longest keyword that ends the
+  // node's text (0 for none).
   static std::uint64_t ChildKey(std::uint32_t node, char16_t c) {
     return std::uint64_t{node} << 16 | c;
   }
   std::unordered_map<std::uint64_t, std::uint32_t> children_;
-  std::vector<std::uint8_t> ends_{0};  // ends_[node]: 1 when a keyword is its text
-  std::bitset<65536> firsts_;          // the first characters, for a quick test
+  std::vector<std::uint32_t> depth_{0};    // depth_[node]: the length of its text
+  std::vector<std::uint32_t> longest_{0};  // before Link: the depth where a keyword ends, else 0
+  std::vector<std::uint32_t> back_{0};
+  std::bitset<65536> firsts_;  // the first characters, for a quick test
   std::size_t size_ = 0;
 };
 

@@ -94,5 +94,44 @@ TEST(LockedKeywordsTest, ManyKeywordsWithOneBeginningMatchLikeFew) {
   }
 }
 
+// Keywords that are parts of each other and end alike ("aab", "ab", "b",
+// "abab"), where a walk that fails in a keyword must go on from the
+// longest keyword start inside what it has read: random sets over a small
+// alphabet, on random titles, against a check of every keyword at every
+// place.
+TEST(LockedKeywordsTest, KeywordsInsideKeywordsMatchAsAtEveryPlace) {
+  const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+  const std::u16string letters = u"aAbc";
+  std::mt19937 random(11);
+  for (int set = 0; set < 200; ++set) {
+    std::vector<std::u16string> lines;
+    const int count = 1 + static_cast<int>(random() % 6);
+    for (int k = 0; k < count; ++k) {
+      std::u16string line;
+      const int length = 1 + static_cast<int>(random() % 6);
+      for (int c = 0; c < length; ++c) line += letters[random() % letters.size()];
+      lines.push_back(line);
+    }
+    const LockedKeywords keywords = LockedKeywords::FromLines(lines);
+    for (int t = 0; t < 20; ++t) {
+      std::u16string title;
+      const int length = static_cast<int>(random() % 50);
+      for (int k = 0; k < length; ++k) title += letters[random() % letters.size()];
+      std::string expected(title.empty() ? 0 : title.size() - 1, '-');
+      for (const std::u16string& line : lines) {
+        for (std::size_t at = 0; at + line.size() <= title.size(); ++at) {
+          bool match = true;
+          for (std::size_t k = 0; k < line.size() && match; ++k) {
+            match = fold(title[at + k]) == fold(line[k]);
+          }
+          if (!match) continue;
+          for (std::size_t p = at + 1; p < at + line.size(); ++p) expected[p - 1] = '=';
+        }
+      }
+      ASSERT_EQ(Protected(keywords, title), expected) << Utf8(title) << " set " << set;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ts
