@@ -42,6 +42,7 @@ struct FileIdentity {
   std::uint64_t volume = 0;
   std::uint64_t index = 0;
   bool regular = false;  // a plain file (not a folder, device or pipe)
+  bool folder = false;
 };
 
 inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {

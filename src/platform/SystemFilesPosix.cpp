@@ -37,6 +37,7 @@ FileIdentity FromStat(const struct stat& st) {
   id.volume = static_cast<std::uint64_t>(st.st_dev);
   id.index = static_cast<std::uint64_t>(st.st_ino);
   id.regular = S_ISREG(st.st_mode);
+  id.folder = S_ISDIR(st.st_mode);
   return id;
 }
 

@@ -445,6 +445,7 @@ bool SystemFiles::IdentifyFile(OsFile file, FileIdentity* identity) {
   identity->index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
   identity->regular = GetFileType(Handle(file)) == FILE_TYPE_DISK &&
                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  identity->folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   return true;
 }
 

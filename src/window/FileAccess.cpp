@@ -23,6 +23,11 @@ bool FileAccess::IsFile(std::u16string_view name) {
   return files_.IdentifyPath(NameToUtf8(name), &identity) && identity.regular;
 }
 
+bool FileAccess::IsDevice(std::u16string_view name) {
+  FileIdentity identity;
+  return files_.IdentifyPath(NameToUtf8(name), &identity) && !identity.regular && !identity.folder;
+}
+
 bool FileAccess::ReadFile(std::u16string_view name,
                           const std::function<void(std::string_view)>& take, FileFailure* failure) {
   OsFile file;

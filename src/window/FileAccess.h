@@ -41,6 +41,8 @@ class FileAccess : public FormFiles {
   explicit FileAccess(FileSystem& files, Wording wording = {});
 
   bool IsFile(std::u16string_view name) override;
+  // An existing name that is neither a file nor a folder.
+  bool IsDevice(std::u16string_view name) override;
   bool ReadFile(std::u16string_view name, const std::function<void(std::string_view)>& take,
                 FileFailure* failure) override;
   void MakeFolders(std::u16string_view name) override;

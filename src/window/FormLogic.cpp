@@ -13,6 +13,7 @@
 #include "core/TitleFile.h"
 #include "core/Unicode.h"
 #include "platform/Program.h"
+#include "window/DeviceNames.h"
 #include "window/NumberValue.h"
 
 namespace ts {
@@ -312,6 +313,10 @@ void FormLogic::ExportClick() {
       if (files_.IsFile(name) &&
           dialogs_.MessageBox(u"文件已存在，是否覆盖?", kCaption, BoxButtons::kYesNo,
                               BoxIcon::kQuestion) == BoxAnswer::kNo) {
+        return;
+      }
+      if (IsReservedDeviceName(name) || files_.IsDevice(name)) {
+        show_failure(FailureMessage({FileStep::kCreate, kDeviceReason}, files_.DisplayName(name)));
         return;
       }
       // A folder still missing afterwards makes the write fail, and that is

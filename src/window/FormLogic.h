@@ -104,6 +104,12 @@ class FormFiles {
   // True only for an existing file (links followed): false for a folder, a
   // device and a missing name.
   virtual bool IsFile(std::u16string_view name) = 0;
+  // True for an existing name (links followed) that is neither a file nor
+  // a folder: a device, a FIFO, a socket. The export refuses it, as it
+  // refuses a name Windows keeps for a device (DeviceNames.h): a FIFO
+  // nobody reads would hold the window, and NUL takes the results without
+  // making a file.
+  virtual bool IsDevice(std::u16string_view name) = 0;
   // Reads the whole file, handing its bytes to `take` piece by piece in
   // order. False, with *failure (kOpen or kRead) set, when it cannot.
   virtual bool ReadFile(std::u16string_view name, const std::function<void(std::string_view)>& take,
@@ -115,7 +121,8 @@ class FormFiles {
   // costs the old file: a new file beside it, flushed to the disk, renamed
   // over it, the folder flushed. A symbolic link stays and the file it
   // leads to is replaced; the old file's mode (and, where allowed, owner)
-  // carries over; a device or FIFO is written in place. True only when the
+  // carries over; a device or FIFO is written in place (the export never
+  // asks for one: IsDevice). True only when the
   // new content is on the disk under `name`; otherwise *failure (kCreate or
   // kWrite) says why, and the old file is as it was.
   virtual bool ReplaceFile(std::u16string_view name, std::string_view bytes,
@@ -141,6 +148,10 @@ struct FormWidgets {
   std::function<void(bool)> busy;
 };
 
+// Why the export refuses a device (FormFiles::IsDevice), in its failure box
+// after "无法创建文件“<name>”：".
+inline constexpr char16_t kDeviceReason[] = u"这是设备或管道，不是普通文件";
+
 // The dialogs' filters: description|pattern pairs.
 inline constexpr char16_t kImportFilter[] = u"文本文档(*.txt)|*.txt|所有文件 |*.*";
 inline constexpr char16_t kExportFilter[] = u"文本文档 (*.txt)|*.txt|所有文件(*.*) |*.*";
@@ -163,7 +174,11 @@ class FormLogic {
   void ScrambleClick();
   // The import button: a title file after the source pane's lines.
   void ImportClick();
-  // The export button: the result pane into a title file.
+  // The export button: the result pane into a title file. A device
+  // (FormFiles::IsDevice) and a name Windows keeps for one
+  // (IsReservedDeviceName, on every system: such a file could not be opened
+  // on Windows) are refused with the export's failure box, its reason
+  // kDeviceReason, before anything is made or written.
   void ExportClick();
   // The clear buttons: empty a pane without a question.
   void ClearSourceClick();

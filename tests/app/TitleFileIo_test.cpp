@@ -20,13 +20,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -35,6 +39,7 @@
 #include "app/Unit1.h"
 #include "core/CodePage.h"
 #include "support/ExtendedAttributes.h"
+#include "window/FormLogic.h"
 
 using ts::BoxAnswerer;
 using ts::Lines;
@@ -86,6 +91,7 @@ class TitleFileIoTest : public QObject {
   void ExportKeepsTheReplacedFilesAttributesAndAcl();
   void ExportOntoAFileSystemWithoutAttributes();
   void ExportThroughASymbolicLinkKeepsTheLink();
+  void ExportOntoAFifoFailsAtOnce();
 
  private:
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -579,6 +585,32 @@ void TitleFileIoTest::ExportThroughASymbolicLinkKeepsTheLink() {
   QCOMPARE(Entries(), (QStringList{"link.txt", "real"}));
   QCOMPARE(QDir(Path(QStringLiteral("real"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
            QStringList{"titles.txt"});
+}
+
+// A FIFO nobody reads held the window until a reader came: the export
+// refuses it, as the import does, with the failure box. (A reader comes
+// after a second, so that a window that waits for it ends the test too.)
+void TitleFileIoTest::ExportOntoAFifoFailsAtOnce() {
+  const QString fifo = Path(QStringLiteral("fifo.txt"));
+  QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  std::thread reader([name = QFile::encodeName(fifo).toStdString()] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+    char buffer[4096];
+    while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  form_->mmo2->setPlainText(QStringLiteral("新款\n"));
+  BoxAnswerer answerer;
+  Export(QStringLiteral("fifo.txt"));
+  reader.join();
+  QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+  QCOMPARE(dialogs_.boxes[0].text,
+           QStringLiteral("导出失败！原因：无法创建文件“%1”：%2\r\n请重试，仍有问题请联系软件开发商！")
+               .arg(QDir::toNativeSeparators(fifo), ts::ToQString(ts::kDeviceReason)));
+  QVERIFY(answerer.boxes().empty());
+  QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }
 
 TS_WINDOW_TEST_MAIN(TitleFileIoTest)

@@ -355,7 +355,8 @@ bool MemoryFileSystem::CloseOsFile(OsFile file, FileError* error) {
 bool MemoryFileSystem::IdentifyFile(OsFile file, FileIdentity* identity) {
   const auto it = open_.find(file.handle);
   if (it == open_.end()) return false;
-  *identity = {1, it->second.node->index, it->second.node->kind == Kind::kFile};
+  *identity = {1, it->second.node->index, it->second.node->kind == Kind::kFile,
+               it->second.node->kind == Kind::kFolder};
   return true;
 }
 
@@ -364,7 +365,7 @@ bool MemoryFileSystem::IdentifyPath(const std::string& name, FileIdentity* ident
   const std::string path = Resolve(name, true, &code);
   const auto node = path.empty() ? nullptr : Find(path);
   if (!node) return false;
-  *identity = {1, node->index, node->kind == Kind::kFile};
+  *identity = {1, node->index, node->kind == Kind::kFile, node->kind == Kind::kFolder};
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "core/Unicode.h"
 #include "win32/MainWindow.h"
 #include "window/FileAccess.h"
+#include "window/FormLogic.h"
 // After windows.h, which it needs.
 #include <commctrl.h>
 
@@ -782,6 +783,22 @@ TEST_F(Win32WindowTest, FilesTheSystemRefusesGiveTheirMessages) {
       << Utf8(dialogs_.boxes[1].text);
   EXPECT_EQ(FileBytes(locked), "old");
   SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A reserved device name in any folder, case or extension is a device:
+// NUL took the results and the window said they were exported.
+TEST_F(Win32WindowTest, ExportOntoADeviceNameShowsTheFailureBox) {
+  SetText(c_.mmo2, u"新的\r\n");
+  for (const std::u16string& chosen : {Name(u"aux.txt"), Name(u"NUL"), Name(u"Com1.txt")}) {
+    dialogs_.boxes.clear();
+    dialogs_.save_name = chosen;
+    Click(c_.Button3);
+    const std::u16string shown = FinalExportName(chosen);
+    ASSERT_EQ(dialogs_.boxes.size(), 1u) << Utf8(chosen);
+    EXPECT_EQ(dialogs_.boxes[0].text, u"导出失败！原因：无法创建文件“" + shown + u"”：" +
+                                          kDeviceReason + u"\r\n请重试，仍有问题请联系软件开发商！")
+        << Utf8(dialogs_.boxes[0].text);
+  }
 }
 
 TEST(Win32ProgramTest, IsAwareOfEachMonitorsDpiWhereTheSystemIs) {

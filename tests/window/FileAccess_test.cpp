@@ -35,6 +35,14 @@ TEST(FileAccessTest, ReadsAFileInPiecesAndSaysWhichStepFailed) {
   EXPECT_TRUE(access.IsFile(u"/d/titles.txt"));
   EXPECT_FALSE(access.IsFile(u"/d/folder"));
   EXPECT_FALSE(access.IsFile(u"/d/missing.txt"));
+  // Only what is neither a file nor a folder is a device.
+  files.AddDevice("/d/fifo.txt");
+  files.AddLink("/d/to-fifo.txt", "/d/fifo.txt");
+  EXPECT_TRUE(access.IsDevice(u"/d/fifo.txt"));
+  EXPECT_TRUE(access.IsDevice(u"/d/to-fifo.txt"));
+  for (const char16_t* name : {u"/d/titles.txt", u"/d/folder", u"/d/missing.txt"}) {
+    EXPECT_FALSE(access.IsDevice(name));
+  }
 
   FileFailure failure;
   bool ok = false;

@@ -105,6 +105,11 @@ bool MemoryFiles::IsFile(std::u16string_view name) {
   return it != entries.end() && it->second.kind == Kind::kFile;
 }
 
+bool MemoryFiles::IsDevice(std::u16string_view name) {
+  const auto it = entries.find(std::u16string(name));
+  return it != entries.end() && it->second.kind == Kind::kDevice;
+}
+
 bool MemoryFiles::ReadFile(std::u16string_view name,
                            const std::function<void(std::string_view)>& take,
                            FileFailure* failure) {

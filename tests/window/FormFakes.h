@@ -101,6 +101,8 @@ class MemoryFiles : public FormFiles {
   explicit MemoryFiles(std::vector<std::string>* log) : log_(log) {}
 
   bool IsFile(std::u16string_view name) override;
+  // True for an entry of kind kDevice.
+  bool IsDevice(std::u16string_view name) override;
   bool ReadFile(std::u16string_view name, const std::function<void(std::string_view)>& take,
                 FileFailure* failure) override;
   void MakeFolders(std::u16string_view name) override;

@@ -378,13 +378,18 @@ TEST_F(FormFilesTest, NoQuestionForTheNameWithoutTheExtension) {
   EXPECT_EQ(Bytes(u"/d/plain.txt"), "x");
 }
 
-TEST_F(FormFilesTest, NoQuestionForAFolderOrDeviceAtTheName) {
-  // Only an existing file is asked about; a device is written, a folder fails.
-  form.files.entries[u"/dev/null.txt"] = {MemoryFiles::Kind::kDevice, ""};
+// Only an existing file is asked about. A device (a FIFO, NUL) is refused
+// with the failure box before anything is made or written: a FIFO nobody
+// reads held the window, NUL took the results and said they were exported.
+TEST_F(FormFilesTest, ExportOntoADeviceFailsWithoutAQuestion) {
+  form.files.entries[u"/dev/fifo.txt"] = {MemoryFiles::Kind::kDevice, ""};
   form.result.SetText(u"x");
-  Export(u"/dev/null.txt");
+  Export(u"/dev/fifo.txt");
   ASSERT_EQ(form.dialogs.boxes.size(), std::size_t{1});
-  EXPECT_EQ(form.dialogs.boxes[0].text, kExported);
+  EXPECT_EQ(form.dialogs.boxes[0].text,
+            u"导出失败！原因：无法创建文件“\\dev\\fifo.txt”：这是设备或管道，不是普通文件" + kAdvice);
+  EXPECT_EQ(form.log, (std::vector<std::string>{"save dialog", "box " + Utf8(form.dialogs.boxes[0].text)}));
+  EXPECT_EQ(Bytes(u"/dev/fifo.txt"), "");
 }
 
 TEST_F(FormFilesTest, StepsInOrderSuccessBoxOnlyAfterTheReplacement) {
