@@ -1,7 +1,9 @@
 // Imports a large title file into the window's left pane with the real
 // widgets on Qt's offscreen platform, and reports the time and the memory
 // it took: the resident size before, the peak during the import (the peak
-// is reset just before it) and the size after.
+// is reset just before it) and the size after; and the longest time the
+// window handled no event (a timer due every millisecond measures the gaps
+// between the event processing the import gives it).
 //
 //   import_bench [megabytes] [file]     (default 50; a temporary file)
 //
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -113,9 +116,21 @@ int main(int argc, char** argv) {
   const long rss_before = StatusKb("VmRSS");
   ResetPeak();
   QElapsedTimer clock;
+  qint64 last_tick = 0;
+  qint64 longest_pause = 0;
+  QTimer ticks;
+  ticks.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    longest_pause = std::max(longest_pause, now - last_tick);
+    last_tick = now;
+  });
+  ticks.start(1);
   clock.start();
   form.Button2Click(form.Button2);
   const double import_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  longest_pause = std::max(longest_pause, clock.nsecsElapsed() - last_tick);
+  ticks.stop();
   const long peak_import = StatusKb("VmHWM");
   QCoreApplication::processEvents();  // the pane lays out and paints
   const double shown_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -127,6 +142,8 @@ int main(int argc, char** argv) {
   std::printf("file:                  %.1f MB, %d lines, %lld characters in the pane\n",
               static_cast<double>(file_size) / 1e6, lines, static_cast<long long>(chars));
   std::printf("import:                %.3f s (%.3f s with the first paint)\n", import_s, shown_s);
+  std::printf("longest pause:         %.3f s without handling an event\n",
+              static_cast<double>(longest_pause) / 1e9);
   std::printf("resident before:       %.1f MB\n", static_cast<double>(rss_before) / 1024);
   std::printf("peak during import:    %.1f MB (%.1f MB with the first paint)\n",
               static_cast<double>(peak_import) / 1024, static_cast<double>(peak_shown) / 1024);

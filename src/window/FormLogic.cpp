@@ -58,32 +58,40 @@ std::u16string FailureMessage(const FileFailure& failure, std::u16string_view sh
   return message;
 }
 
-// A long text gathered in parts of a bounded size, ending where a piece of
-// text given to Append ends. Grown in one string, it would be copied into
-// ever larger blocks and free each old one; once large blocks have been
-// freed the C library keeps later ones on its heap instead of giving them
-// back (glibc's dynamic mmap threshold), and an imported file would go on
-// costing its size after the import.
+// A long text of lines, each followed by CR LF, gathered in parts of a
+// bounded size that each end after a line. Grown in one string, it would
+// be copied into ever larger blocks and free each old one; once large
+// blocks have been freed the C library keeps later ones on its heap instead
+// of giving them back (glibc's dynamic mmap threshold), and an imported
+// file would go on costing its size after the import.
 class TextParts {
  public:
-  void Append(std::u16string_view text) {
-    if (parts_.empty() || parts_.back().size() + text.size() > kPartSize) {
+  void AppendLine(std::u16string_view line) {
+    if (parts_.empty() || parts_.back().size() + line.size() + 2 > kPartSize) {
       parts_.emplace_back();
-      parts_.back().reserve(std::max(kPartSize, text.size()));
+      parts_.back().reserve(std::max(kPartSize, line.size() + 2));
     }
-    parts_.back() += text;
+    parts_.back() += line;
+    parts_.back() += u"\r\n";
   }
-  // Drops the last two characters of the whole text when they are CR LF.
-  void DelLastLineBreak() {
-    if (!parts_.empty()) parts_.back() = ts::DelLastLineBreak(std::move(parts_.back()));
-  }
-  const std::vector<std::u16string>& parts() const { return parts_; }
-  void Release() { std::vector<std::u16string>().swap(parts_); }
+  std::vector<std::u16string>& parts() { return parts_; }
 
  private:
   static constexpr std::size_t kPartSize =
       std::size_t{16} * 1024;  // code units, well below a large block
   std::vector<std::u16string> parts_;
+};
+
+// Sets a flag for as long as it lives.
+class FlagScope {
+ public:
+  explicit FlagScope(bool* flag) : flag_(flag) { *flag_ = true; }
+  ~FlagScope() { *flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool* flag_;
 };
 
 // A run's hold on the scramble button: enables it again however the run
@@ -221,17 +229,25 @@ const LockedKeywords& FormLogic::Keywords() {
   return keywords_;
 }
 
+void FormLogic::CloseIfAsked() {
+  if (close_requested_ && !running_ && !importing_) {
+    close_requested_ = false;
+    if (widgets_.close_window) widgets_.close_window();
+  }
+}
+
 void FormLogic::ScrambleClick() {
   if (running_) return;  // a click from inside the run's event processing
+  if (importing_) {
+    waiting_.emplace_back([this] { ScrambleClick(); });
+    return;
+  }
   try {
     RunBatch();
   } catch (...) {
     ShowError(std::current_exception());
   }
-  if (close_requested_ && !running_) {
-    close_requested_ = false;
-    if (widgets_.close_window) widgets_.close_window();
-  }
+  CloseIfAsked();
 }
 
 void FormLogic::RunBatch() {
@@ -257,44 +273,84 @@ void FormLogic::RunBatch() {
 }
 
 void FormLogic::ImportClick() {
+  if (importing_) {
+    waiting_.emplace_back([this] { ImportClick(); });
+    return;
+  }
   try {
-    const std::u16string name = dialogs_.OpenFileName(kImportFilter);
-    if (name.empty()) return;  // cancelled
-    if (!files_.IsFile(name)) {
-      dialogs_.MessageBox(u"文件不存在，请重新选择！", kCaption, BoxButtons::kOk,
-                          BoxIcon::kInformation);
-      return;
-    }
-    const BusySpan busy(widgets_.busy);  // off before the error box of a failure
-    // Each line goes into the text as soon as it is complete, so the bytes
-    // of the whole file are never held at once.
-    TitleLineSplitter splitter;
-    TextParts text;
-    std::string line;
-    const auto take_lines = [&] {
-      while (splitter.Next(&line)) {
-        text.Append(DecodeTitleLine(line, splitter.encoding()));
-        text.Append(u"\r\n");
-      }
-    };
-    FileFailure failure;
-    const bool read = files_.ReadFile(
-        name,
-        [&](std::string_view bytes) {
-          splitter.Feed(bytes);
-          take_lines();
-        },
-        &failure);
-    if (!read) throw std::runtime_error(ToUtf8(FailureMessage(failure, files_.DisplayName(name))));
-    splitter.Finish();
-    take_lines();
-    text.DelLastLineBreak();
-    // One addition; an empty text becomes one empty line.
-    widgets_.source->AddLineInParts(text.parts());
-    text.Release();  // the pane has its own copy: let this one go first
-    widgets_.source->Flush();
+    Import();
   } catch (...) {
     ShowError(std::current_exception());
+  }
+  AfterImport();
+}
+
+void FormLogic::AfterImport() {
+  while (!importing_ && !waiting_.empty()) {
+    const std::function<void()> action = std::move(waiting_.front());
+    waiting_.pop_front();
+    action();
+  }
+  CloseIfAsked();
+}
+
+void FormLogic::Import() {
+  const std::u16string name = dialogs_.OpenFileName(kImportFilter);
+  if (name.empty()) return;  // cancelled
+  if (!files_.IsFile(name)) {
+    dialogs_.MessageBox(u"文件不存在，请重新选择！", kCaption, BoxButtons::kOk,
+                        BoxIcon::kInformation);
+    return;
+  }
+  const BusySpan busy(widgets_.busy);  // off before the error box of a failure
+  FlagScope importing(&importing_);
+  const auto process_events = [this] {
+    if (widgets_.process_events) widgets_.process_events();
+  };
+  // Each line goes into the text as soon as it is complete, so the bytes
+  // of the whole file are never held at once.
+  TitleLineSplitter splitter;
+  TextParts text;
+  std::string line;
+  const auto take_lines = [&] {
+    while (splitter.Next(&line)) text.AppendLine(DecodeTitleLine(line, splitter.encoding()));
+  };
+  FileFailure failure;
+  const bool read = files_.ReadFile(
+      name,
+      [&](std::string_view bytes) {
+        splitter.Feed(bytes);
+        take_lines();
+        process_events();
+      },
+      &failure);
+  if (!read) throw std::runtime_error(ToUtf8(FailureMessage(failure, files_.DisplayName(name))));
+  splitter.Finish();
+  take_lines();
+
+  // The text goes in parts of whole lines, each part let go once the pane
+  // holds it. A part is AddLine of its lines without their last break,
+  // which puts them after the pane's lines, each followed by a break: the
+  // parts in turn give what the whole text at once would.
+  FormPane& source = *widgets_.source;
+  std::vector<std::u16string>& parts = text.parts();
+  if (parts.empty()) {
+    source.AddLineInParts({});  // an empty file: one empty line
+    source.Flush();
+    return;
+  }
+  std::vector<std::u16string> batch;
+  std::size_t batch_size = 0;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    batch_size += parts[i].size();
+    batch.push_back(std::move(parts[i]));
+    if (batch_size < kImportPart && i + 1 < parts.size()) continue;
+    batch.back() = DelLastLineBreak(std::move(batch.back()));
+    source.AddLineInParts(batch);
+    std::vector<std::u16string>().swap(batch);  // the pane has its own copy: let this one go
+    batch_size = 0;
+    source.Flush();
+    process_events();
   }
 }
 
@@ -345,6 +401,10 @@ void FormLogic::ExportClick() {
 }
 
 void FormLogic::ClearSourceClick() {
+  if (importing_) {
+    waiting_.emplace_back([this] { ClearSourceClick(); });
+    return;
+  }
   try {
     widgets_.source->Clear();
   } catch (...) {
@@ -361,7 +421,7 @@ void FormLogic::ClearResultClick() {
 }
 
 bool FormLogic::CloseRequest() {
-  if (!running_) return true;
+  if (!running_ && !importing_) return true;
   close_requested_ = true;
   return false;
 }

@@ -13,7 +13,9 @@
 #ifndef TS_WINDOW_FORMLOGIC_H_
 #define TS_WINDOW_FORMLOGIC_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -148,6 +150,12 @@ struct FormWidgets {
   std::function<void(bool)> busy;
 };
 
+// The size of the parts an import adds to the pane, in code units: each
+// part's insertion keeps the window from its events for a few tens of
+// milliseconds, and smaller parts cost more time in all (every insertion
+// lays out and paints the pane's end again).
+inline constexpr std::size_t kImportPart = std::size_t{256} * 1024;
+
 // Why the export refuses a device (FormFiles::IsDevice), in its failure box
 // after "无法创建文件“<name>”：".
 inline constexpr char16_t kDeviceReason[] = u"这是设备或管道，不是普通文件";
@@ -172,7 +180,15 @@ class FormLogic {
   // waiting event is processed. The button is enabled again on every way
   // out. A click while a run goes on does nothing.
   void ScrambleClick();
-  // The import button: a title file after the source pane's lines.
+  // The import button: a title file after the source pane's lines. The
+  // file is read piece by piece, then its lines are added in parts of
+  // whole lines (about kImportPart code units each), the pane flushed after
+  // each; after every piece and every part each waiting event is processed,
+  // so the window stays alive. The pane ends as one addition of the whole
+  // text would leave it, and a failure to read leaves it untouched. While
+  // an import goes on, a click on the scramble, import or clear-source
+  // button and a close request wait their turn: they are handled, in
+  // order, when the import is over.
   void ImportClick();
   // The export button: the result pane into a title file. A device
   // (FormFiles::IsDevice) and a name Windows keeps for one
@@ -185,11 +201,14 @@ class FormLogic {
   void ClearResultClick();
 
   // A request to close the window. True when it may close now; during a
-  // run false, and the window is closed (close_window) when the run ends.
+  // run or an import false, and the window is closed (close_window) when
+  // it ends.
   bool CloseRequest();
 
   // True while a batch run is going on.
   bool Running() const { return running_; }
+  // True while an import is going on.
+  bool Importing() const { return importing_; }
 
   // The dictionary file of word mode; the platform's default
   // (DefaultDictionaryPath, platform/Program.h) unless set. Read at
@@ -199,6 +218,11 @@ class FormLogic {
 
  private:
   void RunBatch();
+  void Import();
+  // Handles what waited for the import, then a close that was asked for.
+  void AfterImport();
+  // Closes the window when a close was asked for and nothing goes on.
+  void CloseIfAsked();
   const WordDictionary& Dictionary();
   const LockedKeywords& Keywords();
   void ShowError(std::exception_ptr error);
@@ -207,7 +231,9 @@ class FormLogic {
   FormDialogs& dialogs_;
   FormFiles& files_;
   bool running_ = false;
+  bool importing_ = false;
   bool close_requested_ = false;
+  std::deque<std::function<void()>> waiting_;  // clicks made during an import
   std::u16string dictionary_path_;
   std::unique_ptr<WordDictionary> dictionary_;
   std::u16string keywords_text_;

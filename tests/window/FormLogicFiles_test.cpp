@@ -179,22 +179,28 @@ TEST_F(FormFilesTest, ImportEncodings) {
   EXPECT_NE(AnsiCodePage().ToText(utf8), u"新款");
 }
 
-// A pane that records the parts of an addition in parts.
+// A pane that records the parts of its additions in parts, and the size
+// of each addition.
 class PartsPane : public FakePane {
  public:
   void AddLineInParts(const std::vector<std::u16string>& parts) override {
-    part_sizes.clear();
-    for (const std::u16string& part : parts) part_sizes.push_back(part.size());
+    std::size_t size = 0;
+    for (const std::u16string& part : parts) {
+      part_sizes.push_back(part.size());
+      size += part.size();
+    }
+    addition_sizes.push_back(size);
     FakePane::AddLineInParts(parts);
   }
   std::vector<std::size_t> part_sizes;
+  std::vector<std::size_t> addition_sizes;
 };
 
 TEST_F(FormFilesTest, LargeImportComesInBoundedPartsThatJoinToTheText) {
   // Many lines, one longer than a part, a mark and CR LF breaks.
   std::string bytes = "\xEF\xBB\xBF";
   std::vector<std::u16string> lines;
-  for (int i = 0; i < 6000; ++i) {
+  for (int i = 0; i < 60000; ++i) {
     std::u16string line = u"第";
     line += Text(std::to_string(i));
     line += u"行 T恤";
@@ -219,15 +225,75 @@ TEST_F(FormFilesTest, LargeImportComesInBoundedPartsThatJoinToTheText) {
   std::u16string text = u"kept\r\n";
   for (const std::u16string& line : lines) text += line + u"\r\n";
   EXPECT_TRUE(source.Text() == text);  // (not printed: it is long)
-  EXPECT_EQ(source.LineCount(), 6001);
-  EXPECT_EQ(source.additions, 1);
+  EXPECT_EQ(source.LineCount(), 60001);
+  // Additions of about kImportPart each (the one with the long line more),
+  // each flushed.
+  ASSERT_GE(source.additions, 2);
+  EXPECT_EQ(source.flushes, source.additions);
+  for (std::size_t i = 0; i + 1 < source.addition_sizes.size(); ++i) {
+    EXPECT_GE(source.addition_sizes[i], kImportPart - 16 * 1024) << i;
+    EXPECT_LE(source.addition_sizes[i], kImportPart + 40000 + 16 * 1024) << i;
+  }
   ASSERT_GT(source.part_sizes.size(), std::size_t{3});
   std::size_t longest = 0;
   for (std::size_t size : source.part_sizes) longest = std::max(longest, size);
-  EXPECT_EQ(longest, std::size_t{40000});  // the long line on its own; no other part so long
+  // The long line and its break on their own; no other part so long.
+  EXPECT_EQ(longest, std::size_t{40002});
   int long_parts = 0;
   for (std::size_t size : source.part_sizes) long_parts += size > 16 * 1024;
   EXPECT_EQ(long_parts, 1);
+}
+
+// A large import lets the window handle its events between the pieces it
+// reads and the parts it adds, and what is clicked meanwhile waits its turn
+// (where the window used to be frozen, and the clicks came after): a run,
+// a second import, a clear and a close, in the order they were made.
+TEST_F(FormFilesTest, LargeImportHandlesEventsBetweenPartsAndClicksWaitTheirTurn) {
+  std::string bytes;
+  std::u16string text = u"kept\r\n";
+  constexpr int kLines = 60000;  // in about four parts
+  for (int i = 0; i < kLines; ++i) {
+    const std::u16string line = u"第" + Text(std::to_string(i)) + u"行新款连衣裙";
+    bytes += Gbk(line) + "\r\n";
+    text += line + u"\r\n";
+  }
+  form.files.piece_size = 1 << 16;
+  form.files.Put(u"/d/big.txt", bytes);
+  form.files.Put(u"/d/second.txt", Gbk(u"第二个文件\r\n"));
+  form.source.SetText(u"kept");
+  std::vector<int> lines_at_events;
+  bool clicked = false;
+  bool close_allowed = true;
+  form.on_events = [&] {
+    lines_at_events.push_back(form.source.LineCount());
+    if (clicked || form.source.LineCount() <= 1) return;  // once the adding has begun
+    clicked = true;
+    form.dialogs.names.push_back(u"/d/second.txt");
+    form.logic.ImportClick();
+    form.logic.ScrambleClick();
+    close_allowed = form.logic.CloseRequest();
+    EXPECT_TRUE(form.logic.Importing());
+    EXPECT_EQ(form.result.LineCount(), 0);  // nothing ran yet
+  };
+  Import(u"/d/big.txt");
+
+  EXPECT_FALSE(close_allowed);
+  EXPECT_FALSE(form.logic.Importing());
+  // Events came while the file was read (the pane as it was) and between
+  // the parts added, the pane growing part by part.
+  const int reads = static_cast<int>(bytes.size() >> 16);
+  ASSERT_GT(static_cast<int>(lines_at_events.size()), reads + 2);
+  EXPECT_EQ(lines_at_events.front(), 1);
+  EXPECT_EQ(lines_at_events[reads - 1], 1);
+  EXPECT_TRUE(std::is_sorted(lines_at_events.begin(), lines_at_events.end()));
+  EXPECT_GT(std::count_if(lines_at_events.begin(), lines_at_events.end(),
+                          [](int n) { return n > 1 && n < kLines + 1; }),
+            1);
+  // Then the second import, then the run over both, then the close.
+  EXPECT_TRUE(form.source.Text() == text + u"第二个文件\r\n");
+  EXPECT_EQ(form.result.LineCount(), kLines + 2);
+  EXPECT_EQ(form.closes, 1);
+  EXPECT_TRUE(form.dialogs.error_boxes.empty());
 }
 
 TEST_F(FormFilesTest, ImportCancelDoesNothing) {
