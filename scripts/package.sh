@@ -12,7 +12,10 @@
 # step: scripts/test.sh adds -DTS_BUILD_TESTS=ON -DTS_BUILD_BENCH=ON, so that
 # its tests and benchmarks run the very programs that are packaged, built
 # once with the package's flags.
-# Environment: BUILD_DIR (default build-pkg).
+# Environment: BUILD_DIR (default build-pkg); JOBS (default all processors);
+# DEBFULLNAME and DEBEMAIL (as Debian's own tools read them),
+# else NAME and EMAIL, else git's user.name and user.email: who builds the
+# package, named as its maintainer (the project has no address of its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-pkg}
@@ -24,12 +27,22 @@ for tool in dpkg-buildflags dpkg-deb lintian desktop-file-validate appstreamcli;
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh --all installs it)"
 done
 
+name=${DEBFULLNAME:-${NAME:-$(git config user.name || true)}}
+email=${DEBEMAIL:-${EMAIL:-$(git config user.email || true)}}
+maintainer=""
+if [[ -n $name && -n $email ]]; then
+  maintainer="$name <$email>"
+elif ((!build_only)); then  # a build alone names no maintainer
+  fail "no maintainer: set DEBFULLNAME and DEBEMAIL to the name and address of who builds the package"
+fi
+
 # Debian's flags for a package build, all hardening features on:
 # -D_FORTIFY_SOURCE=2, -fstack-protector-strong, -Wl,-z,relro,-z,now, PIE.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake --preset package -B "$build_dir" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+  -DTS_MAINTAINER="$maintainer" \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 cmake --build "$build_dir" -j"${JOBS:-$(nproc)}" >/dev/null
 ((build_only)) && exit 0
@@ -55,6 +68,11 @@ done
 grep -q ' ./usr/share/metainfo/.*\.metainfo\.xml$' <<<"$contents" || fail "no AppStream metainfo"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
+echo "maintainer: $(dpkg-deb -f "$deb" Maintainer)"
+# Every line of the long description is one blank and text: two blanks
+# would show it as preformatted, shifted by a blank.
+! dpkg-deb -f "$deb" Description | sed 1d | grep -q '^  ' ||
+  fail "a description line begins with two blanks"
 for d in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
   grep -q "$d" <<<"$depends" || fail "no dependency on $d"
 done
@@ -80,6 +98,7 @@ echo "== appstreamcli validate"
 for f in "$unpacked"/usr/share/metainfo/*.metainfo.xml; do
   appstreamcli validate --no-net --pedantic "$f" | tee "$unpacked/appstream.log" ||
     fail "appstreamcli findings above"
+  ! grep -q 'example' "$f" || fail "$f: a placeholder address"
   ! grep -qE '^[EW]: ' "$unpacked/appstream.log" || fail "appstreamcli findings above"
 done
 echo "package ok: $deb"
