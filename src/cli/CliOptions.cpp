@@ -327,6 +327,11 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    // "/?", the help of Windows programs, is --help (after "--" a name).
+    if (!options_done && arg == "/?") {
+      options->help = true;
+      continue;
+    }
     if (options_done || arg == "-" || arg.size() < 2 || arg[0] != '-') {
       options->inputs.push_back(arg);
       continue;

@@ -151,7 +151,7 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // write is said, as for the results.
 int WriteText(const CommandStreams& streams, const std::string& text) {
   FileError error;
-  if (streams.files->WriteAll(streams.out, text, &error)) return kExitSuccess;
+  if (streams.files->WriteText(streams.out, text, &error)) return kExitSuccess;
   Complain(streams, Tr("standard output"), error.reason);
   return kExitFailure;
 }

@@ -9,6 +9,9 @@
 
 #if TS_HAVE_GETTEXT
 #include <libintl.h>
+#else
+#include "cli/MessageCatalogue.h"
+#include "cli/MessageLanguage.h"
 #endif
 
 #include "platform/Program.h"
@@ -18,6 +21,13 @@
 #endif
 
 namespace ts {
+
+#if !TS_HAVE_GETTEXT && TS_EMBEDDED_MESSAGES
+// The Chinese catalogue compiled into the program (EmbeddedMessages.cpp,
+// made from po/zh_CN.po at build time).
+extern const unsigned char kZhCnMessages[];
+extern const std::size_t kZhCnMessagesSize;
+#endif
 
 namespace {
 
@@ -42,6 +52,8 @@ std::string LocaleDirBesideProgram(const char* program_path) {
   }
   return {};
 }
+#else
+MessageCatalogue g_catalogue;  // set once, by InitTranslation, before any lookup
 #endif
 
 }  // namespace
@@ -59,6 +71,10 @@ void InitTranslation([[maybe_unused]] const char* program_path) {
   }
   bindtextdomain(kTextDomain, dir.c_str());
   textdomain(kTextDomain);
+#elif TS_EMBEDDED_MESSAGES
+  if (ChooseCatalogue(ProcessLanguageEnvironment(), {"zh_CN"}) == "zh_CN") {
+    g_catalogue = MessageCatalogue(kZhCnMessages, kZhCnMessagesSize);
+  }
 #endif
 }
 
@@ -66,7 +82,8 @@ const char* Tr(const char* text) {
 #if TS_HAVE_GETTEXT
   return dgettext(kTextDomain, text);
 #else
-  return text;
+  const char* found = g_catalogue.Find(text);
+  return found != nullptr ? found : text;
 #endif
 }
 
@@ -74,6 +91,9 @@ const char* TrN(const char* singular, const char* plural, unsigned long n) {
 #if TS_HAVE_GETTEXT
   return dngettext(kTextDomain, singular, plural, n);
 #else
+  // A catalogue has one plural form (MessageCatalogue.h); English has two.
+  const char* found = g_catalogue.Find(singular);
+  if (found != nullptr) return found;
   return n == 1 ? singular : plural;
 #endif
 }

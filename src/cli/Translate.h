@@ -5,8 +5,12 @@
 // stored; the translations live in po/ and are installed as the message
 // catalogue "title-scramble" (.mo files) under the locale folder.
 //
-// Builds without libintl (e.g. the Windows build) keep every text in
-// English: Tr and TrN then give back their argument.
+// Builds without libintl (the Windows build) carry the zh_CN catalogue
+// compiled into the program and read it themselves (MessageCatalogue.h),
+// choosing the language as MessageLanguage.h says: the locale variables as
+// on Linux, else the user's interface language. Without msgfmt at build
+// time they keep every text in English: Tr and TrN give back their
+// argument.
 #ifndef TS_CLI_TRANSLATE_H_
 #define TS_CLI_TRANSLATE_H_
 
@@ -18,7 +22,8 @@ namespace ts {
 inline constexpr const char* kTextDomain = "title-scramble";
 
 // Sets the program's messages and character type from the environment
-// (LANG, LC_ALL, LC_MESSAGES, LANGUAGE) and opens the catalogue. The folder
+// (LANG, LC_ALL, LC_MESSAGES, LANGUAGE) and opens the catalogue (without
+// libintl: picks the catalogue compiled in, and `program_path` is unused). The folder
 // of the catalogues is, in this order: $TITLE_SCRAMBLE_LOCALEDIR; the folder
 // share/locale beside the program's own folder (an unpacked or build-tree
 // copy), when it holds the catalogue; the folder fixed at build time.

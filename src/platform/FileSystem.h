@@ -117,6 +117,11 @@ class FileSystem {
   // code page.
   virtual bool WriteAll(OsFile file, std::string_view bytes, FileError* error) = 0;
 
+  // Writes text in UTF-8 that is not results (--help, --version): on
+  // Windows, to a console, as the characters it is, whatever the console's
+  // code page (the results stay bytes in theirs); anywhere else as WriteAll.
+  virtual bool WriteText(OsFile file, std::string_view utf8, FileError* error) = 0;
+
   // Closes a file that Open... gave.
   virtual bool CloseOsFile(OsFile file, FileError* error) = 0;
 

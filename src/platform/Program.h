@@ -1,6 +1,6 @@
 // The running program as the system gives it: its arguments, its standard
-// streams, its own folder and the dictionary word mode reads unless told
-// another. The sides are SystemFilesPosix.cpp and SystemFilesWindows.cpp.
+// streams, its own folder, the dictionary word mode reads unless told
+// another and the user's interface language. The sides are SystemFilesPosix.cpp and SystemFilesWindows.cpp.
 #ifndef TS_PLATFORM_PROGRAM_H_
 #define TS_PLATFORM_PROGRAM_H_
 
@@ -31,6 +31,12 @@ std::string ProgramFolder();
 // beside both programs ("dict.txt" in the current folder when the system
 // cannot tell the program's file).
 std::string DefaultDictionaryPath();
+
+// The user's interface language as a locale name ("zh-CN", "en-US"): on
+// Windows the display language the user chose (GetUserDefaultUILanguage);
+// "" where the system has none to give (POSIX, where the locale variables
+// are the interface language).
+std::string UserInterfaceLanguage();
 
 }  // namespace ts
 

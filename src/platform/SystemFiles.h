@@ -23,6 +23,7 @@ class SystemFiles final : public FileSystem {
   bool ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got,
                 FileError* error) override;
   bool WriteAll(OsFile file, std::string_view bytes, FileError* error) override;
+  bool WriteText(OsFile file, std::string_view utf8, FileError* error) override;
   bool CloseOsFile(OsFile file, FileError* error) override;
   bool IdentifyFile(OsFile file, FileIdentity* identity) override;
   bool IdentifyPath(const std::string& name, FileIdentity* identity) override;

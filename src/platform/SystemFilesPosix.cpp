@@ -193,6 +193,8 @@ std::string ProgramFolder() {
 
 std::string DefaultDictionaryPath() { return TS_DEFAULT_DICTIONARY; }
 
+std::string UserInterfaceLanguage() { return {}; }
+
 OsFile StandardInputFile() { return OsFile{STDIN_FILENO}; }
 OsFile StandardOutputFile() { return OsFile{STDOUT_FILENO}; }
 OsFile StandardErrorFile() { return OsFile{STDERR_FILENO}; }
@@ -346,6 +348,10 @@ bool SystemFiles::WriteAll(OsFile file, std::string_view bytes, FileError* error
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool SystemFiles::WriteText(OsFile file, std::string_view utf8, FileError* error) {
+  return WriteAll(file, utf8, error);
 }
 
 bool SystemFiles::CloseOsFile(OsFile file, FileError* error) {

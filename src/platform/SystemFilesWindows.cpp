@@ -267,6 +267,17 @@ std::string ProgramFolder() {
 
 std::string DefaultDictionaryPath() { return ProgramFolder() + "dict.txt"; }
 
+std::string UserInterfaceLanguage() {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  const int n = LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name,
+                                 LOCALE_NAME_MAX_LENGTH, 0);
+  std::string ascii;
+  for (int i = 0; i + 1 < n; ++i) {
+    if (name[i] < 0x80) ascii.push_back(static_cast<char>(name[i]));
+  }
+  return ascii;
+}
+
 OsFile StandardInputFile() { return FromHandle(GetStdHandle(STD_INPUT_HANDLE)); }
 OsFile StandardOutputFile() { return FromHandle(GetStdHandle(STD_OUTPUT_HANDLE)); }
 OsFile StandardErrorFile() { return FromHandle(GetStdHandle(STD_ERROR_HANDLE)); }
@@ -431,6 +442,11 @@ bool SystemFiles::WriteAll(OsFile file, std::string_view bytes, FileError* error
     done += wrote;
   }
   return true;
+}
+
+bool SystemFiles::WriteText(OsFile file, std::string_view utf8, FileError* error) {
+  if (IsConsole(Handle(file))) return WriteConsoleText(Handle(file), utf8, error);
+  return WriteAll(file, utf8, error);
 }
 
 bool SystemFiles::CloseOsFile(OsFile file, FileError* error) {

@@ -79,6 +79,13 @@ TEST(CliOptionsTest, AcceptedLinesSetTheirOptions) {
   EXPECT_TRUE(Parse({"--help"}).options.help);
   EXPECT_TRUE(Parse({"-h"}).options.help);
   EXPECT_TRUE(Parse({"--version"}).options.version);
+  // "/?" as Windows programs take it; after "--" it is a name, and only
+  // the whole argument is the help.
+  EXPECT_TRUE(Parse({"a.txt", "/?"}).options.help);
+  const Parsed named = Parse({"--", "/?"});
+  EXPECT_FALSE(named.options.help);
+  EXPECT_EQ(named.options.inputs, std::vector<std::string>{"/?"});
+  EXPECT_EQ(Parse({"/??"}).options.inputs, std::vector<std::string>{"/??"});
 }
 
 TEST(CliOptionsTest, RefusalsNameTheOptionAndWhatItAccepts) {

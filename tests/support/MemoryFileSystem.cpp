@@ -347,6 +347,10 @@ bool MemoryFileSystem::WriteAll(OsFile file, std::string_view bytes, FileError* 
   return true;
 }
 
+bool MemoryFileSystem::WriteText(OsFile file, std::string_view utf8, FileError* error) {
+  return WriteAll(file, utf8, error);
+}
+
 bool MemoryFileSystem::CloseOsFile(OsFile file, FileError* error) {
   if (open_.erase(file.handle) == 0) return Fail(EBADF, error);
   return true;

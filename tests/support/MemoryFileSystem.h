@@ -30,7 +30,7 @@ class MemoryFileSystem : public FileSystem {
     kOpen,        // OpenForReading, OpenForWriting
     kRead,        // ReadSome, once `at` bytes of the file are read
     kCreate,      // BeginOutput making the temporary file
-    kWrite,       // WriteAll, once the file holds `at` bytes
+    kWrite,       // WriteAll or WriteText, once the file holds `at` bytes
     kSync,        // CommitOutput flushing the new file
     kRename,      // CommitOutput putting it in the target's place
     kSyncFolder,  // CommitOutput flushing the folder
@@ -85,6 +85,7 @@ class MemoryFileSystem : public FileSystem {
   bool ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got,
                 FileError* error) override;
   bool WriteAll(OsFile file, std::string_view bytes, FileError* error) override;
+  bool WriteText(OsFile file, std::string_view utf8, FileError* error) override;
   bool CloseOsFile(OsFile file, FileError* error) override;
   bool IdentifyFile(OsFile file, FileIdentity* identity) override;
   bool IdentifyPath(const std::string& name, FileIdentity* identity) override;
