@@ -4,15 +4,16 @@
 // writing nothing. Then the run again with the keep-words box ticked (its
 // first use reads the dictionary), again with the dictionary in memory, and
 // with locked keywords as well; the goal for each run is at most 3 times
-// the floor. Word mode reads dict.txt beside the program, as the window
-// does, and is left out without it.
+// the floor. Word mode reads data\dict.txt beside the program, as the
+// window does, and is left out without it.
 //
 //   win32_batch_run_bench.exe [titles]      (default 100000)
 //
 // Under wine it needs a display, e.g. from the source folder after
 // scripts/build-windows.sh (the dictionary copied from the zip's stage):
 //   cmake --build build-windows --target win32_batch_run_bench
-//   cp build-windows/zip/*/dict.txt build-windows/bin/
+//   mkdir -p build-windows/bin/data
+//   cp build-windows/zip/*/data/dict.txt build-windows/bin/data/
 //   WINEPREFIX=$PWD/build-windows/wine xvfb-run -a wine
 //       build-windows/bin/win32_batch_run_bench.exe 100000
 // The titles are built from a fixed seed, so every run sees the same text.

@@ -193,10 +193,10 @@ bool ReadWholeFile(FileSystem& files, const std::string& name, std::string* byte
 // system's reason: where the dictionary comes from and how to name another.
 const char* MissingDefaultDictionary() {
 #ifdef _WIN32
-  // The Windows package keeps dict.txt beside the programs.
+  // The Windows package keeps dict.txt in a data folder beside the programs.
   return Tr(
-      "%s (the dictionary of --words: keep dict.txt beside title-scramble.exe, "
-      "or name another with --dict FILE)");
+      "%s (the dictionary of --words: keep dict.txt in the data folder beside "
+      "title-scramble.exe, or name another with --dict FILE)");
 #else
   return Tr(
       "%s (the dictionary of --words: install python3-jieba, "

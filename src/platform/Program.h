@@ -26,10 +26,12 @@ std::string ProgramFolder();
 
 // The dictionary word mode reads when none is named, for the command and
 // both windows. On POSIX the word list fixed at build time
-// (TS_DEFAULT_DICTIONARY, src/platform/CMakeLists.txt). On Windows dict.txt
-// in the folder of the running program, where the Windows package puts it
-// beside both programs ("dict.txt" in the current folder when the system
-// cannot tell the program's file).
+// (TS_DEFAULT_DICTIONARY, src/platform/CMakeLists.txt). On Windows
+// data\dict.txt in the folder of the running program, where the Windows
+// zip and installer put it for both programs, in a folder of its own so
+// that a save dialog opened beside the programs does not offer it
+// ("data\dict.txt" of the current folder when the system cannot tell the
+// program's file).
 std::string DefaultDictionaryPath();
 
 // The user's interface language as a locale name ("zh-CN", "en-US"): on

@@ -265,7 +265,9 @@ std::string ProgramFolder() {
   return Narrow(path);
 }
 
-std::string DefaultDictionaryPath() { return ProgramFolder() + "dict.txt"; }
+// The data out of the way of the user's files: a save dialog opened beside
+// the programs does not offer it.
+std::string DefaultDictionaryPath() { return ProgramFolder() + "data\\dict.txt"; }
 
 std::string UserInterfaceLanguage() {
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};

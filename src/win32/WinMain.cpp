@@ -3,7 +3,7 @@
 // are built, the main window is made and shown centred on the work area (a
 // start maximised or minimised, as the shell asks, is honoured), and the
 // message loop runs until the window is closed. Word mode reads the
-// dictionary dict.txt beside the program. Nothing is read at start or
+// dictionary data\dict.txt beside the program. Nothing is read at start or
 // written at exit.
 #include "win32/WindowsApi.h"
 

@@ -28,6 +28,13 @@ bool FileAccess::IsDevice(std::u16string_view name) {
   return files_.IdentifyPath(NameToUtf8(name), &identity) && !identity.regular && !identity.folder;
 }
 
+bool FileAccess::SameFile(std::u16string_view a, std::u16string_view b) {
+  FileIdentity first;
+  FileIdentity second;
+  return files_.IdentifyPath(NameToUtf8(a), &first) &&
+         files_.IdentifyPath(NameToUtf8(b), &second) && ::ts::SameFile(first, second);
+}
+
 bool FileAccess::ReadFile(std::u16string_view name,
                           const std::function<void(std::string_view)>& take, FileFailure* failure) {
   OsFile file;

@@ -49,6 +49,9 @@ class FileAccess : public FormFiles {
   bool ReplaceFile(std::u16string_view name, std::string_view bytes, FileFailure* failure) override;
   // With the platform's folder separators (FileSystem::DisplayName).
   std::u16string DisplayName(std::u16string_view name) override;
+  // By the files' identities (FileSystem::IdentifyPath, SameFile of
+  // FileSystem.h): device and inode, volume and file index on Windows.
+  bool SameFile(std::u16string_view a, std::u16string_view b) override;
 
  private:
   bool Failed(FileStep step, const FileError& error, std::u16string_view name,

@@ -366,6 +366,15 @@ void FormLogic::ExportClick() {
       const std::u16string chosen = dialogs_.SaveFileName(kExportFilter);
       if (chosen.empty()) return;  // cancelled
       const std::u16string name = FinalExportName(chosen);
+      // The program's own data is never a target: replacing the dictionary
+      // would end word mode.
+      if (files_.SameFile(name, dictionary_path_)) {
+        std::u16string reason = u"不能覆盖本程序的词典文件“";
+        reason += files_.DisplayName(name);
+        reason += u"”，请另选文件名";
+        show_failure(reason);
+        return;
+      }
       if (files_.IsFile(name) &&
           dialogs_.MessageBox(u"文件已存在，是否覆盖?", kCaption, BoxButtons::kYesNo,
                               BoxIcon::kQuestion) == BoxAnswer::kNo) {

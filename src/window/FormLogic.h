@@ -131,6 +131,9 @@ class FormFiles {
                            FileFailure* failure) = 0;
   // `name` as a message shows it (the platform's folder separators).
   virtual std::u16string DisplayName(std::u16string_view name) = 0;
+  // True when `a` and `b` both name one existing file, however they are
+  // spelled (links followed; on Windows also another case or a short name).
+  virtual bool SameFile(std::u16string_view a, std::u16string_view b) = 0;
 };
 
 // Everything of the window the logic reads or drives.

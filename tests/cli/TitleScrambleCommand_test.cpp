@@ -357,17 +357,19 @@ TEST_F(CliTest, FileNamesBeyondAsciiWork) {
   EXPECT_EQ(gone.err, "title-scramble: " + missing + ": No such file or directory\n");
 }
 
-// Word mode without --dict. The Windows build reads dict.txt in its own
-// folder, where the Windows package puts it: these tests run a copy of the
-// program in a folder of the test's own (CopyProgram), with and without a
-// small dictionary beside it. The Linux build reads the installed word list.
+// Word mode without --dict. The Windows build reads data\dict.txt in its
+// own folder, where the Windows package puts it: these tests run a copy of
+// the program in a folder of the test's own (CopyProgram), with and without
+// a small dictionary there. The Linux build reads the installed word list.
 //
 // Here the dictionary holds the title's two words: word mode swaps them,
 // where plain mode cuts inside them.
-TEST_F(CliTest, WindowsWordModeReadsDictTxtBesideTheProgram) {
+TEST_F(CliTest, WindowsWordModeReadsDictTxtInTheDataFolder) {
   if (!TestingWindowsBuild()) GTEST_SKIP() << "for the Windows build";
   const fs::path folder = CopyProgram();
-  test::WriteWhole(folder / "dict.txt", "透气休闲 100\n跑步鞋 50 n\n");
+  test::WriteWhole(folder / "dict.txt", "透气 1\n");  // beside the program: not read
+  fs::create_directory(folder / "data");
+  test::WriteWhole(folder / "data" / "dict.txt", "透气休闲 100\n跑步鞋 50 n\n");
   std::string titles;
   std::string swapped;
   for (int i = 0; i < 20; ++i) {
@@ -384,7 +386,8 @@ TEST_F(CliTest, WindowsWordModeReadsDictTxtBesideTheProgram) {
   EXPECT_NE(plain.out, swapped);
 
   const RunResult help = Run({"--help"});
-  EXPECT_NE(help.out.find(WindowsName(folder / "dict.txt") + ")\n"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find(WindowsName(folder / "data" / "dict.txt") + ")\n"), std::string::npos)
+      << help.out;
 }
 
 TEST_F(CliTest, WindowsWordModeWithoutDictTxtSaysWhereItLooked) {
@@ -394,9 +397,10 @@ TEST_F(CliTest, WindowsWordModeWithoutDictTxtSaysWhereItLooked) {
   const std::string out = (dir_ / "out.txt").string();
   const RunResult r = Run({"--words", "--output", out, title});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "title-scramble: " + WindowsName(folder / "dict.txt") +
+  EXPECT_EQ(r.err, "title-scramble: " + WindowsName(folder / "data" / "dict.txt") +
                        ": No such file or directory (the dictionary of --words: keep dict.txt "
-                       "beside title-scramble.exe, or name another with --dict FILE)\n");
+                       "in the data folder beside title-scramble.exe, or name another with "
+                       "--dict FILE)\n");
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(fs::exists(out));
 

@@ -586,6 +586,32 @@ TEST_F(Win32WindowTest, ExportWritesThePaneInCodePage936WithCrLfAndAsksBeforeOve
   EXPECT_NE(failure.find(u"\r\n请重试，仍有问题请联系软件开发商！"), std::u16string::npos);
 }
 
+TEST_F(Win32WindowTest, ExportRefusesTheDictionaryHoweverItIsSpelled) {
+  const std::filesystem::path dictionary = folder_ / "data" / "dict.txt";
+  std::filesystem::create_directories(dictionary.parent_path());
+  { std::ofstream(dictionary, std::ios::binary) << "\xE6\x96\xB0\xE6\xAC\xBE 1000\n"; }
+  window_->logic().SetDictionaryPath(dictionary.u16string());
+  SetText(c_.mmo2, u"宝贝标题\r\n");
+  // Another case, another separator, no extension: the same file.
+  for (const char16_t* chosen : {u"data\\dict.txt", u"DATA/Dict", u"data/./DICT.TXT"}) {
+    dialogs_.boxes.clear();
+    dialogs_.save_name = Name(chosen);
+    Click(c_.Button3);
+    ASSERT_EQ(dialogs_.boxes.size(), 1u) << Utf8(chosen);  // no question before it
+    const std::u16string& failure = dialogs_.boxes[0].text;
+    EXPECT_EQ(failure.rfind(u"导出失败！原因：不能覆盖本程序的词典文件“", 0), 0u) << Utf8(failure);
+    EXPECT_NE(failure.find(u"”，请另选文件名\r\n"), std::u16string::npos) << Utf8(failure);
+    EXPECT_EQ(FileBytes(dictionary), "\xE6\x96\xB0\xE6\xAC\xBE 1000\n");
+  }
+  // Beside it, another name is written.
+  dialogs_.boxes.clear();
+  dialogs_.save_name = Name(u"data/titles");
+  Click(c_.Button3);
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].text, u"导出成功！");
+  EXPECT_EQ(FileBytes(folder_ / "data" / "titles.txt"), "\xB1\xA6\xB1\xB4\xB1\xEA\xCC\xE2\r\n");
+}
+
 TEST_F(Win32WindowTest, ImportAddsTheFileLinesAfterThePane) {
   {
     std::ofstream out(folder_ / "titles.txt", std::ios::binary);
@@ -823,13 +849,13 @@ TEST(Win32ProgramTest, IsAwareOfEachMonitorsDpiWhereTheSystemIs) {
   EXPECT_EQ(awareness(context()), DPI_AWARENESS_PER_MONITOR_AWARE);
 }
 
-TEST(Win32ProgramTest, DictionaryIsBesideTheProgram) {
+TEST(Win32ProgramTest, DictionaryIsInTheDataFolderBesideTheProgram) {
   wchar_t path[MAX_PATH] = {};
   ASSERT_NE(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
   const std::u16string program(reinterpret_cast<const char16_t*>(path));
   const std::u16string folder = program.substr(0, program.find_last_of(u"\\/") + 1);
   ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(NameToUtf16(DefaultDictionaryPath()), folder + u"dict.txt");
+  EXPECT_EQ(NameToUtf16(DefaultDictionaryPath()), folder + u"data\\dict.txt");
 }
 
 }  // namespace

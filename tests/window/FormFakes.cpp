@@ -110,6 +110,10 @@ bool MemoryFiles::IsDevice(std::u16string_view name) {
   return it != entries.end() && it->second.kind == Kind::kDevice;
 }
 
+bool MemoryFiles::SameFile(std::u16string_view a, std::u16string_view b) {
+  return a == b && entries.count(std::u16string(a)) != 0;
+}
+
 bool MemoryFiles::ReadFile(std::u16string_view name,
                            const std::function<void(std::string_view)>& take,
                            FileFailure* failure) {

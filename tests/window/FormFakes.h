@@ -109,6 +109,8 @@ class MemoryFiles : public FormFiles {
   bool ReplaceFile(std::u16string_view name, std::string_view bytes, FileFailure* failure) override;
   // Shows '/' as '\', so that tests see where the display name is used.
   std::u16string DisplayName(std::u16string_view name) override;
+  // Names as given: the same name of an existing entry.
+  bool SameFile(std::u16string_view a, std::u16string_view b) override;
 
   void Put(std::u16string name, std::string bytes) {
     entries[std::move(name)] = {Kind::kFile, std::move(bytes)};

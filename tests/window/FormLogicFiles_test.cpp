@@ -561,6 +561,31 @@ TEST_F(FormFilesTest, ExportFailureShowsTheFailureBoxWithItsFrame) {
   }
 }
 
+TEST_F(FormFilesTest, ExportNeverReplacesTheDictionary) {
+  // The dialog opens where the programs are, and there the dictionary is
+  // the one text file: chosen with or without its extension, it stays.
+  form.logic.SetDictionaryPath(u"/p/data/dict.txt");
+  form.files.Put(u"/p/data/dict.txt", "一 3 m\n");
+  form.result.SetText(u"新款\n");
+  for (const std::u16string chosen : {u"/p/data/dict", u"/p/data/dict.txt"}) {
+    form.dialogs.boxes.clear();
+    Export(chosen, {BoxAnswer::kYes});
+    ASSERT_EQ(form.dialogs.boxes.size(), std::size_t{1}) << Utf8(chosen);  // no question first
+    EXPECT_TRUE(SameBox(form.dialogs.boxes[0],
+                        u"导出失败！原因：不能覆盖本程序的词典文件“\\p\\data\\dict.txt”，请另选文件名" +
+                            kAdvice,
+                        BoxButtons::kOk, BoxIcon::kInformation))
+        << Utf8(form.dialogs.boxes[0].text);
+    EXPECT_EQ(Bytes(u"/p/data/dict.txt"), "一 3 m\n");
+  }
+  // Beside it, any other name is written.
+  form.dialogs.boxes.clear();
+  Export(u"/p/data/titles");
+  EXPECT_EQ(Bytes(u"/p/data/titles.txt"), Gbk(u"新款\r\n"));
+  ASSERT_EQ(form.dialogs.boxes.size(), std::size_t{1});
+  EXPECT_EQ(form.dialogs.boxes[0].text, kExported);
+}
+
 TEST_F(FormFilesTest, ExportOntoAFolderFailsWithoutAQuestion) {
   form.files.entries[u"/d/out.txt"] = {MemoryFiles::Kind::kFolder, ""};
   form.result.SetText(u"新款\n");
