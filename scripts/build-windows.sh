@@ -7,8 +7,9 @@
 # Linux/Windows equivalence check, and leaves
 #   build-windows/bin/title-scrambler.exe   the window  (both need only
 #   build-windows/bin/title-scramble.exe    the command  system DLLs)
-#   build-windows/title-scrambler-windows.zip   both programs, the word-mode
-#                                               dictionary, READMEs, licence
+#   build-windows/title-scrambler-VERSION-windows-x64.zip  the portable form
+# (scripts/package-windows.sh: both programs, data\dict.txt, README.txt,
+# LICENSE.txt), the command's Chinese under wine (tests/windows/messages.sh).
 #
 #   scripts/build-windows.sh
 # Environment: BUILD_DIR (default build), the Linux build whose command and
@@ -139,22 +140,38 @@ TS_CLI_LAUNCHER=$wine TS_CLI_PROGRAM=$exe "$linux_build/bin/cli_tests" --gtest_f
 echo "== the Linux and the Windows command give the same bytes"
 WINE=$wine tests/windows/equivalence.sh "$linux_build/bin/title-scramble" "$exe"
 
-echo "== package"
-name=title-scrambler
-stage=$out/zip/$name
-rm -rf "$out/zip" "$out/$name-windows.zip" "$out/title-scramble-windows.zip"
-mkdir -p "$stage"
-x86_64-w64-mingw32-strip -o "$stage/title-scrambler.exe" "$window_exe"
-x86_64-w64-mingw32-strip -o "$stage/title-scramble.exe" "$exe"
-# Word mode's dictionary, which both programs read beside them.
-cp "$(sed -n 's/^TS_DEFAULT_DICTIONARY:STRING=//p' "$out/CMakeCache.txt")" "$stage/dict.txt"
-dictionary_copyright=/usr/share/doc/python3-jieba/copyright
-if [[ -f $dictionary_copyright ]]; then cp "$dictionary_copyright" "$stage/dict.txt.copyright"; fi
-cp README.md README.zh-CN.md "$stage/"
-for licence in LICENSE LICENSE.txt COPYING; do
-  if [[ -f $licence ]]; then cp "$licence" "$stage/"; fi
-done
-(cd "$out/zip" && cmake -E tar cf "$out/$name-windows.zip" --format=zip "$name")
+echo "== the Windows command's messages in Chinese and English under wine"
+WINE=$wine tests/windows/messages.sh "$exe"
+
+echo "== package: the zip"
+scripts/package-windows.sh "$out"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
+release=$out/title-scrambler-$version-windows-x64
+
+echo "== version information and manifests of the packaged programs"
+python3 - "$out/zip/title-scrambler" "$version" <<'PY'
+import sys
+folder, version = sys.argv[1], sys.argv[2]
+def utf16(text):
+    return text.encode('utf-16-le')
+wanted = {
+    'title-scrambler.exe': [utf16('ProductName'), utf16('打乱宝贝标题'), utf16(version),
+                            utf16('打乱宝贝标题：改写网店宝贝的标题'), b'PerMonitorV2'],
+    'title-scramble.exe': [utf16('ProductName'), utf16('打乱宝贝标题'), utf16(version),
+                           utf16('title-scramble：打乱网店宝贝标题的命令'),
+                           b'<activeCodePage', b'>UTF-8</activeCodePage>',
+                           b'>true</longPathAware>'],
+}
+failed = False
+for name, needles in wanted.items():
+    data = open(f'{folder}/{name}', 'rb').read()
+    for needle in needles:
+        if needle not in data:
+            print(f'build-windows: {name} lacks {needle!r}', file=sys.stderr)
+            failed = True
+sys.exit(1 if failed else 0)
+PY
+
 echo "build-windows: $window_exe"
 echo "build-windows: $exe"
-echo "build-windows: $out/$name-windows.zip ($(stat -c %s "$out/$name-windows.zip") bytes)"
+echo "build-windows: $release.zip ($(stat -c %s "$release.zip") bytes)"

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The Windows release from a Windows build folder (scripts/build-windows.sh
+# makes one): the portable zip.
+#
+#   scripts/package-windows.sh BUILD_FOLDER
+#
+# leaves in BUILD_FOLDER
+#   title-scrambler-VERSION-windows-x64.zip   title-scrambler\ with both
+#       programs, README.txt (Chinese and English) and LICENSE.txt (CR LF),
+#       data\dict.txt (word mode's dictionary) and its copyright
+# VERSION is the project() version. Every time stamp inside it is
+# SOURCE_DATE_EPOCH (the last commit's time when it is not set), so that
+# the same sources give the same bytes (scripts/repro-check.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "$1")
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export TZ=UTC LC_ALL=C
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[[ -n $version ]] || { echo "package-windows: no project version in $build/CMakeCache.txt" >&2; exit 1; }
+release=title-scrambler-$version-windows-x64
+stage=$build/zip/title-scrambler
+rm -rf "$build/zip" "$build/$release.zip"
+mkdir -p "$stage/data"
+
+x86_64-w64-mingw32-strip -o "$stage/title-scrambler.exe" "$build/bin/title-scrambler.exe"
+x86_64-w64-mingw32-strip -o "$stage/title-scramble.exe" "$build/bin/title-scramble.exe"
+# Word mode's dictionary, in a folder of its own (DefaultDictionaryPath).
+cp "$(sed -n 's/^TS_DEFAULT_DICTIONARY:STRING=//p' "$build/CMakeCache.txt")" "$stage/data/dict.txt"
+dictionary_copyright=/usr/share/doc/python3-jieba/copyright
+if [[ -f $dictionary_copyright ]]; then
+  sed 's/$/\r/' "$dictionary_copyright" >"$stage/data/dict.txt.copyright"
+else
+  printf 'jieba dict.txt: MIT licence, https://github.com/fxsjy/jieba\r\n' >"$stage/data/dict.txt.copyright"
+fi
+# Texts for Notepad: CR LF, and README.txt with a UTF-8 mark so that every
+# Notepad reads its Chinese.
+{ printf '\xef\xbb\xbf'; sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' packaging/windows/README.txt; } \
+  >"$stage/README.txt"
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
+find "$build/zip" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+chmod -R u=rwX,go=rX "$build/zip"
+
+# The zip: entries in name order, no extra fields (owners, Unix times).
+(cd "$build/zip" && find title-scrambler | sort | zip -q -X -D -@ "$build/$release.zip")
+
+echo "package-windows: $build/$release.zip ($(stat -c %s "$build/$release.zip") bytes)"
