@@ -8,8 +8,10 @@
 #   build-windows/bin/title-scrambler.exe   the window  (both need only
 #   build-windows/bin/title-scramble.exe    the command  system DLLs)
 #   build-windows/title-scrambler-VERSION-windows-x64.zip  the portable form
+#   build-windows/title-scrambler-VERSION-windows-x64.msi  the installer
 # (scripts/package-windows.sh: both programs, data\dict.txt, README.txt,
-# LICENSE.txt), the command's Chinese under wine (tests/windows/messages.sh).
+# LICENSE.txt), the command's Chinese under wine (tests/windows/messages.sh)
+# and the installer's install, start and uninstall (tests/windows/installer.sh).
 #
 #   scripts/build-windows.sh
 # Environment: BUILD_DIR (default build), the Linux build whose command and
@@ -143,7 +145,7 @@ WINE=$wine tests/windows/equivalence.sh "$linux_build/bin/title-scramble" "$exe"
 echo "== the Windows command's messages in Chinese and English under wine"
 WINE=$wine tests/windows/messages.sh "$exe"
 
-echo "== package: the zip"
+echo "== package: the zip and the installer"
 scripts/package-windows.sh "$out"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
 release=$out/title-scrambler-$version-windows-x64
@@ -172,6 +174,10 @@ for name, needles in wanted.items():
 sys.exit(1 if failed else 0)
 PY
 
+echo "== the installer's cycle under wine"
+WINE=$wine tests/windows/installer.sh "$release.msi" "$version"
+
 echo "build-windows: $window_exe"
 echo "build-windows: $exe"
 echo "build-windows: $release.zip ($(stat -c %s "$release.zip") bytes)"
+echo "build-windows: $release.msi ($(stat -c %s "$release.msi") bytes)"

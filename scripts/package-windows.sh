@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows release from a Windows build folder (scripts/build-windows.sh
-# makes one): the portable zip.
+# makes one): the portable zip and the installer, from the same files.
 #
 #   scripts/package-windows.sh BUILD_FOLDER
 #
@@ -8,7 +8,9 @@
 #   title-scrambler-VERSION-windows-x64.zip   title-scrambler\ with both
 #       programs, README.txt (Chinese and English) and LICENSE.txt (CR LF),
 #       data\dict.txt (word mode's dictionary) and its copyright
-# VERSION is the project() version. Every time stamp inside it is
+#   title-scrambler-VERSION-windows-x64.msi   the same files, installed per
+#       user (packaging/windows/title-scrambler.wxs)
+# VERSION is the project() version. Every time stamp inside both is
 # SOURCE_DATE_EPOCH (the last commit's time when it is not set), so that
 # the same sources give the same bytes (scripts/repro-check.sh).
 set -euo pipefail
@@ -21,7 +23,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [[ -n $version ]] || { echo "package-windows: no project version in $build/CMakeCache.txt" >&2; exit 1; }
 release=title-scrambler-$version-windows-x64
 stage=$build/zip/title-scrambler
-rm -rf "$build/zip" "$build/$release.zip"
+rm -rf "$build/zip" "$build/$release.zip" "$build/$release.msi"
 mkdir -p "$stage/data"
 
 x86_64-w64-mingw32-strip -o "$stage/title-scrambler.exe" "$build/bin/title-scrambler.exe"
@@ -45,4 +47,15 @@ chmod -R u=rwX,go=rX "$build/zip"
 # The zip: entries in name order, no extra fields (owners, Unix times).
 (cd "$build/zip" && find title-scrambler | sort | zip -q -X -D -@ "$build/$release.zip")
 
+# The installer. Its product code is one per version, its package code one
+# per version and build time, both derived, not drawn.
+guid() { python3 -c "import uuid, sys; print('{%s}' % str(uuid.uuid5(uuid.UUID('3e0cef5a-488f-405b-b951-7b4a841bca0e'), sys.argv[1])).upper())" "$1"; }
+# wixl takes the files' names relative to the folder it runs in.
+cp src/win32/title-scrambler.ico "$build/zip/"
+wxs=$PWD/packaging/windows/title-scrambler.wxs
+(cd "$build/zip" && wixl -a x64 -o "$build/$release.msi" \
+  -D Version="$version" -D ProductCode="$(guid "product $version")" \
+  -D PackageCode="$(guid "package $version $SOURCE_DATE_EPOCH")" \
+  -D Stage=title-scrambler -D Icon=title-scrambler.ico "$wxs")
 echo "package-windows: $build/$release.zip ($(stat -c %s "$build/$release.zip") bytes)"
+echo "package-windows: $build/$release.msi ($(stat -c %s "$build/$release.msi") bytes)"
