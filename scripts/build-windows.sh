@@ -27,6 +27,10 @@ jobs=${JOBS:-2}
 
 [[ -n ${TS_DEPS_CHECKED:-} ]] || scripts/deps.sh --windows
 
+# The programs' time stamps: SOURCE_DATE_EPOCH, the last commit's when it is
+# not set, so that the same sources give the same bytes (scripts/repro-check.sh).
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+
 # Windows made under wine need a display: everything below runs on a
 # virtual one of its own (96 dpi, room for the window at 150 %), never on
 # the user's.

@@ -48,14 +48,41 @@ chmod -R u=rwX,go=rX "$build/zip"
 (cd "$build/zip" && find title-scrambler | sort | zip -q -X -D -@ "$build/$release.zip")
 
 # The installer. Its product code is one per version, its package code one
-# per version and build time, both derived, not drawn.
+# per version and SOURCE_DATE_EPOCH, both derived, not drawn.
 guid() { python3 -c "import uuid, sys; print('{%s}' % str(uuid.uuid5(uuid.UUID('3e0cef5a-488f-405b-b951-7b4a841bca0e'), sys.argv[1])).upper())" "$1"; }
 # wixl takes the files' names relative to the folder it runs in.
 cp src/win32/title-scrambler.ico "$build/zip/"
 wxs=$PWD/packaging/windows/title-scrambler.wxs
 (cd "$build/zip" && wixl -a x64 -o "$build/$release.msi" \
   -D Version="$version" -D ProductCode="$(guid "product $version")" \
-  -D PackageCode="$(guid "package $version $SOURCE_DATE_EPOCH")" \
   -D Stage=title-scrambler -D Icon=title-scrambler.ico "$wxs")
+# wixl draws the package code (the summary's revision number) at random and
+# takes none from the source: the one GUID of the file that the source does
+# not name is replaced, in place and at the same length, by the derived one,
+# and so are the summary's times, which wixl takes from the clock.
+python3 - "$build/$release.msi" "$wxs" "$(guid "product $version")" \
+  "$(guid "package $version $SOURCE_DATE_EPOCH")" "$SOURCE_DATE_EPOCH" <<'PY'
+import re, sys
+msi, wxs, product, package, epoch = sys.argv[1:]
+pattern = rb'\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}'
+known = {product.encode()} | {b'{%s}' % g for g in
+                              re.findall(rb'[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}',
+                                         open(wxs, 'rb').read())}
+data = open(msi, 'rb').read()
+drawn = {g for g in re.findall(pattern, data) if g not in known}
+if len(drawn) != 1 or data.count(next(iter(drawn))) != 1:
+    sys.exit(f'package-windows: not one drawn package code in {msi}: {sorted(drawn)}')
+at = data.index(next(iter(drawn)))
+data = data.replace(next(iter(drawn)), package.encode())
+# The summary's two times (created, last saved) follow it as FILETIMEs
+# (type 0x40): SOURCE_DATE_EPOCH's.
+filetime = ((int(epoch) + 11644473600) * 10**7).to_bytes(8, 'little')
+times = [m.start() for m in re.finditer(rb'\x40\x00\x00\x00', data[at:at + 100])]
+if len(times) != 2:
+    sys.exit(f'package-windows: not the summary times after the package code in {msi}')
+for t in times:
+    data = data[:at + t + 4] + filetime + data[at + t + 12:]
+open(msi, 'wb').write(data)
+PY
 echo "package-windows: $build/$release.zip ($(stat -c %s "$build/$release.zip") bytes)"
 echo "package-windows: $build/$release.msi ($(stat -c %s "$build/$release.msi") bytes)"

@@ -39,7 +39,14 @@ fi
 # Debian's flags for a package build, all hardening features on:
 # -D_FORTIFY_SOURCE=2, -fstack-protector-strong, -Wl,-z,relro,-z,now, PIE.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# The build folder's own name left out of the binaries (after Debian's map
+# of the source folder, so that this one wins for the files inside it), and
+# every time stamp SOURCE_DATE_EPOCH's, the last commit's when not set: the
+# same sources give the same package (scripts/repro-check.sh).
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+mkdir -p "$build_dir"
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+cxxflags+=" -ffile-prefix-map=$(realpath "$build_dir")=build"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake --preset package -B "$build_dir" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
   -DTS_MAINTAINER="$maintainer" \
