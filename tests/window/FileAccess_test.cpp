@@ -1,8 +1,8 @@
 // The windows' file access (FileAccess.h) over files in memory: each step
 // a fault strikes gives its FileStep and the system's reason, the old file
 // keeps its bytes on every fault of an export, links, modes and missing
-// folders are handled as the platform handles them, and a toolkit's
-// wording replaces the reason.
+// folders are handled as the platform handles them, two names are one file
+// by identity, and a toolkit's wording replaces the reason.
 #include "window/FileAccess.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +60,21 @@ TEST(FileAccessTest, ReadsAFileInPiecesAndSaysWhichStepFailed) {
   EXPECT_EQ(failure.step, FileStep::kRead);
   EXPECT_EQ(failure.reason, u"Input/output error");
   EXPECT_EQ(files.OpenFiles(), 0);
+}
+
+TEST(FileAccessTest, TwoNamesAreOneFileByIdentityNotBySpelling) {
+  MemoryFileSystem files;
+  files.AddFile("/d/data/dict.txt", "新款 1000\n");
+  files.AddFile("/d/copy.txt", "新款 1000\n");  // the same bytes, another file
+  files.AddLink("/d/dict-link.txt", "data/dict.txt");
+  FileAccess access(files);
+  EXPECT_TRUE(access.SameFile(u"/d/data/dict.txt", u"/d/data/dict.txt"));
+  EXPECT_TRUE(access.SameFile(u"/d/dict-link.txt", u"/d/data/dict.txt"));
+  EXPECT_TRUE(access.SameFile(u"/d/data/../data/dict.txt", u"/d/dict-link.txt"));
+  EXPECT_FALSE(access.SameFile(u"/d/copy.txt", u"/d/data/dict.txt"));
+  // A name that does not exist is no file, not even the same missing one.
+  EXPECT_FALSE(access.SameFile(u"/d/missing.txt", u"/d/missing.txt"));
+  EXPECT_FALSE(access.SameFile(u"/d/missing.txt", u"/d/data/dict.txt"));
 }
 
 TEST(FileAccessTest, AnExportKeepsTheOldFileOnEveryFault) {
