@@ -46,6 +46,7 @@ class CursorFiles : public FormFiles {
 
   bool IsFile(std::u16string_view name) override { return name == u"t.txt"; }
   bool IsDevice(std::u16string_view) override { return false; }
+  bool SameFile(std::u16string_view, std::u16string_view) override { return false; }
   bool ReadFile(std::u16string_view, const std::function<void(std::string_view)>& take,
                 FileFailure*) override {
     waiting_at_access.push_back(CursorDialogs::Waiting());
