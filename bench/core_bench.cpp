@@ -117,8 +117,7 @@ BENCHMARK(BM_KeywordsOnTitle);
 // of one letter on a 200,000-character line of it, every position the start
 // of an occurrence (and of the long walk that finds it).
 void BM_KeywordsLongKeywordOnLongLine(benchmark::State& state) {
-  const ts::LockedKeywords keywords =
-      ts::LockedKeywords::FromLines({std::u16string(10000, u'a')});
+  const ts::LockedKeywords keywords = ts::LockedKeywords::FromLines({std::u16string(10000, u'a')});
   const std::u16string line(200000, u'a');
   std::vector<std::uint8_t> inside(line.size() + 1);
   for (auto _ : state) {

@@ -24,10 +24,10 @@
 #include <string>
 
 #include "ShopTitles.h"
+#include "core/RandomSource.h"
 #include "platform/FileNames.h"
 #include "platform/Program.h"
 #include "platform/SystemFiles.h"
-#include "core/RandomSource.h"
 #include "win32/MainWindow.h"
 #include "window/FileAccess.h"
 

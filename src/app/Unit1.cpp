@@ -15,10 +15,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
-#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -312,22 +312,21 @@ FormNeeds TForm1::MeasureNeeds(LayoutScale scale) const {
         QStyleOptionButton option;
         option.initFrom(chkKeepWords);
         const QStyle* style = chkKeepWords->style();
-        needs[row.part] = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, chkKeepWords) +
-                          style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option,
-                                             chkKeepWords) +
-                          metrics.horizontalAdvance(text);
+        needs[row.part] =
+            style->pixelMetric(QStyle::PM_IndicatorWidth, &option, chkKeepWords) +
+            style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, chkKeepWords) +
+            metrics.horizontalAdvance(text);
         break;
       }
       case PartKind::kEdit: {
         // The cue, the line edit's margins of 2 on each side and its frame.
         QStyleOptionFrame option;
         option.initFrom(edtLockedWords);
-        const int frame =
-            edtLockedWords->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option,
-                                                 edtLockedWords);
+        const int frame = edtLockedWords->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                               &option, edtLockedWords);
         const QMargins margins = edtLockedWords->textMargins();
-        needs[row.part] = metrics.horizontalAdvance(text) + 2 * 2 + 2 * frame + margins.left() +
-                          margins.right();
+        needs[row.part] =
+            metrics.horizontalAdvance(text) + 2 * 2 + 2 * frame + margins.left() + margins.right();
         break;
       }
       default:

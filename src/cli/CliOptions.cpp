@@ -311,8 +311,8 @@ std::string Shown(std::string_view text) {
       ++at;
       continue;
     }
-    const bool control = b < 0x20 || b == 0x7F ||
-                         (b == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F);
+    const bool control =
+        b < 0x20 || b == 0x7F || (b == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F);
     if (control) {
       escape(text.substr(at, length));
     } else {

@@ -1,9 +1,9 @@
 #include "cli/StreamScrambler.h"
 
-#include "platform/Processors.h"
 #include "cli/TitleResults.h"
 #include "core/CodePageFit.h"
 #include "core/ScrambleLine.h"
+#include "platform/Processors.h"
 
 namespace ts {
 

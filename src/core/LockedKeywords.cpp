@@ -82,9 +82,11 @@ void LockedKeywords::Link() {
     if (first_of_depth.size() <= depth_[child] + 1) first_of_depth.resize(depth_[child] + 2, 0);
     ++first_of_depth[depth_[child] + 1];
   }
-  for (std::size_t d = 1; d < first_of_depth.size(); ++d) first_of_depth[d] += first_of_depth[d - 1];
+  for (std::size_t d = 1; d < first_of_depth.size(); ++d)
+    first_of_depth[d] += first_of_depth[d - 1];
   std::vector<std::uint32_t> by_depth(nodes > 0 ? nodes - 1 : 0);
-  for (std::uint32_t node = 1; node < nodes; ++node) by_depth[first_of_depth[depth_[node]]++] = node;
+  for (std::uint32_t node = 1; node < nodes; ++node)
+    by_depth[first_of_depth[depth_[node]]++] = node;
 
   for (const std::uint32_t node : by_depth) {
     std::uint32_t back = 0;

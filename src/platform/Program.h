@@ -1,6 +1,7 @@
 // The running program as the system gives it: its arguments, its standard
 // streams, its own folder, the dictionary word mode reads unless told
-// another and the user's interface language. The sides are SystemFilesPosix.cpp and SystemFilesWindows.cpp.
+// another and the user's interface language. The sides are SystemFilesPosix.cpp and
+// SystemFilesWindows.cpp.
 #ifndef TS_PLATFORM_PROGRAM_H_
 #define TS_PLATFORM_PROGRAM_H_
 

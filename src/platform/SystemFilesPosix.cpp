@@ -304,9 +304,10 @@ bool SystemFiles::CommitOutput(OutputFile* output, FileError* error) {
   const std::string folder = Folder(output->target);
   *output = OutputFile();
   int dir = -1;
-  while ((answer = FolderSyncAnswer(
-              (dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0 ? 0 : errno)) ==
-         SyncAnswer::kRetry) {
+  while (
+      (answer = FolderSyncAnswer(
+           (dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0 ? 0 : errno)) ==
+      SyncAnswer::kRetry) {
   }
   if (dir < 0) return answer == SyncAnswer::kDone || Fail(errno, error);
   while ((answer = FolderSyncAnswer(::fsync(dir) == 0 ? 0 : errno)) == SyncAnswer::kRetry) {
@@ -326,7 +327,8 @@ void SystemFiles::AbandonOutput(OutputFile* output) {
   *output = OutputFile();
 }
 
-bool SystemFiles::ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got, FileError* error) {
+bool SystemFiles::ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got,
+                           FileError* error) {
   for (;;) {
     const ssize_t n = ::read(Fd(file), buffer, size);
     if (n >= 0) {

@@ -330,7 +330,8 @@ bool SystemFiles::BeginOutput(const std::string& name, OutputFile* output, FileE
     // A file marked read-only is not replaced, as Windows keeps it from
     // being written or deleted (whatever a file system underneath would
     // allow: under wine, Linux lets root rename over it).
-    const bool read_only = disk && !folder && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    const bool read_only =
+        disk && !folder && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (disk && !folder) target = FinalPath(existing, wide);
     CloseHandle(existing);
     if (folder) return Fail(ERROR_DIRECTORY, error);
@@ -418,7 +419,8 @@ void SystemFiles::AbandonOutput(OutputFile* output) {
   *output = OutputFile();
 }
 
-bool SystemFiles::ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got, FileError* error) {
+bool SystemFiles::ReadSome(OsFile file, char* buffer, std::size_t size, std::size_t* got,
+                           FileError* error) {
   DWORD n = 0;
   const auto want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
   if (!ReadFile(Handle(file), buffer, want, &n, nullptr)) {

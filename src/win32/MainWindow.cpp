@@ -692,23 +692,40 @@ void MainWindow::Layout(int width, int height) {
 
 HWND MainWindow::Control(FormPart part) const {
   switch (part) {
-    case FormPart::kLbl1: return controls_.lbl1;
-    case FormPart::kMmo1: return controls_.mmo1;
-    case FormPart::kLabel2: return controls_.Label2;
-    case FormPart::kMmo2: return controls_.mmo2;
-    case FormPart::kButton2: return controls_.Button2;
-    case FormPart::kButton4: return controls_.Button4;
-    case FormPart::kLblTitleOutOrder1: return controls_.lblTitleOutOrder1;
-    case FormPart::kEdtTitleOutOrderLevel: return controls_.edtTitleOutOrderLevel;
-    case FormPart::kLabel1: return controls_.Label1;
-    case FormPart::kEdtTitleOutOrderStart: return controls_.edtTitleOutOrderStart;
-    case FormPart::kLblTitleOutOrder2: return controls_.lblTitleOutOrder2;
-    case FormPart::kButton1: return controls_.Button1;
-    case FormPart::kButton3: return controls_.Button3;
-    case FormPart::kButton5: return controls_.Button5;
-    case FormPart::kChkKeepWords: return controls_.chkKeepWords;
-    case FormPart::kEdtLockedWords: return controls_.edtLockedWords;
-    default: return nullptr;  // the panels
+    case FormPart::kLbl1:
+      return controls_.lbl1;
+    case FormPart::kMmo1:
+      return controls_.mmo1;
+    case FormPart::kLabel2:
+      return controls_.Label2;
+    case FormPart::kMmo2:
+      return controls_.mmo2;
+    case FormPart::kButton2:
+      return controls_.Button2;
+    case FormPart::kButton4:
+      return controls_.Button4;
+    case FormPart::kLblTitleOutOrder1:
+      return controls_.lblTitleOutOrder1;
+    case FormPart::kEdtTitleOutOrderLevel:
+      return controls_.edtTitleOutOrderLevel;
+    case FormPart::kLabel1:
+      return controls_.Label1;
+    case FormPart::kEdtTitleOutOrderStart:
+      return controls_.edtTitleOutOrderStart;
+    case FormPart::kLblTitleOutOrder2:
+      return controls_.lblTitleOutOrder2;
+    case FormPart::kButton1:
+      return controls_.Button1;
+    case FormPart::kButton3:
+      return controls_.Button3;
+    case FormPart::kButton5:
+      return controls_.Button5;
+    case FormPart::kChkKeepWords:
+      return controls_.chkKeepWords;
+    case FormPart::kEdtLockedWords:
+      return controls_.edtLockedWords;
+    default:
+      return nullptr;  // the panels
   }
 }
 

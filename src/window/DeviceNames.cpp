@@ -34,7 +34,8 @@ bool IsReservedDeviceName(std::u16string_view path) {
   for (const std::u16string_view device : {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"}) {
     if (SameUpper(name, device)) return true;
   }
-  return name.size() == 4 && (SameUpper(name.substr(0, 3), u"COM") || SameUpper(name.substr(0, 3), u"LPT")) &&
+  return name.size() == 4 &&
+         (SameUpper(name.substr(0, 3), u"COM") || SameUpper(name.substr(0, 3), u"LPT")) &&
          IsPortDigit(name[3]);
 }
 

@@ -33,8 +33,8 @@ class FileAccess : public FormFiles {
  public:
   // The reason a failure of `step` on `name` shows: the toolkit's wording
   // of the system's error.
-  using Wording =
-      std::function<std::u16string(FileStep step, const FileError& error, std::u16string_view name)>;
+  using Wording = std::function<std::u16string(FileStep step, const FileError& error,
+                                               std::u16string_view name)>;
 
   // `files` must outlive this. Without a wording, a reason is the
   // platform's (error.reason).

@@ -62,8 +62,7 @@ struct Additions {
 
 Additions PlaceAdditions(LayoutScale scale, const FormNeeds& needs) {
   const FormRect at96 = kTable[static_cast<int>(P::kChkKeepWords)].at96;
-  FormRect box = {scale.Of(at96.x), scale.Of(at96.y), scale.Of(at96.width),
-                  scale.Of(at96.height)};
+  FormRect box = {scale.Of(at96.x), scale.Of(at96.y), scale.Of(at96.width), scale.Of(at96.height)};
   box.width = std::max(box.width, needs[P::kChkKeepWords]);
   const FormRect edit96 = kTable[static_cast<int>(P::kEdtLockedWords)].at96;
   const int edit_left = std::max(scale.Of(edit96.x), box.right() + scale.Of(kAdditionGap96));
@@ -80,8 +79,8 @@ int LayoutScale::Of(int pixels) const {
   // MulDiv's rounding: halves away from zero.
   const std::int64_t product = std::int64_t{pixels} * dpi;
   const std::int64_t half = unit_dpi / 2;
-  const std::int64_t rounded = product >= 0 ? (product + half) / unit_dpi
-                                            : -((-product + half) / unit_dpi);
+  const std::int64_t rounded =
+      product >= 0 ? (product + half) / unit_dpi : -((-product + half) / unit_dpi);
   return static_cast<int>(rounded);
 }
 

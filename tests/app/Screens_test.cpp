@@ -61,8 +61,9 @@ TextArea TextAreaOf(QWidget* w) {
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
-    return {button->text(),
-            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width()};
+    return {
+        button->text(),
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width()};
   }
   if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     // What QLineEdit paints in: its contents less the text margins and the
@@ -70,7 +71,8 @@ TextArea TextAreaOf(QWidget* w) {
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
     const QMargins margins = edit->textMargins();
     return {edit->placeholderText(), contents.width() - margins.left() - margins.right() - 2 * 2};
   }
@@ -129,11 +131,12 @@ void ScreensTest::WindowIsLaidOutAtTheScaleThatFits() {
   const QMargins frame = form_->windowHandle()->frameMargins();
   const ts::LayoutScale scale = form_->layoutScale();
   const int system = qRound(96 * screen_->devicePixelRatio());
-  qInfo("screen %dx%d device pixels at %d dpi: available %dx%d, laid out at %d dpi (%d %%), "
-        "client %dx%d",
-        qRound(screen_->geometry().width() * screen_->devicePixelRatio()),
-        qRound(screen_->geometry().height() * screen_->devicePixelRatio()), system, area.width(),
-        area.height(), scale.dpi, scale.dpi * 100 / 96, form_->width(), form_->height());
+  qInfo(
+      "screen %dx%d device pixels at %d dpi: available %dx%d, laid out at %d dpi (%d %%), "
+      "client %dx%d",
+      qRound(screen_->geometry().width() * screen_->devicePixelRatio()),
+      qRound(screen_->geometry().height() * screen_->devicePixelRatio()), system, area.width(),
+      area.height(), scale.dpi, scale.dpi * 100 / 96, form_->width(), form_->height());
   QCOMPARE(scale.unit_dpi, system);
   QVERIFY(scale.dpi <= system);
   const QSize framed = form_->size().grownBy(frame);
@@ -169,13 +172,13 @@ void ScreensTest::EveryControlIsInsideNoneOverlapsEveryTextFits() {
     QVERIFY2(w->isVisible(), row.name);
     const QRect r = InWindow(w, form_.get());
     QVERIFY2(client.contains(r), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
-                                                 .arg(QLatin1String(row.name))
-                                                 .arg(r.x())
-                                                 .arg(r.y())
-                                                 .arg(r.width())
-                                                 .arg(r.height())
-                                                 .arg(client.width())
-                                                 .arg(client.height())));
+                                                .arg(QLatin1String(row.name))
+                                                .arg(r.x())
+                                                .arg(r.y())
+                                                .arg(r.width())
+                                                .arg(r.height())
+                                                .arg(client.width())
+                                                .arg(client.height())));
     if (row.kind != PartKind::kPanel) controls.emplace_back(&row, r);
 
     const TextArea area = TextAreaOf(w);

@@ -606,9 +606,10 @@ void TitleFileIoTest::ExportOntoAFifoFailsAtOnce() {
   Export(QStringLiteral("fifo.txt"));
   reader.join();
   QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
-  QCOMPARE(dialogs_.boxes[0].text,
-           QStringLiteral("导出失败！原因：无法创建文件“%1”：%2\r\n请重试，仍有问题请联系软件开发商！")
-               .arg(QDir::toNativeSeparators(fifo), ts::ToQString(ts::kDeviceReason)));
+  QCOMPARE(
+      dialogs_.boxes[0].text,
+      QStringLiteral("导出失败！原因：无法创建文件“%1”：%2\r\n请重试，仍有问题请联系软件开发商！")
+          .arg(QDir::toNativeSeparators(fifo), ts::ToQString(ts::kDeviceReason)));
   QVERIFY(answerer.boxes().empty());
   QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }

@@ -161,9 +161,13 @@ TEST(CliOptionsTest, ShownEscapesEveryControlCharacter) {
       {"", ""},
       {"plain name.txt", "plain name.txt"},
       {"a\x1b[2Jb\x07\x7f", "a\\x1B[2Jb\\x07\\x7F"},
-      {"a\xC2\x9B" "2Jb", "a\\xC2\\x9B2Jb"},  // U+009B as UTF-8
+      {"a\xC2\x9B"
+       "2Jb",
+       "a\\xC2\\x9B2Jb"},                                            // U+009B as UTF-8
       {"\xC2\x80\xC2\x9F\xC2\xA0", "\\xC2\\x80\\xC2\\x9F\xC2\xA0"},  // U+0080, U+009F; U+00A0 stays
-      {"a\x9B" "2J", "a\\x9B2J"},        // a lone byte that Latin-1 reads as CSI
+      {"a\x9B"
+       "2J",
+       "a\\x9B2J"},                       // a lone byte that Latin-1 reads as CSI
       {"\x80\xFF\xA0", "\\x80\xFF\xA0"},  // other lone bytes stay
       // Continuation bytes 0x80 to 0x9F inside characters stay: 中 € 𠀀.
       {"\xE4\xB8\xAD\xE2\x82\xAC\xF0\xA0\x80\x80", "\xE4\xB8\xAD\xE2\x82\xAC\xF0\xA0\x80\x80"},

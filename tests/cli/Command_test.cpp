@@ -108,7 +108,11 @@ TEST_F(CommandTest, EveryWayARunFailsHasItsCodeAndMessage) {
   const std::string stdin_path = (dir_ / "stdin.bin").string();
   const std::string odd_name = (dir_ / "a\x1b[2Jb\x07.txt").string();
   const std::string odd_shown = (dir_ / "a\\x1B[2Jb\\x07.txt").string();
-  const std::string c1_name = (dir_ / "a\xC2\x9B" "2Jb\x9B" "2J.txt").string();
+  const std::string c1_name = (dir_ /
+                               "a\xC2\x9B"
+                               "2Jb\x9B"
+                               "2J.txt")
+                                  .string();
   const std::string c1_shown = (dir_ / "a\\xC2\\x9B2Jb\\x9B2J.txt").string();
   struct Case {
     const char* what;

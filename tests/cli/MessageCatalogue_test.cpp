@@ -55,7 +55,8 @@ std::string MoFile(const Entries& entries, bool swapped = false) {
   return out + strings;
 }
 
-const std::string kHeader = "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=1; plural=0;\n";
+const std::string kHeader =
+    "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=1; plural=0;\n";
 
 MessageCatalogue Catalogue(const std::string& bytes) {
   return {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};

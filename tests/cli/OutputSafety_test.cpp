@@ -269,8 +269,10 @@ TEST_F(OutputSafetyTest, StandardOutputThatIsAWordFileIsRefused) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"--keep", f, in}, "title-scramble: " + f + ": the keyword file is also the standard output\n"},
-      {{"--dict", f, in}, "title-scramble: " + f + ": the dictionary is also the standard output\n"},
+      {{"--keep", f, in},
+       "title-scramble: " + f + ": the keyword file is also the standard output\n"},
+      {{"--dict", f, in},
+       "title-scramble: " + f + ": the dictionary is also the standard output\n"},
   };
   for (const auto& c : cases) {
     Child child;
@@ -402,7 +404,8 @@ TEST_F(OutputSafetyTest, AReportOfEveryResultOverMaxBytesFitsInTheMemoryAllowed)
   EXPECT_EQ(ReadWhole(out), titles);  // the one cut point is the title's start
   const std::string shown = "title-scramble: " + in + ":1: 1000 bytes, more than 1: ";
   EXPECT_EQ(e.err.substr(0, shown.size()), shown);
-  const std::string last = "title-scramble: 10000 more results are longer than 1 bytes (not listed)\n";
+  const std::string last =
+      "title-scramble: 10000 more results are longer than 1 bytes (not listed)\n";
   ASSERT_GE(e.err.size(), last.size());
   EXPECT_EQ(e.err.substr(e.err.size() - last.size()), last);
   EXPECT_EQ(Left(), (std::set<std::string>{"out.txt", "titles.txt"}));

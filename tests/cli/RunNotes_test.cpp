@@ -43,8 +43,15 @@ TEST(RunNotesTest, SaysNothingWithoutNotes) {
 // encoding it comes in.
 TEST(RunNotesTest, ReportShowsC1ControlsOfTitlesEscaped) {
   RunNotes notes(1);
-  notes.NoteLength("a.txt", 1, 4, "a\xC2\x9B" "2J", TitleEncoding::kUtf8);
-  notes.NoteLength("a.txt", 2, 3, std::string("a\0\x9B\0" "2\0", 6), TitleEncoding::kUtf16LE);
+  notes.NoteLength("a.txt", 1, 4,
+                   "a\xC2\x9B"
+                   "2J",
+                   TitleEncoding::kUtf8);
+  notes.NoteLength("a.txt", 2, 3,
+                   std::string("a\0\x9B\0"
+                               "2\0",
+                               6),
+                   TitleEncoding::kUtf16LE);
   notes.NoteLength("a\x9B.txt", 3, 2, "a\x9B", TitleEncoding::kUtf8);  // not UTF-8
   EXPECT_EQ(notes.Report(),
             "title-scramble: a.txt:1: 4 bytes, more than 1: a\\xC2\\x9B2J\n"

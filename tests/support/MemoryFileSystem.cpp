@@ -34,17 +34,28 @@ std::vector<std::string> Parts(const std::string& name) {
 
 std::string MemoryFileSystem::Reason(int code) {
   switch (code) {
-    case ENOENT: return "No such file or directory";
-    case EISDIR: return "Is a directory";
-    case ENOTDIR: return "Not a directory";
-    case ENOSPC: return "No space left on device";
-    case EACCES: return "Permission denied";
-    case EIO: return "Input/output error";
-    case EXDEV: return "Invalid cross-device link";
-    case ELOOP: return "Too many levels of symbolic links";
-    case EFBIG: return "File too large";
-    case EROFS: return "Read-only file system";
-    default: return "Unknown error " + std::to_string(code);
+    case ENOENT:
+      return "No such file or directory";
+    case EISDIR:
+      return "Is a directory";
+    case ENOTDIR:
+      return "Not a directory";
+    case ENOSPC:
+      return "No space left on device";
+    case EACCES:
+      return "Permission denied";
+    case EIO:
+      return "Input/output error";
+    case EXDEV:
+      return "Invalid cross-device link";
+    case ELOOP:
+      return "Too many levels of symbolic links";
+    case EFBIG:
+      return "File too large";
+    case EROFS:
+      return "Read-only file system";
+    default:
+      return "Unknown error " + std::to_string(code);
   }
 }
 

@@ -37,9 +37,9 @@ class MemoryFileSystem : public FileSystem {
   };
   struct Fault {
     Step step = Step::kOpen;
-    std::string name;       // the file (as BeginOutput's target, links followed); empty: any
-    std::size_t at = 0;     // kRead, kWrite: bytes that still go through
-    int code = 0;           // an errno value; its reason follows (Reason)
+    std::string name;    // the file (as BeginOutput's target, links followed); empty: any
+    std::size_t at = 0;  // kRead, kWrite: bytes that still go through
+    int code = 0;        // an errno value; its reason follows (Reason)
   };
 
   // The reason glibc gives for `code`, for the codes this file system uses.

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/RandomSource.h"
+#include "core/Unicode.h"
 #include "platform/FileNames.h"
 #include "platform/Program.h"
 #include "platform/SystemFiles.h"
-#include "core/RandomSource.h"
-#include "core/Unicode.h"
 #include "win32/MainWindow.h"
 #include "window/FileAccess.h"
 #include "window/FormLogic.h"
@@ -218,9 +218,9 @@ void Win32WindowTest::ExpectTheLayoutOfItsDpi() const {
     // than its scaled width (fonts round up: "乱序级别" at 23 pixels is 92
     // wide, its label 90); the control then takes them, and the keywords
     // edit starts right of the check box and ends at the strip's margin.
-    const bool widens = window_->dpi() != 96 && (ClassOf(hwnd) == u"Static" ||
-                                                 e.control == &FormControls::chkKeepWords ||
-                                                 e.control == &FormControls::edtLockedWords);
+    const bool widens = window_->dpi() != 96 &&
+                        (ClassOf(hwnd) == u"Static" || e.control == &FormControls::chkKeepWords ||
+                         e.control == &FormControls::edtLockedWords);
     if (widens && e.control == &FormControls::edtLockedWords) {
       EXPECT_GE(r.left, Place(c_.chkKeepWords).right);
       EXPECT_LE(r.left, Place(c_.chkKeepWords).right + Px(2) + 1);

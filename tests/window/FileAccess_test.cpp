@@ -22,7 +22,8 @@ using Step = MemoryFileSystem::Step;
 std::string ReadAll(FileAccess& access, const std::u16string& name, FileFailure* failure,
                     bool* ok) {
   std::string bytes;
-  *ok = access.ReadFile(name, [&](std::string_view piece) { bytes.append(piece); }, failure);
+  *ok = access.ReadFile(
+      name, [&](std::string_view piece) { bytes.append(piece); }, failure);
   return bytes;
 }
 
@@ -85,13 +86,18 @@ TEST(FileAccessTest, AnExportKeepsTheOldFileOnEveryFault) {
     std::u16string reason;
   };
   const Case cases[] = {
-      {"no new file", {Step::kCreate, "/d/out.txt", 0, EACCES}, FileStep::kCreate,
+      {"no new file",
+       {Step::kCreate, "/d/out.txt", 0, EACCES},
+       FileStep::kCreate,
        u"Permission denied"},
-      {"full disk", {Step::kWrite, "/d/out.txt", 5, ENOSPC}, FileStep::kWrite,
+      {"full disk",
+       {Step::kWrite, "/d/out.txt", 5, ENOSPC},
+       FileStep::kWrite,
        u"No space left on device"},
-      {"flush fails", {Step::kSync, "/d/out.txt", 0, EIO}, FileStep::kWrite,
-       u"Input/output error"},
-      {"rename fails", {Step::kRename, "/d/out.txt", 0, EXDEV}, FileStep::kWrite,
+      {"flush fails", {Step::kSync, "/d/out.txt", 0, EIO}, FileStep::kWrite, u"Input/output error"},
+      {"rename fails",
+       {Step::kRename, "/d/out.txt", 0, EXDEV},
+       FileStep::kWrite,
        u"Invalid cross-device link"},
   };
   for (const Case& c : cases) {

@@ -88,7 +88,7 @@ TEST(FormLayoutTest, ScalesRoundAsMulDivDoes) {
   const struct {
     LayoutScale scale;
     int pixels, units;
-  } cases[] = {{{144, 96}, 15, 23}, {{120, 96}, 15, 19}, {{120, 96}, 12, 15},
+  } cases[] = {{{144, 96}, 15, 23}, {{120, 96}, 15, 19},      {{120, 96}, 12, 15},
                {{96, 144}, 15, 10}, {{144, 144}, 1184, 1184}, {{110, 144}, 1184, 904},
                {{144, 96}, -3, -5}};
   for (const auto& c : cases) {

@@ -452,9 +452,11 @@ TEST_F(FormFilesTest, ExportOntoADeviceFailsWithoutAQuestion) {
   form.result.SetText(u"x");
   Export(u"/dev/fifo.txt");
   ASSERT_EQ(form.dialogs.boxes.size(), std::size_t{1});
-  EXPECT_EQ(form.dialogs.boxes[0].text,
-            u"导出失败！原因：无法创建文件“\\dev\\fifo.txt”：这是设备或管道，不是普通文件" + kAdvice);
-  EXPECT_EQ(form.log, (std::vector<std::string>{"save dialog", "box " + Utf8(form.dialogs.boxes[0].text)}));
+  EXPECT_EQ(
+      form.dialogs.boxes[0].text,
+      u"导出失败！原因：无法创建文件“\\dev\\fifo.txt”：这是设备或管道，不是普通文件" + kAdvice);
+  EXPECT_EQ(form.log,
+            (std::vector<std::string>{"save dialog", "box " + Utf8(form.dialogs.boxes[0].text)}));
   EXPECT_EQ(Bytes(u"/dev/fifo.txt"), "");
 }
 
@@ -571,10 +573,10 @@ TEST_F(FormFilesTest, ExportNeverReplacesTheDictionary) {
     form.dialogs.boxes.clear();
     Export(chosen, {BoxAnswer::kYes});
     ASSERT_EQ(form.dialogs.boxes.size(), std::size_t{1}) << Utf8(chosen);  // no question first
-    EXPECT_TRUE(SameBox(form.dialogs.boxes[0],
-                        u"导出失败！原因：不能覆盖本程序的词典文件“\\p\\data\\dict.txt”，请另选文件名" +
-                            kAdvice,
-                        BoxButtons::kOk, BoxIcon::kInformation))
+    EXPECT_TRUE(SameBox(
+        form.dialogs.boxes[0],
+        u"导出失败！原因：不能覆盖本程序的词典文件“\\p\\data\\dict.txt”，请另选文件名" + kAdvice,
+        BoxButtons::kOk, BoxIcon::kInformation))
         << Utf8(form.dialogs.boxes[0].text);
     EXPECT_EQ(Bytes(u"/p/data/dict.txt"), "一 3 m\n");
   }
@@ -644,14 +646,22 @@ TEST(FormBusyTest, WaitCursorCoversTheFileWorkAndNoBox) {
     std::optional<FileStep> failure;
     std::vector<std::string> steps;
   } cases[] = {
-      {"import", true, std::nullopt,
+      {"import",
+       true,
+       std::nullopt,
        {"open dialog", "busy on", "read a.txt", "pane filled", "busy off"}},
-      {"import that fails", true, FileStep::kRead,
+      {"import that fails",
+       true,
+       FileStep::kRead,
        {"open dialog", "busy on", "read a.txt", "busy off", "error box"}},
-      {"export", false, std::nullopt,
+      {"export",
+       false,
+       std::nullopt,
        {"save dialog", "box overwrite", "busy on", "make folders a.txt", "replace a.txt",
         "busy off", "box done"}},
-      {"export that fails", false, FileStep::kWrite,
+      {"export that fails",
+       false,
+       FileStep::kWrite,
        {"save dialog", "box overwrite", "busy on", "make folders a.txt", "replace a.txt",
         "busy off", "box failed"}},
   };
