@@ -193,7 +193,11 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent) {
   FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // Panel3 outlives this part of the form: no resize may reach the filter
+  // once the form's members are gone.
+  if (Panel3 != nullptr && strip_resized_ != nullptr) Panel3->removeEventFilter(strip_resized_);
+}
 
 QWidget* TForm1::Part(FormPart part) const { return parts_[static_cast<int>(part)]; }
 
@@ -266,7 +270,8 @@ void TForm1::BuildLayout() {
     parts_[static_cast<int>(row.part)] = findChild<QWidget*>(QLatin1String(row.name));
   }
   // The strip's controls follow the strip's width.
-  Panel3->installEventFilter(new StripResized(this));
+  strip_resized_ = new StripResized(this);
+  Panel3->installEventFilter(strip_resized_);
 
   // The Tab order of the table.
   std::vector<const FormControlRow*> tab_order;

@@ -136,6 +136,8 @@ class TForm1 : public QWidget {
  private:
   class CloseDuringRun;
   class StripResized;
+  // Panel3's resize filter, removed first when the form goes.
+  QObject* strip_resized_ = nullptr;
   struct Logic;  // the window logic with the adapters it drives
 
   void BuildLayout();

@@ -22,7 +22,7 @@ std::string CatalogueFor(std::string name, const std::vector<std::string>& catal
     return std::find(catalogues.begin(), catalogues.end(), c) != catalogues.end();
   };
   if (!name.empty() && has(name)) return name;
-  const std::string language = name.substr(0, name.find('_'));
+  std::string language = name.substr(0, name.find('_'));
   if (!language.empty() && has(language)) return language;
   return {};
 }
@@ -45,7 +45,7 @@ std::string ChooseCatalogue(const LanguageEnvironment& environment,
     std::string_view list = environment.language;
     while (!list.empty()) {
       const std::size_t colon = list.find(':');
-      const std::string found = CatalogueFor(std::string(list.substr(0, colon)), catalogues);
+      std::string found = CatalogueFor(std::string(list.substr(0, colon)), catalogues);
       if (!found.empty()) return found;
       list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
     }

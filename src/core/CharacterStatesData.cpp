@@ -4,16 +4,12 @@
 
 namespace ts {
 
-namespace {
-constexpr float kNever = CharacterStates::kNever;
-}  // namespace
-
-const float CharacterStates::kStart[4] = {-0.26268660809250016, kNever, kNever, -1.4652633398537678};
+const float CharacterStates::kStart[4] = {-0.26268660809250016, CharacterStates::kNever, CharacterStates::kNever, -1.4652633398537678};
 const float CharacterStates::kMove[4][4] = {
-    {kNever, -0.51082562376599, -0.916290731874155, kNever},
-    {-0.5897149736854513, kNever, kNever, -0.8085250474669937},
-    {kNever, -0.33344856811948514, -1.2603623820268226, kNever},
-    {-0.7211965654669841, kNever, kNever, -0.6658631448798212},
+    {CharacterStates::kNever, -0.51082562376599, -0.916290731874155, CharacterStates::kNever},
+    {-0.5897149736854513, CharacterStates::kNever, CharacterStates::kNever, -0.8085250474669937},
+    {CharacterStates::kNever, -0.33344856811948514, -1.2603623820268226, CharacterStates::kNever},
+    {-0.7211965654669841, CharacterStates::kNever, CharacterStates::kNever, -0.6658631448798212},
 };
 
 const std::size_t CharacterStates::kSeenCount = 14632;
