@@ -1,7 +1,7 @@
 // The shop-word list: words of shop titles that a general dictionary lacks
 // or weighs too lightly (promotion, fit, material, style, category,
 // feature, size and quantity words), written for this program and compiled
-// in from data/shop-words.txt. Word mode loads it together with the
+// in from data/shop-words.txt (cmake/EmbedFile.cmake). Word mode loads it together with the
 // general dictionary (WordDictionary::FromWordLists), so that these words
 // come out whole; a frequency listed there is added to the dictionary's.
 //

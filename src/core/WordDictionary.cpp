@@ -90,37 +90,15 @@ std::uint32_t WordDictionary::Insert(const Region& region, std::uint32_t parent,
   return i;
 }
 
-WordDictionary WordDictionary::WithSecondReading(std::string_view general, std::string_view shop) {
-  // The two are built side by side where a second thread can start.
-  std::future<WordDictionary> alone;
-  try {
-    alone = std::async(std::launch::async, [general] { return FromWordList(general); });
-  } catch (const std::system_error&) {
-  }
-  WordDictionary both = FromWordLists({general, shop});
-  std::vector<std::u16string> shop_words;
-  std::size_t pos = 0;
-  while (pos < shop.size()) {
-    std::size_t end = shop.find('\n', pos);
-    if (end == std::string_view::npos) end = shop.size();
-    std::string_view line = shop.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string_view word;
-    double frequency = 0;
-    if (!ParseLine(line, &word, &frequency)) continue;
-    shop_words.emplace_back();
-    AppendWordText(word, &shop_words.back());
-  }
-  both.shop_words_ = std::make_shared<const LockedKeywords>(LockedKeywords::FromLines(shop_words));
-  both.second_reading_ =
-      std::make_shared<const WordDictionary>(alone.valid() ? alone.get() : FromWordList(general));
-  return both;
-}
+namespace {
 
-bool WordDictionary::ListsAWord(std::string_view bytes) {
+// Calls take(text) for the word of every entry of a word list that
+// ParseLine accepts, in order, until take returns false.
+template <typename Take>
+void ForEachListedWord(std::string_view bytes, Take&& take) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   std::size_t pos = 0;
+  std::u16string text;
   while (pos < bytes.size()) {
     std::size_t end = bytes.find('\n', pos);
     if (end == std::string_view::npos) end = bytes.size();
@@ -130,11 +108,40 @@ bool WordDictionary::ListsAWord(std::string_view bytes) {
     std::string_view word;
     double frequency = 0;
     if (!ParseLine(line, &word, &frequency)) continue;
-    std::u16string text;
+    text.clear();
     AppendWordText(word, &text);
-    if (text.size() <= kMaxWordLength) return true;
+    if (!take(text)) return;
   }
-  return false;
+}
+
+}  // namespace
+
+WordDictionary WordDictionary::WithSecondReading(std::string_view general, std::string_view shop) {
+  // The two are built side by side where a second thread can start.
+  std::future<WordDictionary> alone;
+  try {
+    alone = std::async(std::launch::async, [general] { return FromWordList(general); });
+  } catch (const std::system_error&) {
+  }
+  WordDictionary both = FromWordLists({general, shop});
+  std::vector<std::u16string> shop_words;
+  ForEachListedWord(shop, [&](const std::u16string& word) {
+    shop_words.push_back(word);
+    return true;
+  });
+  both.shop_words_ = std::make_shared<const LockedKeywords>(LockedKeywords::FromLines(shop_words));
+  both.second_reading_ =
+      std::make_shared<const WordDictionary>(alone.valid() ? alone.get() : FromWordList(general));
+  return both;
+}
+
+bool WordDictionary::ListsAWord(std::string_view bytes) {
+  bool found = false;
+  ForEachListedWord(bytes, [&](const std::u16string& word) {
+    found = word.size() <= kMaxWordLength;
+    return !found;
+  });
+  return found;
 }
 
 WordDictionary WordDictionary::FromWordLists(std::initializer_list<std::string_view> lists) {
