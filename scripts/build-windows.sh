@@ -11,7 +11,8 @@
 #   build-windows/title-scrambler-VERSION-windows-x64.msi  the installer
 # (scripts/package-windows.sh: both programs, data\dict.txt, README.txt,
 # LICENSE.txt), the command's Chinese under wine (tests/windows/messages.sh)
-# and the installer's install, start and uninstall (tests/windows/installer.sh).
+# and the installer's install, start, upgrade and uninstall
+# (tests/windows/installer.sh).
 #
 #   scripts/build-windows.sh
 # Environment: BUILD_DIR (default build), the Linux build whose command and
@@ -178,8 +179,13 @@ for name, needles in wanted.items():
 sys.exit(1 if failed else 0)
 PY
 
-echo "== the installer's cycle under wine"
-WINE=$wine tests/windows/installer.sh "$release.msi" "$version"
+echo "== the installer's cycle and an upgrade under wine"
+# The upgrade needs a newer package: the same files but for the version
+# (README.txt carries it), in a folder of its own.
+newer_version=$(awk -F. -v OFS=. '{ $3 += 1; print }' <<<"$version")
+TS_PACKAGE_VERSION=$newer_version scripts/package-windows.sh "$out" "$out/upgrade-test" >/dev/null
+WINE=$wine tests/windows/installer.sh "$release.msi" "$version" \
+  "$out/upgrade-test/title-scrambler-$newer_version-windows-x64.msi" "$newer_version"
 
 echo "build-windows: $window_exe"
 echo "build-windows: $exe"

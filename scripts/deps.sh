@@ -26,7 +26,7 @@ test_packages=(
 windows_packages=(
   g++-mingw-w64-x86-64-posix googletest wine wine64 python3
   xvfb xauth  # a virtual display for the window and its tests under wine
-  wixl        # the installer (.msi), from msitools
+  wixl msitools  # the installer (.msi): wixl builds it, msibuild and msiinfo edit and read its tables
   zip         # the portable zip, its entries in a fixed order and time
 )
 

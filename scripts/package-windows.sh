@@ -2,28 +2,30 @@
 # The Windows release from a Windows build folder (scripts/build-windows.sh
 # makes one): the portable zip and the installer, from the same files.
 #
-#   scripts/package-windows.sh BUILD_FOLDER
+#   scripts/package-windows.sh BUILD_FOLDER [OUT_FOLDER]
 #
-# leaves in BUILD_FOLDER
+# leaves in OUT_FOLDER (default BUILD_FOLDER)
 #   title-scrambler-VERSION-windows-x64.zip   title-scrambler\ with both
 #       programs, README.txt (Chinese and English) and LICENSE.txt (CR LF),
 #       data\dict.txt (word mode's dictionary) and its copyright
 #   title-scrambler-VERSION-windows-x64.msi   the same files, installed per
 #       user (packaging/windows/title-scrambler.wxs)
-# VERSION is the project() version. Every time stamp inside both is
+# VERSION is the project() version, or TS_PACKAGE_VERSION when that is set
+# (for the installer's upgrade test, which needs a newer one). Every time stamp inside both is
 # SOURCE_DATE_EPOCH (the last commit's time when it is not set), so that
 # the same sources give the same bytes (scripts/repro-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "$1")
+out=$(realpath -m "${2:-$1}")
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export TZ=UTC LC_ALL=C
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=${TS_PACKAGE_VERSION:-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")}
 [[ -n $version ]] || { echo "package-windows: no project version in $build/CMakeCache.txt" >&2; exit 1; }
 release=title-scrambler-$version-windows-x64
-stage=$build/zip/title-scrambler
-rm -rf "$build/zip" "$build/$release.zip" "$build/$release.msi"
+stage=$out/zip/title-scrambler
+rm -rf "$out/zip" "$out/$release.zip" "$out/$release.msi"
 mkdir -p "$stage/data"
 
 x86_64-w64-mingw32-strip -o "$stage/title-scrambler.exe" "$build/bin/title-scrambler.exe"
@@ -41,41 +43,68 @@ fi
 { printf '\xef\xbb\xbf'; sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' packaging/windows/README.txt; } \
   >"$stage/README.txt"
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
-find "$build/zip" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-chmod -R u=rwX,go=rX "$build/zip"
+find "$out/zip" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+chmod -R u=rwX,go=rX "$out/zip"
 
 # The zip: entries in name order, no extra fields (owners, Unix times).
-(cd "$build/zip" && find title-scrambler | sort | zip -q -X -D -@ "$build/$release.zip")
+(cd "$out/zip" && find title-scrambler | sort | zip -q -X -D -@ "$out/$release.zip")
 
 # The installer. Its product code is one per version, its package code one
 # per version and SOURCE_DATE_EPOCH, both derived, not drawn.
 guid() { python3 -c "import uuid, sys; print('{%s}' % str(uuid.uuid5(uuid.UUID('3e0cef5a-488f-405b-b951-7b4a841bca0e'), sys.argv[1])).upper())" "$1"; }
-# wixl takes the files' names relative to the folder it runs in.
-cp src/win32/title-scrambler.ico "$build/zip/"
+product_code=$(guid "product $version")
+package_code=$(guid "package $version $SOURCE_DATE_EPOCH")
+msi=$out/$release.msi
 wxs=$PWD/packaging/windows/title-scrambler.wxs
-(cd "$build/zip" && wixl -a x64 -o "$build/$release.msi" \
-  -D Version="$version" -D ProductCode="$(guid "product $version")" \
+# wixl takes the files' names relative to the folder it runs in.
+cp src/win32/title-scrambler.ico "$out/zip/"
+# The database's strings in code page 936. wixl (libmsi) writes them in the
+# ANSI code page that libgsf takes from WINDOWS_LANGUAGE (else from the
+# locale), leaving out every string that code page cannot hold, and marks
+# the database as of no code page, which msiexec reads in the system's ANSI
+# code page. So wixl writes them in 936, and msibuild, reading them in 936
+# too, marks the database as 936 (_ForceCodepage), which every Windows reads
+# alike.
+export WINDOWS_LANGUAGE=zh_CN
+(cd "$out/zip" && wixl -a x64 -o "$msi" \
+  -D Version="$version" -D ProductCode="$product_code" \
   -D Stage=title-scrambler -D Icon=title-scrambler.ico "$wxs")
-# wixl draws the package code (the summary's revision number) at random and
-# takes none from the source: the one GUID of the file that the source does
-# not name is replaced, in place and at the same length, by the derived one,
-# and so are the summary's times, which wixl takes from the clock.
-python3 - "$build/$release.msi" "$wxs" "$(guid "product $version")" \
-  "$(guid "package $version $SOURCE_DATE_EPOCH")" "$SOURCE_DATE_EPOCH" <<'PY'
-import re, sys
-msi, wxs, product, package, epoch = sys.argv[1:]
-pattern = rb'\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}'
-known = {product.encode()} | {b'{%s}' % g for g in
-                              re.findall(rb'[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}',
-                                         open(wxs, 'rb').read())}
+printf '\r\n\r\n936\t_ForceCodepage\r\n' >"$out/zip/_ForceCodepage.idt"
+(cd "$out/zip" && msibuild "$msi" -i _ForceCodepage.idt)
+# The summary: wixl writes its strings as UTF-8 whatever its code page (936,
+# SummaryCodepage) and the template's language as 1033 whatever the
+# package's, and draws the package code (the revision number) at random.
+# msibuild sets the subject and the author again in 936, the template's
+# language to the product's and the derived package code.
+summary=$(msiinfo suminfo "$msi")
+summary_field() { sed -n "s/^$1: //p" <<<"$summary"; }
+in_936() { printf '%s' "$1" | iconv -f UTF-8 -t CP936; }
+language=$(msiinfo export "$msi" Property | tr -d '\r' | sed -n 's/^ProductLanguage\t//p')
+msibuild "$msi" -s "$(in_936 "$(summary_field Subject)")" "$(in_936 "$(summary_field Author)")" \
+  "$(summary_field Template | sed 's/;.*//');$language" "$package_code"
+# wixl takes the summary's times (created, last saved) from the clock: they
+# become SOURCE_DATE_EPOCH's. And every GUID of the file is one the source or
+# this script names, every string of the source is there in 936, and the
+# summary's other strings are ASCII.
+python3 - "$msi" "$wxs" "$product_code" "$package_code" "$SOURCE_DATE_EPOCH" "$version" <<'PY'
+import re, subprocess, sys
+msi, wxs, product, package, epoch, version = sys.argv[1:]
+source = open(wxs, encoding='utf-8').read()
 data = open(msi, 'rb').read()
-drawn = {g for g in re.findall(pattern, data) if g not in known}
-if len(drawn) != 1 or data.count(next(iter(drawn))) != 1:
-    sys.exit(f'package-windows: not one drawn package code in {msi}: {sorted(drawn)}')
-at = data.index(next(iter(drawn)))
-data = data.replace(next(iter(drawn)), package.encode())
-# The summary's two times (created, last saved) follow it as FILETIMEs
-# (type 0x40): SOURCE_DATE_EPOCH's.
+pattern = rb'[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}'
+known = {product.encode(), package.encode()} | {b'{%s}' % g for g in re.findall(pattern, source.encode())}
+drawn = {g for g in re.findall(rb'\{' + pattern + rb'\}', data) if g not in known}
+if drawn or data.count(package.encode()) != 1:
+    sys.exit(f'package-windows: GUIDs in {msi} that were drawn: {sorted(drawn)}')
+for value in set(re.findall(r'"([^"]*[^\x00-\x7f][^"]*)"', source)):
+    value = value.replace('$(var.Version)', version)
+    if value.encode('cp936') not in data:
+        sys.exit(f'package-windows: {msi} does not hold "{value}" in code page 936')
+for line in subprocess.run(['msiinfo', 'suminfo', msi], capture_output=True, check=True).stdout.splitlines():
+    if not line.startswith((b'Subject: ', b'Author: ')) and not line.isascii():
+        sys.exit(f'package-windows: a summary string beyond ASCII in {msi}: {line!r}')
+# The summary's two times follow the package code as FILETIMEs (type 0x40).
+at = data.index(package.encode())
 filetime = ((int(epoch) + 11644473600) * 10**7).to_bytes(8, 'little')
 times = [m.start() for m in re.finditer(rb'\x40\x00\x00\x00', data[at:at + 100])]
 if len(times) != 2:
@@ -84,5 +113,5 @@ for t in times:
     data = data[:at + t + 4] + filetime + data[at + t + 12:]
 open(msi, 'wb').write(data)
 PY
-echo "package-windows: $build/$release.zip ($(stat -c %s "$build/$release.zip") bytes)"
-echo "package-windows: $build/$release.msi ($(stat -c %s "$build/$release.msi") bytes)"
+echo "package-windows: $out/$release.zip ($(stat -c %s "$out/$release.zip") bytes)"
+echo "package-windows: $msi ($(stat -c %s "$msi") bytes)"

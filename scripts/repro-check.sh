@@ -9,14 +9,14 @@
 #   scripts/repro-check.sh windows    only the Windows files
 #   scripts/repro-check.sh deb        only the Debian package
 #
-# Environment: SOURCE_DATE_EPOCH, the time stamp every file carries (the
-# last commit's time when it is not set). The folders are build-repro-*
-# of the source folder, made anew.
+# Environment: JOBS (default 4), the builds' jobs; SOURCE_DATE_EPOCH, the
+# time stamp every file carries (the last commit's time when it is not
+# set). The folders are build-repro-* of the source folder, made anew.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 what=${1:-all}
-jobs=4
+jobs=${JOBS:-4}
 status=0
 
 compare() {  # compare NAME FILE_A FILE_B
