@@ -75,7 +75,8 @@ printf '\r\n\r\n936\t_ForceCodepage\r\n' >"$out/zip/_ForceCodepage.idt"
 # SummaryCodepage) and the template's language as 1033 whatever the
 # package's, and draws the package code (the revision number) at random.
 # msibuild sets the subject and the author again in 936, the template's
-# language to the product's and the derived package code.
+# language to the product's and the derived package code (in a run of its
+# own: msibuild 0.101 takes -s with all four only as its last option).
 summary=$(msiinfo suminfo "$msi")
 summary_field() { sed -n "s/^$1: //p" <<<"$summary"; }
 in_936() { printf '%s' "$1" | iconv -f UTF-8 -t CP936; }
@@ -98,7 +99,7 @@ if drawn or data.count(package.encode()) != 1:
     sys.exit(f'package-windows: GUIDs in {msi} that were drawn: {sorted(drawn)}')
 for value in set(re.findall(r'"([^"]*[^\x00-\x7f][^"]*)"', source)):
     value = value.replace('$(var.Version)', version)
-    if value.encode('cp936') not in data:
+    if value.encode('cp936', errors='replace') not in data:
         sys.exit(f'package-windows: {msi} does not hold "{value}" in code page 936')
 for line in subprocess.run(['msiinfo', 'suminfo', msi], capture_output=True, check=True).stdout.splitlines():
     if not line.startswith((b'Subject: ', b'Author: ')) and not line.isascii():
