@@ -85,8 +85,7 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   // The Tab key moves the focus on; Enter starts a new line.
   setTabChangesFocus(true);
   flush_timer_.setSingleShot(true);
-  flush_timer_.setInterval(kFlushInterval);
-  connect(&flush_timer_, &QTimer::timeout, this, &TMemo::Flush);
+  connect(&flush_timer_, &QTimer::timeout, this, &TMemo::FlushWhenDue);
   InstallInputFlusher();
 }
 
@@ -110,11 +109,24 @@ QString TMemo::Line(int index) {
 
 void TMemo::AddLine(const QString& text) { AddLine(TextView(text)); }
 
-void TMemo::AddLine(std::u16string_view text) {
+void TMemo::Collected() {
   if (waiting_.isEmpty()) {
     PanesWaiting().push_back(this);
-    flush_timer_.start();
+    flush_rule_.Added();
+    flush_timer_.start(static_cast<int>(flush_rule_.Delay()));
   }
+}
+
+void TMemo::FlushWhenDue() {
+  if (flush_rule_.Due()) {
+    Flush();
+  } else if (flush_rule_.Waiting()) {
+    flush_timer_.start(static_cast<int>(flush_rule_.Delay()));
+  }
+}
+
+void TMemo::AddLine(std::u16string_view text) {
+  Collected();
   AppendText(text, &waiting_);
   waiting_ += QLatin1Char('\n');
 }
@@ -124,9 +136,8 @@ void TMemo::AddLineInParts(const std::vector<std::u16string>& parts) {
     qsizetype size = 1;
     for (const std::u16string& part : parts) size += static_cast<qsizetype>(part.size());
     waiting_.reserve(size);  // one block for the whole addition
-    PanesWaiting().push_back(this);
-    flush_timer_.start();
   }
+  Collected();
   for (const std::u16string& part : parts) AppendText(part, &waiting_);
   waiting_ += QLatin1Char('\n');
 }
@@ -145,6 +156,7 @@ QString TMemo::Text() {
 void TMemo::Clear() {
   // Dropping the waiting lines is what putting them in and clearing gives.
   waiting_.clear();
+  flush_rule_.Dropped();
   flush_timer_.stop();
   Forget(this);
   clear();
@@ -154,6 +166,10 @@ void TMemo::Flush() {
   if (waiting_.isEmpty()) return;
   flush_timer_.stop();
   Forget(this);
+  flush_rule_.Flush([this] { PutWaitingLinesIn(); });
+}
+
+void TMemo::PutWaitingLinesIn() {
   QString chunk;
   chunk.swap(waiting_);
   QTextDocument* doc = document();

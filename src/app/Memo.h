@@ -13,13 +13,15 @@
 //  - Text() is the whole text with CR LF between lines; Clear() empties it.
 //
 // Added lines are put into the document in batches: AddLine only collects
-// them, and they go in with one insertion at most kFlushInterval later.
-// Nobody can tell: every operation above first puts the waiting lines in,
-// and so does an application-wide event filter before any input event (key,
-// mouse, wheel, touch, drag, context menu, close) reaches any widget. After
-// each insertion the caret moves to the end and the view follows it. This
-// keeps a long batch run from re-laying out the pane for every line. Added
-// lines cannot be undone, and adding them empties the pane's undo history.
+// them, and they go in with one insertion when the flush rule of
+// window/PaneFlushRule.h says so (PaneFlushRule::kInterval after the first
+// of them, later where insertions take long). Nobody can tell: every
+// operation above first puts the waiting lines in, and so does an
+// application-wide event filter before any input event (key, mouse, wheel,
+// touch, drag, context menu, close) reaches any widget. After each
+// insertion the caret moves to the end and the view follows it. This keeps
+// a long batch run from re-laying out the pane for every line. Added lines
+// cannot be undone, and adding them empties the pane's undo history.
 //
 // Enter starts a new line, also with Shift or Ctrl held (Qt's own edit would
 // put an in-line separator, U+2028, for Shift+Enter).
@@ -34,6 +36,8 @@
 #include <string_view>
 #include <vector>
 
+#include "window/PaneFlushRule.h"
+
 namespace ts {
 
 class TMemo : public QPlainTextEdit {
@@ -41,7 +45,6 @@ class TMemo : public QPlainTextEdit {
 
  public:
   static constexpr int kMaxLineLength = 4096;
-  static constexpr int kFlushInterval = 20;  // milliseconds
 
   explicit TMemo(QWidget* parent = nullptr);
   ~TMemo() override;
@@ -66,7 +69,16 @@ class TMemo : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Collects a line: the waiting lines' timer starts with the first.
+  void Collected();
+  // The flush timer has run out: the lines go in when the rule says so.
+  void FlushWhenDue();
+  // The one insertion of the waiting lines at the end.
+  void PutWaitingLinesIn();
+
   QString waiting_;  // the lines not yet in the document, each followed by '\n'
+  SteadyClock clock_;
+  PaneFlushRule flush_rule_{clock_};
   QTimer flush_timer_;
 };
 

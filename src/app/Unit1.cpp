@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "app/Dialogs.h"
@@ -29,6 +30,7 @@
 #include "app/Memo.h"
 #include "app/NumberEdit.h"
 #include "app/QtText.h"
+#include "app/WindowPlacement.h"
 #include "core/ScrambleSettings.h"
 #include "platform/SystemFiles.h"
 #include "window/FileAccess.h"
@@ -288,6 +290,13 @@ void TForm1::BuildLayout() {
 }
 
 void TForm1::SetLayoutScale(LayoutScale scale) {
+  ApplyLayoutScale(scale);
+  const FormSize client = FormClientSize(scale, needs_);
+  resize(client.width, client.height);
+  PlaceControls();
+}
+
+void TForm1::ApplyLayoutScale(LayoutScale scale) {
   scale_ = scale;
   setFont(SongtiFont(scale.Of(16)));
   for (const FormControlRow& row : FormControlTable()) {
@@ -298,8 +307,6 @@ void TForm1::SetLayoutScale(LayoutScale scale) {
   Panel4->setFixedHeight(scale.Of(FormRow(FormPart::kPanel4).at96.height));
   Panel3->setFixedHeight(scale.Of(FormRow(FormPart::kPanel3).at96.height));
   needs_ = MeasureNeeds(scale);
-  const FormSize client = FormClientSize(scale, needs_);
-  resize(client.width, client.height);
   PlaceControls();
 }
 
@@ -341,15 +348,64 @@ FormNeeds TForm1::MeasureNeeds(LayoutScale scale) const {
   return needs;
 }
 
-void TForm1::FitToScreen(const QScreen* screen, QMargins frame) {
-  if (screen == nullptr) return;
+LayoutScale TForm1::ScaleThatFits(qreal device_pixel_ratio, QSize area, QMargins frame) const {
   FormScreen fit;
-  fit.dpi = qRound(96 * screen->devicePixelRatio());
+  fit.dpi = qRound(96 * device_pixel_ratio);
   fit.unit_dpi = fit.dpi;
   fit.frame = {frame.left() + frame.right(), frame.top() + frame.bottom()};
-  const QRect area = screen->availableGeometry();
   fit.area = {area.width(), area.height()};
-  SetLayoutScale(FittingScale(fit, [this](LayoutScale scale) { return MeasureNeeds(scale); }));
+  return FittingScale(fit, [this](LayoutScale scale) { return MeasureNeeds(scale); });
+}
+
+void TForm1::FitToScreen(const QScreen* screen, QMargins frame) {
+  if (screen == nullptr) return;
+  SetLayoutScale(
+      ScaleThatFits(screen->devicePixelRatio(), screen->availableGeometry().size(), frame));
+}
+
+void TForm1::ScreenScaleChanged(qreal device_pixel_ratio, QRect area) {
+  const QWindow* window = windowHandle();
+  const QMargins frame = window != nullptr ? window->frameMargins() : QMargins();
+  const LayoutScale fit = ScaleThatFits(device_pixel_ratio, area.size(), frame);
+  if (std::int64_t{fit.dpi} * scale_.unit_dpi == std::int64_t{scale_.dpi} * fit.unit_dpi) {
+    scale_ = fit;  // the same places and fonts in the window's units
+    return;
+  }
+  if (isMaximized() || isFullScreen()) {
+    ApplyLayoutScale(fit);
+    return;
+  }
+  SetLayoutScale(fit);
+  MoveMainWindowIntoArea(this, area);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  QWindow* window = windowHandle();
+  if (window == nullptr || window == watched_window_) return;
+  watched_window_ = window;
+  connect(window, &QWindow::screenChanged, this, &TForm1::ScreenChanged);
+  WatchScreen(window->screen());
+}
+
+void TForm1::ScreenChanged(QScreen* screen) {
+  WatchScreen(screen);
+  if (screen != nullptr) {
+    ScreenScaleChanged(screen->devicePixelRatio(), screen->availableGeometry());
+  }
+}
+
+void TForm1::WatchScreen(QScreen* screen) {
+  for (const QMetaObject::Connection& connection : screen_watch_) disconnect(connection);
+  screen_watch_.clear();
+  if (screen == nullptr) return;
+  // A change of the scale shows as a new logical DPI, or (a new device
+  // pixel ratio) as new geometry in the window's units.
+  const auto changed = [this, screen] {
+    ScreenScaleChanged(screen->devicePixelRatio(), screen->availableGeometry());
+  };
+  screen_watch_.push_back(connect(screen, &QScreen::logicalDotsPerInchChanged, this, changed));
+  screen_watch_.push_back(connect(screen, &QScreen::geometryChanged, this, changed));
 }
 
 void TForm1::PlaceControls() {

@@ -21,7 +21,9 @@
 // need in the font in use, and the edit takes the strip up to its right
 // margin. FitToScreen lays it out at a smaller scale where it would not fit
 // the screen (FormLayout.h: FittingScale); the places and fonts are then
-// the table's at that scale. A wait cursor shows while an import or an
+// the table's at that scale. Shown, the window lays itself out again when
+// it moves to another screen or its screen's scale changes
+// (ScreenScaleChanged). A wait cursor shows while an import or an
 // export works on its file.
 //
 // Button1Click is the batch run: every line of mmo1, read when its turn
@@ -42,18 +44,23 @@
 #ifndef TS_APP_UNIT1_H_
 #define TS_APP_UNIT1_H_
 
+#include <QMargins>
+#include <QMetaObject>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
-
-#include <QMargins>
+#include <QWindow>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "window/FormLayout.h"
 
 class QCheckBox;
 class QScreen;
+class QShowEvent;
 class QFrame;
 class QLineEdit;
 class QLabel;
@@ -127,11 +134,23 @@ class TForm1 : public QWidget {
   // Lays the window out at the scale that fits `screen`'s available area
   // with a frame of `frame` (FittingScale over the screen's scale).
   void FitToScreen(const QScreen* screen, QMargins frame);
+  // The window's screen is now one of `device_pixel_ratio` with an
+  // available area of `area` (it moved to another screen, or that screen's
+  // scale changed). Where the scale that fits there, with the window's
+  // frame, differs from the one laid out, the window is laid out at it
+  // (its size the 96-dpi client area at that scale, unless maximized or
+  // full-screen) and its frame moved into `area`; at the same scale the
+  // window stays as it is.
+  void ScreenScaleChanged(qreal device_pixel_ratio, QRect area);
   // The widths the texts need at `scale`, in the widgets' own fonts and
   // style (FormNeeds).
   FormNeeds MeasureNeeds(LayoutScale scale) const;
   // The widget of a part of the table.
   QWidget* Part(FormPart part) const;
+
+ protected:
+  // Shown the first time with its native window: its screen is followed.
+  void showEvent(QShowEvent* event) override;
 
  private:
   class CloseDuringRun;
@@ -140,12 +159,26 @@ class TForm1 : public QWidget {
   QObject* strip_resized_ = nullptr;
   struct Logic;  // the window logic with the adapters it drives
 
+  // The window has come to `screen`: its scale changes are followed, and
+  // the window laid out for it (ScreenScaleChanged).
+  void ScreenChanged(QScreen* screen);
+  // Follows the scale changes of `screen` alone.
+  void WatchScreen(QScreen* screen);
+  // The scale that fits an area of `area` on a screen of
+  // `device_pixel_ratio` with a frame of `frame`.
+  LayoutScale ScaleThatFits(qreal device_pixel_ratio, QSize area, QMargins frame) const;
+  // The fonts, fixed sizes and places of the table at `scale`, the window's
+  // size left as it is.
+  void ApplyLayoutScale(LayoutScale scale);
+
   void BuildLayout();
   // Places every control the box layouts do not: labels, buttons, edits.
   void PlaceControls();
 
   LayoutScale scale_;
   FormNeeds needs_;
+  QPointer<QWindow> watched_window_;  // whose screen changes are followed
+  std::vector<QMetaObject::Connection> screen_watch_;
   std::array<QWidget*, kFormPartCount> parts_{};
   std::unique_ptr<Logic> logic_;
 };

@@ -11,22 +11,26 @@
 namespace ts {
 namespace {
 
-// One direction of FitWindowToArea: the frame's start and the client's
-// length for a client of `length` with `frame` more around it, in an area
-// from `start` of `room`.
+// One direction of MoveWindowIntoArea: the frame's start and the client's
+// length for a client of `length` with `frame` more around it whose frame
+// starts at `at`, in an area from `start` of `room`.
 struct Span {
   int start;
   int length;
 };
 
-Span FitSpan(int length, int frame, int minimum, int start, int room) {
-  if (length + frame <= room) return {start + (room - length - frame) / 2, length};
+Span SpanInto(int at, int length, int frame, int minimum, int start, int room) {
+  if (length + frame <= room) return {std::clamp(at, start, start + room - length - frame), length};
   return {start, std::max(room - frame, minimum)};
 }
 
 QMargins FrameOf(const QWidget* window) {
   const QWindow* handle = window->windowHandle();
   return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+QSize MinimumOf(const QWidget* window) {
+  return window->minimumSizeHint().expandedTo(window->minimumSize());
 }
 
 void Apply(QWidget* window, const TWindowPlace& place) {
@@ -59,9 +63,7 @@ class PlaceAgainWhenFramed : public QObject {
             fit_(frame);
             client_ = window_->size();
           }
-          Apply(window_,
-                FitWindowToArea(client_, frame, area_,
-                                window_->minimumSizeHint().expandedTo(window_->minimumSize())));
+          Apply(window_, FitWindowToArea(client_, frame, area_, MinimumOf(window_)));
         }
       }
     }
@@ -78,12 +80,25 @@ class PlaceAgainWhenFramed : public QObject {
 
 }  // namespace
 
-TWindowPlace FitWindowToArea(QSize client, QMargins frame, QRect area, QSize minimum) {
-  const Span x = FitSpan(client.width(), frame.left() + frame.right(), minimum.width(), area.left(),
-                         area.width());
-  const Span y = FitSpan(client.height(), frame.top() + frame.bottom(), minimum.height(),
-                         area.top(), area.height());
+TWindowPlace MoveWindowIntoArea(QPoint at, QSize client, QMargins frame, QRect area,
+                                QSize minimum) {
+  const Span x = SpanInto(at.x(), client.width(), frame.left() + frame.right(), minimum.width(),
+                          area.left(), area.width());
+  const Span y = SpanInto(at.y(), client.height(), frame.top() + frame.bottom(), minimum.height(),
+                          area.top(), area.height());
   return {QPoint(x.start, y.start), QSize(x.length, y.length)};
+}
+
+TWindowPlace FitWindowToArea(QSize client, QMargins frame, QRect area, QSize minimum) {
+  const QSize framed = client.grownBy(frame);
+  const QPoint centred(area.left() + (area.width() - framed.width()) / 2,
+                       area.top() + (area.height() - framed.height()) / 2);
+  return MoveWindowIntoArea(centred, client, frame, area, minimum);
+}
+
+void MoveMainWindowIntoArea(QWidget* window, QRect area) {
+  Apply(window, MoveWindowIntoArea(window->frameGeometry().topLeft(), window->size(),
+                                   FrameOf(window), area, MinimumOf(window)));
 }
 
 void PlaceMainWindow(QWidget* window, QRect area) { PlaceMainWindow(window, area, {}); }
@@ -92,8 +107,7 @@ void PlaceMainWindow(QWidget* window, QRect area, std::function<void(QMargins fr
   const QMargins frame = FrameOf(window);
   if (fit) fit(frame);
   const QSize client = window->size();
-  const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
-  Apply(window, FitWindowToArea(client, frame, area, minimum));
+  Apply(window, FitWindowToArea(client, frame, area, MinimumOf(window)));
   window->installEventFilter(new PlaceAgainWhenFramed(window, client, area, frame, std::move(fit)));
 }
 

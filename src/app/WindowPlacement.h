@@ -36,6 +36,17 @@ inline bool operator==(const TWindowPlace& a, const TWindowPlace& b) {
 // to the right or the bottom; the frame's top-left stays inside.
 TWindowPlace FitWindowToArea(QSize client, QMargins frame, QRect area, QSize minimum = {});
 
+// The place of a window whose frame's top-left corner is at `at`, moved
+// into `area`: along a direction in which the framed window fits, the frame
+// moves only as far as it must to lie inside; along one in which it does
+// not, as FitWindowToArea.
+TWindowPlace MoveWindowIntoArea(QPoint at, QSize client, QMargins frame, QRect area,
+                                QSize minimum = {});
+
+// Moves the top-level `window`, which is shown, into `area` so
+// (MoveWindowIntoArea for its place, frame and minimum size).
+void MoveMainWindowIntoArea(QWidget* window, QRect area);
+
 // Moves and resizes the top-level `window`, which is not shown yet, to its
 // place in `area` for its current size. Where the window system tells the
 // frame's size only once the window is on screen (X11), the frame is

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/ScrambleSettings.h"
+#include "win32/ControlText.h"
 #include "window/FormLayout.h"
 #include "window/NumberValue.h"
 
@@ -18,34 +19,6 @@ constexpr wchar_t kWindowClass[] = L"TitleScramblerForm1";
 
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
-
-// How often a run's added lines are put into the panes at the least: every
-// tenth of a second, or, when putting them in takes long (the EDIT's cost
-// of a replacement grows with its text), after four times as long as the
-// last time took, so that showing the lines costs at most a fifth of a run.
-constexpr std::uint64_t kFlushInterval = 100;  // milliseconds
-constexpr std::uint64_t kFlushShare = 4;
-
-// A pane line is read up to this many characters.
-constexpr int kMaxLineLength = 4096;
-
-const wchar_t* Wide(const std::u16string& text) {
-  return reinterpret_cast<const wchar_t*>(text.c_str());
-}
-const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
-
-std::u16string WindowText(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  if (length <= 0) return std::u16string();
-  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-  const int got = GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(text.data()), length + 1);
-  text.resize(static_cast<std::size_t>(std::max(got, 0)));
-  return text;
-}
-
-LRESULT Send(HWND hwnd, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
-  return SendMessageW(hwnd, message, wparam, lparam);
-}
 
 // A function of user32 that older systems (and older wine) lack: null
 // there.
@@ -178,213 +151,7 @@ bool IsInputMessage(UINT message) {
   return message >= WM_NCLBUTTONDOWN && message <= WM_NCXBUTTONDBLCLK;
 }
 
-// Messages by which an edit's text can change.
-bool ChangesText(UINT message) {
-  switch (message) {
-    case WM_CHAR:
-    case WM_IME_CHAR:
-    case WM_IME_COMPOSITION:
-    case WM_IME_ENDCOMPOSITION:
-    case WM_KEYDOWN:
-    case WM_PASTE:
-    case WM_CUT:
-    case WM_CLEAR:
-    case WM_UNDO:
-    case EM_UNDO:
-    case EM_REPLACESEL:
-    case WM_SETTEXT:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
-
-// ---- EditPane
-
-EditPane::EditPane(HWND edit) : edit_(edit) {
-  SetWindowSubclass(edit_, EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
-}
-
-LRESULT CALLBACK EditPane::EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                    UINT_PTR /*id*/, DWORD_PTR self) {
-  auto* pane = reinterpret_cast<EditPane*>(self);
-  switch (message) {
-    case WM_GETDLGCODE: {
-      LRESULT code = DefSubclassProc(hwnd, message, wparam, lparam);
-      const auto* msg = reinterpret_cast<const MSG*>(lparam);
-      if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB &&
-          (GetKeyState(VK_CONTROL) & 0x8000) == 0) {
-        code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
-      }
-      return code;
-    }
-    case WM_CHAR:
-      if (wparam == 1) {  // Ctrl+A selects the whole text, as in the other edits
-        Send(hwnd, EM_SETSEL, 0, -1);
-        return 0;
-      }
-      break;
-    // The changes that EN_CHANGE does not report for every kind of edit.
-    case WM_SETTEXT:
-    case EM_REPLACESEL:
-    case EM_SETHANDLE:
-    case WM_PASTE:
-    case WM_CUT:
-    case WM_CLEAR:
-    case WM_UNDO:
-    case EM_UNDO:
-      pane->read_ = false;
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(hwnd, message, wparam, lparam);
-}
-
-void EditPane::Read() {
-  Flush();
-  if (read_) return;
-  text_ = WindowText(edit_);
-  starts_.clear();
-  starts_.push_back(0);
-  for (std::size_t at = text_.find(u"\r\n"); at != std::u16string::npos;
-       at = text_.find(u"\r\n", at + 2)) {
-    starts_.push_back(at + 2);
-  }
-  read_ = true;
-}
-
-int EditPane::LineCount() {
-  Read();
-  std::size_t count = starts_.size();
-  if (starts_.back() == text_.size()) --count;  // an empty last line does not count
-  return static_cast<int>(count);
-}
-
-std::u16string EditPane::Line(int index) {
-  Read();
-  if (index < 0 || static_cast<std::size_t>(index) >= starts_.size()) return {};
-  const std::size_t start = starts_[static_cast<std::size_t>(index)];
-  const std::size_t end = static_cast<std::size_t>(index) + 1 < starts_.size()
-                              ? starts_[static_cast<std::size_t>(index) + 1] - 2
-                              : text_.size();
-  return text_.substr(start, std::min<std::size_t>(end - start, kMaxLineLength));
-}
-
-void EditPane::AddLine(std::u16string_view text) {
-  // Every line break the EDIT is to show is CR LF.
-  waiting_.reserve(waiting_.size() + text.size() + 2);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      waiting_ += u"\r\n";
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else {
-      waiting_ += c;
-    }
-  }
-  waiting_ += u"\r\n";
-}
-
-std::u16string EditPane::Text() {
-  Flush();
-  // No copy kept for the whole text alone (an export reads it once).
-  return read_ ? text_ : WindowText(edit_);
-}
-
-void EditPane::Clear() {
-  std::u16string().swap(waiting_);
-  SetWindowTextW(edit_, L"");
-  Send(edit_, EM_EMPTYUNDOBUFFER);
-  read_ = false;
-  std::u16string().swap(text_);
-  std::vector<std::size_t>().swap(starts_);
-}
-
-void EditPane::Flush() {
-  if (waiting_.empty()) return;
-  std::u16string chunk;
-  chunk.swap(waiting_);
-  const int length = GetWindowTextLengthW(edit_);
-  if (length > 0) {
-    // On a line of its own: after a last line that has text, a break first.
-    const auto count = static_cast<WPARAM>(Send(edit_, EM_GETLINECOUNT));
-    const LRESULT last = Send(edit_, EM_LINEINDEX, count - 1);
-    if (last >= 0 && Send(edit_, EM_LINELENGTH, static_cast<WPARAM>(last)) > 0) {
-      chunk.insert(0, u"\r\n");
-    }
-  }
-  Send(edit_, EM_SETSEL, static_cast<WPARAM>(length), length);
-  // Added lines are not the user's typing: they cannot be undone.
-  Send(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(chunk.c_str()));
-  Send(edit_, EM_SCROLLCARET);
-}
-
-// ---- NumberBox
-
-NumberBox::NumberBox(HWND edit, HWND updown, int minimum, int maximum)
-    : edit_(edit), updown_(updown), minimum_(minimum), maximum_(std::max(minimum, maximum)) {
-  SetWindowSubclass(edit_, EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
-}
-
-void NumberBox::SetText(std::u16string_view text) {
-  const std::u16string copy(text);
-  SetWindowTextW(edit_, Wide(copy));
-  TextChanged();
-}
-
-void NumberBox::Step(int steps) {
-  SetText(FormatHundredths(StepHundredths(hundredths_, steps, minimum_, maximum_)));
-  Send(edit_, EM_SETSEL, 0, -1);
-}
-
-void NumberBox::TextChanged() {
-  const std::u16string text = WindowText(edit_);
-  if (!IsAcceptedNumberText(text)) return;  // about to be put back
-  std::optional<std::int64_t> value = ParseHundredths(text);
-  if (value) value = ClampHundredths(*value, minimum_, maximum_);
-  hundredths_ = value;
-}
-
-void NumberBox::FocusLost() {
-  const std::u16string shown = hundredths_ ? FormatHundredths(*hundredths_) : std::u16string();
-  if (WindowText(edit_) != shown) SetText(shown);
-}
-
-// Lets a change of the text through only when the new text has the
-// accepted form; otherwise the text and the selection are put back.
-LRESULT CALLBACK NumberBox::EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                     UINT_PTR /*id*/, DWORD_PTR self) {
-  auto* box = reinterpret_cast<NumberBox*>(self);
-  if (message == WM_MOUSEWHEEL) {
-    // The wheel steps as the arrows do, one unit a notch.
-    const int delta = GET_WHEEL_DELTA_WPARAM(wparam);
-    if (delta != 0) box->Step(delta > 0 ? 1 : -1);
-    return 0;
-  }
-  if (box->restoring_ || !ChangesText(message)) {
-    return DefSubclassProc(hwnd, message, wparam, lparam);
-  }
-  const std::u16string before = WindowText(hwnd);
-  DWORD from = 0;
-  DWORD to = 0;
-  Send(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-  const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
-  const std::u16string after = WindowText(hwnd);
-  if (after != before && !IsAcceptedNumberText(after)) {
-    box->restoring_ = true;
-    SetWindowTextW(hwnd, Wide(before));
-    Send(hwnd, EM_SETSEL, from, static_cast<LPARAM>(to));
-    box->restoring_ = false;
-    if (message == WM_SETTEXT) return FALSE;
-  }
-  box->TextChanged();
-  return result;
-}
-
-// ---- MainWindow
 
 MainWindow::MainWindow(HINSTANCE instance, FormDialogs& dialogs, FormFiles& files,
                        bool quit_on_destroy)
@@ -735,11 +502,8 @@ void MainWindow::Show(int show_command) {
 }
 
 void MainWindow::FlushPanes() {
-  const std::uint64_t start = GetTickCount64();
   if (source_) source_->Flush();
   if (result_) result_->Flush();
-  const std::uint64_t end = GetTickCount64();
-  next_flush_ = end + std::max(kFlushInterval, kFlushShare * (end - start));
 }
 
 bool MainWindow::PreTranslate(MSG* message) {
@@ -762,7 +526,8 @@ void MainWindow::ProcessWaitingMessages() {
       DispatchMessageW(&message);
     }
   }
-  if (GetTickCount64() >= next_flush_) FlushPanes();
+  if (source_) source_->FlushWhenDue();
+  if (result_) result_->FlushWhenDue();
 }
 
 int MainWindow::RunMessageLoop() {

@@ -24,12 +24,12 @@
 // export, clear left, clear right), the start and level settings, the check
 // box and the keywords edit, in that order.
 //
-// Pane text is UTF-16 as the EDIT holds it, CR LF between lines. A run's
-// added lines are collected and put into the pane in one replacement at
-// Flush, before any other operation on the pane, before input reaches the
-// window and, while a run goes on, every tenth of a second or (when that
-// takes long) after four times as long as it took, so a long run costs
-// little more than the text it adds.
+// The panes are EditPane.h's, the number edits NumberBox.h's. A run's added
+// lines are collected and put into a pane in one replacement before any
+// other operation on it, before input reaches the window and, while the
+// window processes messages, when the panes' flush rule says so
+// (window/PaneFlushRule.h), so a long run costs little more than the text
+// it adds.
 #ifndef TS_WIN32_MAINWINDOW_H_
 #define TS_WIN32_MAINWINDOW_H_
 
@@ -37,10 +37,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
+#include "win32/EditPane.h"
+#include "win32/NumberBox.h"
 #include "window/FormLayout.h"
 #include "window/FormLogic.h"
 
@@ -67,72 +67,6 @@ enum ControlId : int {
   kIdLblTitleOutOrder1,
   kIdLabel1,
   kIdLblTitleOutOrder2,
-};
-
-// A multi-line EDIT as the logic's pane (FormPane's contract). The pane
-// reads the EDIT's text once and answers LineCount, Line and Text from that
-// copy until the text changes (any change: typing, pasting, WM_SETTEXT,
-// EM_REPLACESEL), so a run reads every line in constant time whatever the
-// EDIT's own cost of finding line i. Tab moves the focus on; Ctrl+Tab puts
-// a tab into the text; Ctrl+A selects all of it.
-class EditPane : public FormPane {
- public:
-  explicit EditPane(HWND edit);
-  int LineCount() override;
-  std::u16string Line(int index) override;
-  void AddLine(std::u16string_view text) override;
-  std::u16string Text() override;
-  void Clear() override;
-  void Flush() override;
-  // True while added lines wait to be put into the EDIT.
-  bool Waiting() const { return !waiting_.empty(); }
-  // The EDIT's text has changed (EN_CHANGE): the copy is read again.
-  void TextChanged() { read_ = false; }
-
- private:
-  static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                   UINT_PTR id, DWORD_PTR self);
-  // Flushes, then makes sure the copy is the EDIT's text.
-  void Read();
-
-  HWND edit_;
-  std::u16string waiting_;  // added lines, each ending in CR LF
-  bool read_ = false;       // text_ and starts_ are the EDIT's text
-  std::u16string text_;
-  std::vector<std::size_t> starts_;  // where each line of text_ begins
-};
-
-// An EDIT with an UPDOWN buddy holding a number (window/NumberValue.h): the
-// EDIT takes only text of the accepted form, the value follows the text
-// (clamped into the range), losing the focus rewrites the text to show the
-// value, and the up-down arrows, the Up and Down keys and the mouse wheel
-// step it by 1.
-class NumberBox : public FormSetting {
- public:
-  NumberBox(HWND edit, HWND updown, int minimum, int maximum);
-  std::optional<std::int64_t> Hundredths() override { return hundredths_; }
-  // Sets the text (and so the value).
-  void SetText(std::u16string_view text);
-  // Moves the value by `steps` whole units within the range.
-  void Step(int steps);
-  // The text has changed: the value follows it.
-  void TextChanged();
-  // The EDIT has lost the focus: its text shows the value.
-  void FocusLost();
-
-  HWND edit() const { return edit_; }
-  HWND updown() const { return updown_; }
-
- private:
-  static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                   UINT_PTR id, DWORD_PTR self);
-
-  HWND edit_;
-  HWND updown_;
-  int minimum_;
-  int maximum_;
-  std::optional<std::int64_t> hundredths_;
-  bool restoring_ = false;  // putting back the last accepted text
 };
 
 // The window's controls by their names in the layout.
@@ -194,8 +128,8 @@ class MainWindow {
   bool alive() const { return controls_.Form1 != nullptr; }
 
   // Handles every waiting message of the thread (the dialog keys of this
-  // window included) and puts waiting lines into the panes when it is time
-  // (see above). A WM_QUIT taken from the queue is posted again.
+  // window included) and puts waiting lines into the panes when their flush
+  // rule says it is time. A WM_QUIT taken from the queue is posted again.
   void ProcessWaitingMessages();
   // Runs the thread's message loop until WM_QUIT; gives its exit code.
   int RunMessageLoop();
@@ -242,7 +176,6 @@ class MainWindow {
   std::unique_ptr<NumberBox> level_;
   std::unique_ptr<NumberBox> start_;
   std::unique_ptr<FormLogic> logic_;
-  std::uint64_t next_flush_ = 0;  // GetTickCount64 when waiting lines are shown next
 };
 
 }  // namespace ts

@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "win32/ControlText.h"
+
 namespace ts {
 namespace {
-
-const wchar_t* Wide(const std::u16string& text) {
-  return reinterpret_cast<const wchar_t*>(text.c_str());
-}
 
 // Room for a long path; the dialogs report a name that does not fit.
 constexpr DWORD kNameRoom = 32768;

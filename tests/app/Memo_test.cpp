@@ -185,7 +185,7 @@ void MemoTest::ClearDropsWaitingLines() {
   pane.setPlainText(QStringLiteral("old"));
   pane.AddLine(QStringLiteral("x"));
   pane.Clear();
-  QTest::qWait(3 * TMemo::kFlushInterval);
+  QTest::qWait(3 * ts::PaneFlushRule::kInterval);
   QCOMPARE(pane.document()->toPlainText(), QString());
   QCOMPARE(pane.LineCount(), 0);
   pane.AddLine(QStringLiteral("after"));
