@@ -384,11 +384,15 @@ void TForm1::showEvent(QShowEvent* event) {
   QWindow* window = windowHandle();
   if (window == nullptr || window == watched_window_) return;
   watched_window_ = window;
-  connect(window, &QWindow::screenChanged, this, &TForm1::ScreenChanged);
+  // Queued: the window's move that changed its screen is over by then.
+  connect(
+      window, &QWindow::screenChanged, this, [this] { FollowScreen(); }, Qt::QueuedConnection);
   WatchScreen(window->screen());
 }
 
-void TForm1::ScreenChanged(QScreen* screen) {
+void TForm1::FollowScreen() {
+  const QWindow* window = windowHandle();
+  QScreen* screen = window != nullptr ? window->screen() : nullptr;
   WatchScreen(screen);
   if (screen != nullptr) {
     ScreenScaleChanged(screen->devicePixelRatio(), screen->availableGeometry());
@@ -401,11 +405,11 @@ void TForm1::WatchScreen(QScreen* screen) {
   if (screen == nullptr) return;
   // A change of the scale shows as a new logical DPI, or (a new device
   // pixel ratio) as new geometry in the window's units.
-  const auto changed = [this, screen] {
-    ScreenScaleChanged(screen->devicePixelRatio(), screen->availableGeometry());
-  };
-  screen_watch_.push_back(connect(screen, &QScreen::logicalDotsPerInchChanged, this, changed));
-  screen_watch_.push_back(connect(screen, &QScreen::geometryChanged, this, changed));
+  const auto changed = [this] { FollowScreen(); };
+  screen_watch_.push_back(
+      connect(screen, &QScreen::logicalDotsPerInchChanged, this, changed, Qt::QueuedConnection));
+  screen_watch_.push_back(
+      connect(screen, &QScreen::geometryChanged, this, changed, Qt::QueuedConnection));
 }
 
 void TForm1::PlaceControls() {

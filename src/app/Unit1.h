@@ -159,9 +159,10 @@ class TForm1 : public QWidget {
   QObject* strip_resized_ = nullptr;
   struct Logic;  // the window logic with the adapters it drives
 
-  // The window has come to `screen`: its scale changes are followed, and
-  // the window laid out for it (ScreenScaleChanged).
-  void ScreenChanged(QScreen* screen);
+  // The window's screen changed, or its scale: that screen's scale
+  // changes are followed from now on, and the window laid out for it
+  // (ScreenScaleChanged).
+  void FollowScreen();
   // Follows the scale changes of `screen` alone.
   void WatchScreen(QScreen* screen);
   // The scale that fits an area of `area` on a screen of

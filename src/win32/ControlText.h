@@ -15,9 +15,7 @@ namespace ts {
 inline const wchar_t* Wide(const std::u16string& text) {
   return reinterpret_cast<const wchar_t*>(text.c_str());
 }
-inline const wchar_t* Wide(const char16_t* text) {
-  return reinterpret_cast<const wchar_t*>(text);
-}
+inline const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 // The window's text (WM_GETTEXT), empty when it has none.
 inline std::u16string WindowText(HWND hwnd) {

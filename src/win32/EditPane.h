@@ -57,7 +57,7 @@ class EditPane : public FormPane {
   std::u16string waiting_;  // added lines, each ending in CR LF
   SteadyClock clock_;
   PaneFlushRule flush_rule_{clock_};
-  bool read_ = false;       // text_ and starts_ are the EDIT's text
+  bool read_ = false;  // text_ and starts_ are the EDIT's text
   std::u16string text_;
   std::vector<std::size_t> starts_;  // where each line of text_ begins
 };

@@ -6,6 +6,8 @@
 // inside the screen's available area; back at 100 % exactly as made, and
 // as the user left it where the scale stays.
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
@@ -54,7 +56,8 @@ QStringList LayoutFaults(TForm1* form) {
     if (row.kind == PartKind::kPanel) continue;
     for (const auto& [name, other] : placed) {
       if (r.intersects(other)) {
-        faults << QStringLiteral("%1 overlaps %2").arg(QLatin1String(row.name), QLatin1String(name));
+        faults
+            << QStringLiteral("%1 overlaps %2").arg(QLatin1String(row.name), QLatin1String(name));
       }
     }
     placed.emplace_back(row.name, r);
@@ -91,9 +94,9 @@ void ScreenChangeTest::init() {
   monitor_ = ScreenNamed(QStringLiteral("monitor"));
   laptop_ = ScreenNamed(QStringLiteral("laptop"));
   QVERIFY(monitor_ != nullptr && laptop_ != nullptr);
-  QCOMPARE(QGuiApplication::primaryScreen(), monitor_);
   QCOMPARE(laptop_->devicePixelRatio(), 1.5);
   form_ = std::make_unique<TForm1>(dialogs_);
+  form_->setScreen(monitor_);  // opened on the monitor
   TForm1* form = form_.get();
   QScreen* screen = monitor_;
   ts::PlaceMainWindow(form, screen->availableGeometry(),
@@ -102,6 +105,7 @@ void ScreenChangeTest::init() {
   QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   QTRY_VERIFY(!form_->windowHandle()->frameMargins().isNull());
   QTest::qWait(50);  // the second placement, for the frame now known
+  QCOMPARE(form_->windowHandle()->screen(), monitor_);
   CheckAsMade();
 }
 
@@ -120,8 +124,8 @@ void ScreenChangeTest::CheckFits(qreal device_pixel_ratio, QRect area) {
   const LayoutScale scale = form_->layoutScale();
   const int system = qRound(96 * device_pixel_ratio);
   const QMargins frame = form_->windowHandle()->frameMargins();
-  qInfo("area %dx%d at %d dpi: laid out at %d of %d dpi, client %dx%d", area.width(),
-        area.height(), system, scale.dpi, scale.unit_dpi, form_->width(), form_->height());
+  qInfo("area %dx%d at %d dpi: laid out at %d of %d dpi, client %dx%d", area.width(), area.height(),
+        system, scale.dpi, scale.unit_dpi, form_->width(), form_->height());
   QCOMPARE(scale.unit_dpi, system);
   QVERIFY(scale.dpi < system);
   QVERIFY(scale.dpi * 100 >= ts::kSmallestLayoutPercent * 96);
@@ -133,7 +137,10 @@ void ScreenChangeTest::CheckFits(qreal device_pixel_ratio, QRect area) {
   QCOMPARE(form_->font().pixelSize(), scale.Of(16));
   QCOMPARE(form_->Button1->geometry(),
            QRect(scale.Of(584), scale.Of(7), scale.Of(147), scale.Of(25)));
-  QVERIFY2(area.contains(form_->frameGeometry()),
+  // Qt rounds the frame's place and margins to whole units of a screen
+  // at 150 %: one unit off.
+  const int rounding = qFuzzyCompare(device_pixel_ratio, qRound(device_pixel_ratio)) ? 0 : 1;
+  QVERIFY2(area.adjusted(-rounding, -rounding, rounding, rounding).contains(form_->frameGeometry()),
            qPrintable(QStringLiteral("frame %1,%2 %3x%4")
                           .arg(form_->frameGeometry().x())
                           .arg(form_->frameGeometry().y())
@@ -148,11 +155,13 @@ void ScreenChangeTest::MovedToAScaledScreenItFitsThereAndBackAsMade() {
   // screen, and sticking out at its right.
   form_->move(laptop_->geometry().topLeft() + QPoint(300, 20));
   QTRY_COMPARE(form_->windowHandle()->screen(), laptop_);
+  QTRY_COMPARE(form_->layoutScale().unit_dpi, 144);
   CheckFits(laptop_->devicePixelRatio(), laptop_->availableGeometry());
   if (QTest::currentTestFailed()) return;
 
   form_->move(monitor_->geometry().topLeft() + QPoint(100, 100));
   QTRY_COMPARE(form_->windowHandle()->screen(), monitor_);
+  QTRY_COMPARE(form_->layoutScale().unit_dpi, 96);
   CheckAsMade();
   QVERIFY(monitor_->availableGeometry().contains(form_->frameGeometry()));
 }
@@ -173,6 +182,7 @@ void ScreenChangeTest::ItsScreensScaleChangingLaysItOutAgain() {
   form_->ScreenScaleChanged(2.0, scaled);
   QVERIFY(form_->layoutScale().dpi < form_->layoutScale().unit_dpi);
   emit monitor_->logicalDotsPerInchChanged(monitor_->logicalDotsPerInch());
+  QTRY_COMPARE(form_->layoutScale().unit_dpi, 96);
   CheckAsMade();
 }
 
