@@ -307,7 +307,6 @@ void TForm1::ApplyLayoutScale(LayoutScale scale) {
   Panel4->setFixedHeight(scale.Of(FormRow(FormPart::kPanel4).at96.height));
   Panel3->setFixedHeight(scale.Of(FormRow(FormPart::kPanel3).at96.height));
   needs_ = MeasureNeeds(scale);
-  PlaceControls();
 }
 
 FormNeeds TForm1::MeasureNeeds(LayoutScale scale) const {
@@ -373,6 +372,7 @@ void TForm1::ScreenScaleChanged(qreal device_pixel_ratio, QRect area) {
   }
   if (isMaximized() || isFullScreen()) {
     ApplyLayoutScale(fit);
+    PlaceControls();
     return;
   }
   SetLayoutScale(fit);

@@ -168,8 +168,8 @@ class TForm1 : public QWidget {
   // The scale that fits an area of `area` on a screen of
   // `device_pixel_ratio` with a frame of `frame`.
   LayoutScale ScaleThatFits(qreal device_pixel_ratio, QSize area, QMargins frame) const;
-  // The fonts, fixed sizes and places of the table at `scale`, the window's
-  // size left as it is.
+  // The fonts and fixed sizes of the table at `scale` and the needs there;
+  // the window's size and the controls' places are left to the caller.
   void ApplyLayoutScale(LayoutScale scale);
 
   void BuildLayout();
