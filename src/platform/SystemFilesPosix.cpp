@@ -179,8 +179,10 @@ bool OpenOpenFile(const std::string& name, int own_fd, OsFile* file, FileError* 
 // new content is in place.
 int OpenFolder(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0 || errno != EACCES) return fd;
-  return ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#ifdef O_PATH
+  if (fd < 0 && errno == EACCES) return ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#endif
+  return fd;
 }
 
 // Makes a file of a new name, ".title-scramble." and six letters or digits
@@ -192,8 +194,9 @@ int MakeTempFile(int folder, mode_t mode, std::string* name) {
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   for (int tries = 0; tries < 100; ++tries) {
     *name = ".title-scramble.";
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
       name->push_back(kSymbols[::arc4random_uniform(sizeof kSymbols - 1)]);
+    }
     const int fd = ::openat(folder, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -205,7 +208,8 @@ int MakeTempFile(int folder, mode_t mode, std::string* name) {
 int FlushFolder(int folder) {
   SyncAnswer answer;
   int readable = folder;
-  if ((::fcntl(folder, F_GETFL) & O_PATH) != 0) {
+#ifdef O_PATH
+  if (const int flags = ::fcntl(folder, F_GETFL); flags >= 0 && (flags & O_PATH) != 0) {
     while ((answer = FolderSyncAnswer(
                 (readable = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0
                     ? 0
@@ -213,6 +217,7 @@ int FlushFolder(int folder) {
     }
     if (readable < 0) return answer == SyncAnswer::kDone ? 0 : errno;
   }
+#endif
   while ((answer = FolderSyncAnswer(::fsync(readable) == 0 ? 0 : errno)) == SyncAnswer::kRetry) {
   }
   const int err = answer == SyncAnswer::kDone ? 0 : errno;

@@ -127,6 +127,7 @@ class Watcher {
       for (ssize_t at = 0; at < n;) {
         const auto* event = reinterpret_cast<const inotify_event*>(events + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if (event->len == 0) continue;  // not a file's (a lost event)
         ++counts[0];
         const std::string path = (folder / event->name).string();
         for (int tries = 0; tries < 20000; ++tries) {
