@@ -503,9 +503,7 @@ TEST_F(CliTest, WindowsOutputOntoAReadOnlyFileIsRefused) {
   fs::permissions(out, fs::perms(0444));
   const RunResult r = Run({"--output", out.string(), File("in.txt", "title\r\n")});
   EXPECT_EQ(r.status, 1);
-  std::string shown = out.string();
-  std::replace(shown.begin(), shown.end(), '/', '\\');
-  EXPECT_EQ(r.err, "title-scramble: " + shown + ": Permission denied\n");
+  EXPECT_EQ(r.err, "title-scramble: " + out.string() + ": Permission denied\n");
   EXPECT_EQ(ReadWhole(out), "old results\r\n");
   EXPECT_EQ(fs::status(out).permissions(), fs::perms(0444));
   EXPECT_EQ(test::NamesIn(dir_), (std::set<std::string>{"in.txt", "locked.txt", "stdin.bin",
