@@ -19,6 +19,7 @@ test_packages=(
   dpkg-dev file python3 lintian appstream desktop-file-utils
   libc-bin  # the iconv command, which bench/cli_vs_iconv.sh measures against
   locales   # the zh_CN.UTF-8 locale of the Chinese message tests
+  acl       # setfacl and getfacl, to look at the ACLs the output tests make
 )
 
 # scripts/build-windows.sh: the cross compiler, GoogleTest's sources to

@@ -63,6 +63,7 @@ struct OutputFile {
   OsFile file;
   std::string temp;    // the temporary file; empty when written directly
   std::string target;  // the file it replaces (symbolic links followed)
+  OsFile folder;       // POSIX: the folder of both, open while `temp` is set
 };
 
 class FileSystem {
@@ -86,8 +87,13 @@ class FileSystem {
   // Makes `name` ready to receive results (OutputFile). An existing file's
   // mode and, where the system allows, its owner and extended attributes
   // (its ACL among them) carry over to the new file (FileMetadata.h; on
-  // Windows its attributes and security); a symbolic link stays and the
-  // file it leads to is replaced. A folder is refused ("Is a directory"),
+  // Windows its attributes and security), which nobody that file shuts out
+  // may open at any moment; a new name's file gets the rights that any
+  // file made there gets (on POSIX 0666 less the umask, or the folder's
+  // default ACL). A symbolic link stays and the file it leads to is
+  // replaced. On POSIX the folder is opened once and the files are named
+  // relative to it, so that a folder deeper than PATH_MAX, named
+  // relative to the process's, works. A folder is refused ("Is a directory"),
   // and so is an existing file that the process may not write ("Permission
   // denied": read-only, or another's that only the folder's rights would
   // let it replace). When it fails, nothing is left behind.

@@ -41,9 +41,11 @@ FileIdentity FromStat(const struct stat& st) {
   return id;
 }
 
-// The temporary output file, for the signal handler: a plain buffer that
-// the handler can read at any moment. Empty when there is none.
-char g_temp_path[PATH_MAX + 1];
+// The temporary output file, for the signal handler: its folder's
+// descriptor and its name there, plain values that the handler can read at
+// any moment. The name is empty when there is none.
+int g_temp_folder = -1;
+char g_temp_name[NAME_MAX + 1];
 
 // The requests to stop, and SIGPIPE: a message written to a standard error
 // that nobody reads any more (a pipe into a command that has ended) ends
@@ -51,7 +53,7 @@ char g_temp_path[PATH_MAX + 1];
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 void RemoveTempAndStop(int sig) {
-  if (g_temp_path[0] != '\0') ::unlink(g_temp_path);
+  if (g_temp_name[0] != '\0') ::unlinkat(g_temp_folder, g_temp_name, 0);
   // The handler was reset on entry (SA_RESETHAND): the signal, delivered
   // again once this returns, ends the process as it would have.
   ::raise(sig);
@@ -99,6 +101,9 @@ std::string Folder(const std::string& path) {
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
+
+// The last part of `path`: its name in its Folder.
+std::string Leaf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // The file `name` leads to through symbolic links, also when the last link
 // leads nowhere yet.
@@ -167,12 +172,66 @@ bool OpenOpenFile(const std::string& name, int own_fd, OsFile* file, FileError* 
   return true;
 }
 
-// Gives a new name's file the mode a newly created file gets (mkostemp
-// made it 0600).
-void GiveNewFileMode(int fd) {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+// Opens the folder `path` for the whole replacement: for reading, so that
+// it can be flushed, or where the process may not read it (a folder it may
+// only enter and write), only as a place to name files in (O_PATH); its
+// flush then opens it for reading, and fails with that reason, once the
+// new content is in place.
+int OpenFolder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#ifdef O_PATH
+  if (fd < 0 && errno == EACCES) return ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#endif
+  return fd;
+}
+
+// Makes a file of a new name, ".title-scramble." and six letters or digits
+// of the system's random source, in the folder open as `folder`, with
+// `mode` as open(2) takes it (less the umask, or within the folder's
+// default ACL); its descriptor and *name, or -1 with errno set.
+int MakeTempFile(int folder, mode_t mode, std::string* name) {
+  static constexpr char kSymbols[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int tries = 0; tries < 100; ++tries) {
+    *name = ".title-scramble.";
+    for (int i = 0; i < 6; ++i) {
+      name->push_back(kSymbols[::arc4random_uniform(sizeof kSymbols - 1)]);
+    }
+    const int fd = ::openat(folder, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;  // errno is EEXIST
+}
+
+// Flushes the folder open as `folder` (OpenFolder): 0, or the errno that
+// FolderSyncAnswer fails.
+int FlushFolder(int folder) {
+  SyncAnswer answer;
+  int readable = folder;
+#ifdef O_PATH
+  if (const int flags = ::fcntl(folder, F_GETFL); flags >= 0 && (flags & O_PATH) != 0) {
+    while ((answer = FolderSyncAnswer(
+                (readable = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0
+                    ? 0
+                    : errno)) == SyncAnswer::kRetry) {
+    }
+    if (readable < 0) return answer == SyncAnswer::kDone ? 0 : errno;
+  }
+#endif
+  while ((answer = FolderSyncAnswer(::fsync(readable) == 0 ? 0 : errno)) == SyncAnswer::kRetry) {
+  }
+  const int err = answer == SyncAnswer::kDone ? 0 : errno;
+  if (readable != folder) ::close(readable);
+  return err;
+}
+
+// Forgets the temporary file of `output` (removed or renamed) and closes
+// its folder.
+void EndOutput(OutputFile* output) {
+  g_temp_name[0] = '\0';
+  g_temp_folder = -1;
+  if (output->folder.handle >= 0) ::close(Fd(output->folder));
+  *output = OutputFile();
 }
 
 }  // namespace
@@ -243,28 +302,27 @@ bool SystemFiles::BeginOutput(const std::string& name, OutputFile* output, FileE
     return Fail(errno, error);
   }
   std::string target;
-  if (exists) {
-    char resolved[PATH_MAX + 1];
-    if (::realpath(name.c_str(), resolved) == nullptr) return Fail(errno, error);
-    target = resolved;
-  } else if (!FollowLinks(name, &target, error)) {
-    return false;
-  }
-  std::string temp = Folder(target) + "/.title-scramble.XXXXXX";
-  if (temp.size() > PATH_MAX) return Fail(ENAMETOOLONG, error);
+  if (!FollowLinks(name, &target, error)) return false;
+  const int folder = OpenFolder(Folder(target));
+  if (folder < 0) return Fail(errno, error);
 
   HandleStopSignals();
   StopSignalsBlocked blocked;
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(errno, error);
-  std::memcpy(g_temp_path, temp.c_str(), temp.size() + 1);
-  if (exists) {
-    CarryOverMetadata(target, fd);
-  } else {
-    GiveNewFileMode(fd);
+  // Owner-only until FileMetadata.h has given it every right of the file
+  // it replaces; a new name's file is born with its final rights.
+  std::string temp;
+  const int fd = MakeTempFile(folder, exists ? 0600 : 0666, &temp);
+  if (fd < 0) {
+    const int err = errno;
+    ::close(folder);
+    return Fail(err, error);
   }
+  g_temp_folder = folder;
+  std::memcpy(g_temp_name, temp.c_str(), temp.size() + 1);
+  if (exists) CarryOverMetadata(folder, Leaf(target), fd);
   output->file.handle = fd;
-  output->temp = temp;
+  output->folder.handle = folder;
+  output->temp = Folder(target) + "/" + temp;
   output->target = target;
   return true;
 }
@@ -290,39 +348,29 @@ bool SystemFiles::CommitOutput(OutputFile* output, FileError* error) {
     AbandonOutput(output);
     return false;
   }
+  const int folder = Fd(output->folder);
   {
     StopSignalsBlocked blocked;
-    if (::rename(output->temp.c_str(), output->target.c_str()) != 0) {
+    const std::string temp = Leaf(output->temp);
+    if (::renameat(folder, temp.c_str(), folder, Leaf(output->target).c_str()) != 0) {
       Fail(errno, error);
-      ::unlink(output->temp.c_str());
-      g_temp_path[0] = '\0';
-      *output = OutputFile();
+      ::unlinkat(folder, temp.c_str(), 0);
+      EndOutput(output);
       return false;
     }
-    g_temp_path[0] = '\0';
+    g_temp_name[0] = '\0';
   }
-  const std::string folder = Folder(output->target);
-  *output = OutputFile();
-  int dir = -1;
-  while (
-      (answer = FolderSyncAnswer(
-           (dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0 ? 0 : errno)) ==
-      SyncAnswer::kRetry) {
-  }
-  if (dir < 0) return answer == SyncAnswer::kDone || Fail(errno, error);
-  while ((answer = FolderSyncAnswer(::fsync(dir) == 0 ? 0 : errno)) == SyncAnswer::kRetry) {
-  }
-  const int err = errno;
-  ::close(dir);
-  return answer == SyncAnswer::kDone || Fail(err, error);
+  const int err = FlushFolder(folder);
+  EndOutput(output);
+  return err == 0 || Fail(err, error);
 }
 
 void SystemFiles::AbandonOutput(OutputFile* output) {
   if (output->file.handle >= 0) ::close(Fd(output->file));
   if (!output->temp.empty()) {
     StopSignalsBlocked blocked;
-    ::unlink(output->temp.c_str());
-    g_temp_path[0] = '\0';
+    ::unlinkat(Fd(output->folder), Leaf(output->temp).c_str(), 0);
+    EndOutput(output);
   }
   *output = OutputFile();
 }

@@ -1,10 +1,11 @@
 // The real title-scramble binary where runs go wrong from outside: stopped
 // by a signal mid-way, an input that fails late, results that would land
 // in an input, thousands of inputs under a low descriptor limit, a line
-// that does not fit in the memory allowed. An existing --output keeps its
-// bytes and no temporary file is left. An --output that is a FIFO is
-// written in place.
+// that does not fit in the memory allowed, an ordinary user's output onto a
+// file that user may not write. An existing --output keeps its bytes and no
+// temporary file is left. An --output that is a FIFO is written in place.
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -55,6 +56,8 @@ struct Child {
   int limit_resource = -1;  // a setrlimit resource for the child, or -1
   rlim_t limit = 0;
   bool stderr_unread = false;  // standard error a pipe whose reader has gone
+  uid_t user =
+      0;  // run as this user and its group of the same number, without others; 0: as the test
 };
 
 struct Ended {
@@ -96,6 +99,10 @@ class OutputSafetyTest : public test::TempFolderTest {
       if (c.limit_resource >= 0) {
         const struct rlimit limit = {c.limit, c.limit};
         if (setrlimit(c.limit_resource, &limit) != 0) _exit(126);
+      }
+      if (c.user != 0 && (setgroups(0, nullptr) != 0 || setresgid(c.user, c.user, c.user) != 0 ||
+                          setresuid(c.user, c.user, c.user) != 0)) {
+        _exit(126);
       }
       execv(program.c_str(), argv.data());
       _exit(127);
@@ -284,6 +291,54 @@ TEST_F(OutputSafetyTest, StandardOutputThatIsAWordFileIsRefused) {
     EXPECT_EQ(e.err, c.err);
     EXPECT_EQ(ReadWhole(f), "a title\r\n");
   }
+}
+
+// An ordinary user's --output refuses a file that user may not write, as a
+// shell's redirection does: a read-only file of the user's own, and root's
+// file in the user's own folder, which only the folder's rights would let
+// it replace. The old file keeps its bytes, owner and mode; a file the
+// user may write is replaced.
+TEST_F(OutputSafetyTest, AnOrdinaryUserMayNotReplaceAFileItMayNotWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "starting the command as another user needs root";
+  constexpr uid_t kNobody = 65534;
+  fs::permissions(dir_, fs::perms(0711));
+  const fs::path own = dir_ / "own";
+  fs::create_directory(own);
+  ASSERT_EQ(chown(own.c_str(), kNobody, kNobody), 0);
+  const auto make = [&own](const char* name, uid_t owner, mode_t mode) {
+    const std::string path = (own / name).string();
+    test::WriteWhole(path, "old results\r\n");
+    EXPECT_EQ(chown(path.c_str(), owner, owner), 0);
+    fs::permissions(path, fs::perms(mode));
+    return path;
+  };
+  const std::string in = make("in.txt", kNobody, 0644);
+  test::WriteWhole(in, "new results\r\n");
+  const struct {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+    bool replaced;
+  } cases[] = {
+      {"mine.txt", kNobody, 0444, false},
+      {"roots.txt", 0, 0644, false},
+      {"open.txt", kNobody, 0640, true},
+  };
+  for (const auto& c : cases) {
+    const std::string out = make(c.name, c.owner, c.mode);
+    Child child;
+    child.args = {"--start", "999", "--output", out, in};
+    child.user = kNobody;
+    const Ended e = Run(child);
+    EXPECT_EQ(e.status, c.replaced ? 0 : 1) << c.name << ": " << e.err;
+    EXPECT_EQ(e.err, c.replaced ? "" : "title-scramble: " + out + ": Permission denied\n");
+    EXPECT_EQ(ReadWhole(out), c.replaced ? "new results\r\n" : "old results\r\n") << c.name;
+    struct stat st {};
+    ASSERT_EQ(stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.owner) << c.name;
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
+  }
+  EXPECT_EQ(NamesIn(own), (std::set<std::string>{"in.txt", "mine.txt", "roots.txt", "open.txt"}));
 }
 
 TEST_F(OutputSafetyTest, ThousandsOfInputsUnderALowDescriptorLimit) {

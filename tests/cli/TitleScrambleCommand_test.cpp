@@ -493,6 +493,23 @@ TEST_F(CliTest, StandardStreamsAreBinary) {
 namespace ts {
 namespace {
 
+// The Windows command leaves a file marked read-only as it is, as Windows
+// keeps such a file from being written or moved over; wine marks a file
+// without write bits so, and Linux would let root (which runs these tests)
+// rename over it. The file keeps its bytes and its mark.
+TEST_F(CliTest, WindowsOutputOntoAReadOnlyFileIsRefused) {
+  if (!TestingWindowsBuild()) GTEST_SKIP() << "for the Windows build";
+  const fs::path out = File("locked.txt", "old results\r\n");
+  fs::permissions(out, fs::perms(0444));
+  const RunResult r = Run({"--output", out.string(), File("in.txt", "title\r\n")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "title-scramble: " + out.string() + ": Permission denied\n");
+  EXPECT_EQ(ReadWhole(out), "old results\r\n");
+  EXPECT_EQ(fs::status(out).permissions(), fs::perms(0444));
+  EXPECT_EQ(test::NamesIn(dir_), (std::set<std::string>{"in.txt", "locked.txt", "stdin.bin",
+                                                        "stdout.bin", "stderr.bin"}));
+}
+
 // --output onto an existing file: replaced whole on success, untouched when
 // a later input fails, and no temporary file is left either way.
 TEST_F(CliTest, OutputIsReplacedOnlyWhenComplete) {
