@@ -34,11 +34,12 @@ bool ParseNumber(std::string_view text, std::uint64_t min, std::uint64_t max,
   bool numeric =
       !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
   if (!numeric) {
-    *error = Format(Tr("'%s' is not a whole number (%s)"), Shown(text).c_str(), range.c_str());
+    *error =
+        Format(Tr("'%s' is not a whole number (%s)"), EscapeControls(text).c_str(), range.c_str());
     return false;
   }
   if (negative || !ParseWhole(text, max, value) || *value < min) {
-    *error = Format(Tr("%s is out of range (%s)"), Shown(text).c_str(), range.c_str());
+    *error = Format(Tr("%s is out of range (%s)"), EscapeControls(text).c_str(), range.c_str());
     return false;
   }
   return true;
@@ -286,7 +287,7 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string Shown(std::string_view text) {
+std::string EscapeControls(std::string_view text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;
   const auto escape = [&](std::string_view bytes) {
@@ -364,13 +365,13 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
       }
     }
     if (option == nullptr) {
-      *error = Format(Tr("unknown option '%s'"), Shown(arg).c_str());
+      *error = Format(Tr("unknown option '%s'"), EscapeControls(arg).c_str());
       return false;
     }
 
     if (option->value_name.empty()) {
       if (value) {
-        *error = Format(Tr("%s takes no value"), Shown(name).c_str());
+        *error = Format(Tr("%s takes no value"), EscapeControls(name).c_str());
         return false;
       }
     } else if (!value) {

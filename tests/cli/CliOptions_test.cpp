@@ -177,7 +177,7 @@ TEST(CliOptionsTest, ShownEscapesEveryControlCharacter) {
       {"\xC1\x9B", "\xC1\\x9B"},
       {"\xE0\x82\x9B", "\xE0\\x82\\x9B"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Shown(c.text), c.shown) << c.shown;
+  for (const auto& c : cases) EXPECT_EQ(EscapeControls(c.text), c.shown) << c.shown;
 }
 
 }  // namespace

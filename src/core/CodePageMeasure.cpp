@@ -1,4 +1,4 @@
-#include "core/CodePageFit.h"
+#include "core/CodePageMeasure.h"
 
 namespace ts {
 
