@@ -10,6 +10,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CsvInput.h"
+#include "cli/MessageText.h"
 #include "cli/ResultChecks.h"
 #include "cli/StreamScrambler.h"
 #include "cli/Translate.h"
@@ -34,8 +35,6 @@ namespace ts {
 
 namespace {
 
-constexpr const char* kProgram = "title-scramble";
-
 // Writes `text` (whole lines) to the message stream.
 void WriteMessages(const CommandStreams& streams, const std::string& text) {
   FileError ignored;
@@ -48,7 +47,7 @@ void WriteMessageLine(const CommandStreams& streams, const std::string& line) {
 
 // "title-scramble: WHAT: WHY", with WHAT (a file name) shown on one line.
 void WriteFailure(const CommandStreams& streams, const std::string& what, const std::string& why) {
-  WriteMessageLine(streams, std::string(kProgram) + ": " + EscapeControls(what) + ": " + why);
+  WriteMessageLine(streams, std::string(kProgramName) + ": " + EscapeControls(what) + ": " + why);
 }
 
 // Where the results go: the --output file (replaced safely, FileSystem.h)
@@ -102,7 +101,7 @@ class Destination {
     if (to_file_) {
       WriteFailure(streams, name_, Tr("the output file is also an input"));
     } else {
-      WriteMessageLine(streams, std::string(kProgram) + ": " + InputLabel(input) + ": " +
+      WriteMessageLine(streams, std::string(kProgramName) + ": " + InputLabel(input) + ": " +
                                     Tr("the input file is also the standard output"));
     }
     return false;
@@ -372,7 +371,7 @@ bool ScrambleInput(const std::string& name, OsFile file, const CliOptions& optio
   } catch (const std::bad_alloc&) {
     out->buffer()->clear();
     out->buffer()->shrink_to_fit();
-    WriteMessageLine(streams, std::string(kProgram) + ": " + InputLabel(name) + ": " +
+    WriteMessageLine(streams, std::string(kProgramName) + ": " + InputLabel(name) + ": " +
                                   Format(Tr("line %lld is too long for the memory available"),
                                          static_cast<long long>(scrambler.lines()) + 1));
     return false;
@@ -426,7 +425,7 @@ bool ScrambleCsvFile(const std::string& name, OsFile file, const CliOptions& opt
   } catch (const std::bad_alloc&) {
     result->clear();
     result->shrink_to_fit();
-    WriteMessageLine(streams, std::string(kProgram) + ": " + InputLabel(name) + ": " +
+    WriteMessageLine(streams, std::string(kProgramName) + ": " + InputLabel(name) + ": " +
                                   Tr("too large for the memory available"));
     return false;
   }
@@ -496,12 +495,13 @@ int Run(int argc, const char* const* argv, const CommandStreams& streams) {
   CliOptions options;
   std::string error;
   if (!ParseCliOptions(argc, argv, &options, &error)) {
-    WriteMessages(streams, Format(Tr("%s: %s\nTry '%s --help' for more information.\n"), kProgram,
-                                  error.c_str(), kProgram));
+    WriteMessages(streams, Format(Tr("%s: %s\nTry '%s --help' for more information.\n"),
+                                  kProgramName, error.c_str(), kProgramName));
     return kExitUsage;
   }
   if (options.help) return WriteText(streams, CliUsage());
-  if (options.version) return WriteText(streams, std::string(kProgram) + " " + TS_VERSION + "\n");
+  if (options.version)
+    return WriteText(streams, std::string(kProgramName) + " " + TS_VERSION + "\n");
 
   SeedFromOptions(options);
   AnsiCodePage();
@@ -512,8 +512,8 @@ int Run(int argc, const char* const* argv, const CommandStreams& streams) {
     const std::string error =
         Format(Tr("--csv rewrites one file at a time, but %llu input files are named"),
                static_cast<unsigned long long>(options.inputs.size()));
-    WriteMessages(streams, Format(Tr("%s: %s\nTry '%s --help' for more information.\n"), kProgram,
-                                  error.c_str(), kProgram));
+    WriteMessages(streams, Format(Tr("%s: %s\nTry '%s --help' for more information.\n"),
+                                  kProgramName, error.c_str(), kProgramName));
     return kExitUsage;
   }
   if (!OutputSparesWordFiles(options, streams)) return kExitFailure;
@@ -536,7 +536,7 @@ int RunCommand(int argc, const char* const* argv, const CommandStreams& streams)
   try {
     return Run(argc, argv, streams);
   } catch (const std::bad_alloc&) {
-    WriteMessageLine(streams, std::string(kProgram) + ": " + Tr("out of memory"));
+    WriteMessageLine(streams, std::string(kProgramName) + ": " + Tr("out of memory"));
     return kExitFailure;
   }
 }

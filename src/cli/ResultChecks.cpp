@@ -1,6 +1,6 @@
 #include "cli/ResultChecks.h"
 
-#include "cli/CliOptions.h"
+#include "cli/MessageText.h"
 #include "cli/Translate.h"
 #include "core/Unicode.h"
 

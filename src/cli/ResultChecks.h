@@ -27,9 +27,6 @@ inline constexpr std::int64_t kMaxMaxBytes = 1000000;
 // How many results over the limit the report names one by one.
 inline constexpr std::size_t kTooLongListed = 1000;
 
-// The name messages begin with.
-inline constexpr const char* kProgramName = "title-scramble";
-
 class ResultChecks {
  public:
   // `max_bytes` of 0 or less checks no lengths; the report names `listed`
