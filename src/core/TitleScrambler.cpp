@@ -9,6 +9,7 @@
 #include "core/DbcsCut.h"
 #include "core/RandomPicks.h"
 #include "core/RandomSource.h"
+#include "core/Unicode.h"
 #include "core/ValueBits.h"
 #include "core/WordChar.h"
 #include "core/WordScramble.h"
@@ -22,14 +23,10 @@ std::int32_t ClampToInt32(std::int64_t v) {
       std::min<std::int64_t>(v, std::numeric_limits<std::int32_t>::max()));
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Whether gap i of `text` (between units i and i + 1, 1-based) is never cut
 // for what its neighbours are.
 bool KeepsTogether(std::u16string_view text, std::size_t i) {
-  return (IsWordChar(text[i - 1]) && IsWordChar(text[i])) ||
-         (IsHighSurrogate(text[i - 1]) && IsLowSurrogate(text[i]));
+  return (IsWordChar(text[i - 1]) && IsWordChar(text[i])) || IsSurrogatePair(text[i - 1], text[i]);
 }
 
 // Buffers reused from one title to the next. They carry no meaning from one

@@ -8,14 +8,12 @@
 #include "core/RandomPicks.h"
 #include "core/RandomSource.h"
 #include "core/TitleSpans.h"
+#include "core/Unicode.h"
 #include "core/WordSegmenter.h"
 
 namespace ts {
 
 namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The blank that stands for a run of blanks beginning with c.
 char16_t BlankFor(char16_t c) { return c == 0x3000 ? c : u' '; }
@@ -105,7 +103,7 @@ std::int64_t Scrambler::Bytes(std::size_t i, std::size_t* width) const {
   const char16_t c = title_[i];
   *width = 1;
   if (c < 0x80) return 1;
-  if (IsHighSurrogate(c) && i + 1 < title_.size() && IsLowSurrogate(title_[i + 1])) {
+  if (i + 1 < title_.size() && IsSurrogatePair(c, title_[i + 1])) {
     *width = 2;
     return 1;
   }

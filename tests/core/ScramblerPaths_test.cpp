@@ -18,6 +18,7 @@
 #include "core/RandomSource.h"
 #include "core/ScrambleLine.h"
 #include "core/TitleScrambler.h"
+#include "core/Unicode.h"
 #include "core/WordChar.h"
 #include "support/TitleSplit.h"
 
@@ -53,17 +54,14 @@ bool Protected(const CutRules* rules, std::int64_t gap) {
   return false;
 }
 
-bool IsPairAt(std::u16string_view text, std::size_t gap) {
-  return text[gap - 1] >= 0xD800 && text[gap - 1] <= 0xDBFF && text[gap] >= 0xDC00 &&
-         text[gap] <= 0xDFFF;
-}
-
 // The greatest gap at or before `gap` of `text` that is a word boundary.
 std::size_t BoundaryAtOrBefore(std::u16string_view text, std::size_t gap, const CutRules* rules) {
   if (gap == 0 || gap >= text.size()) return gap;
   for (; gap > 0; --gap) {
     const bool joined = IsWordChar(text[gap - 1]) && IsWordChar(text[gap]);
-    if (!joined && !IsPairAt(text, gap) && !Protected(rules, static_cast<std::int64_t>(gap))) break;
+    if (!joined && !IsSurrogatePair(text[gap - 1], text[gap]) &&
+        !Protected(rules, static_cast<std::int64_t>(gap)))
+      break;
   }
   return gap;
 }
@@ -142,7 +140,8 @@ std::u16string ReferenceAsText(const std::u16string& title, std::int32_t level, 
   std::size_t end = 0;
   std::int64_t bytes = 0;
   while (end < title.size()) {
-    const std::size_t units = end + 1 < title.size() && IsPairAt(title, end + 1) ? 2 : 1;
+    const std::size_t units =
+        end + 1 < title.size() && IsSurrogatePair(title[end], title[end + 1]) ? 2 : 1;
     bytes += static_cast<std::int64_t>(AnsiCodePage().ToAnsi(title.substr(end, units)).size());
     if (bytes > start) break;
     end += units;
