@@ -389,8 +389,8 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
   if (k == boundaries) {
     for (std::size_t b = 1; b <= boundaries; ++b) cuts.push_back(static_cast<std::int32_t>(b));
   } else {
-    RandomNoRepeat(cuts, static_cast<std::int32_t>(k), false, static_cast<std::int32_t>(boundaries),
-                   TIntegerArray());
+    RandomNoRepeat(cuts, static_cast<std::int32_t>(k), false,
+                   static_cast<std::int32_t>(boundaries));
     std::sort(cuts.begin(), cuts.end());
   }
   const std::size_t n = cuts.size() + 1;
@@ -432,7 +432,7 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
     int best_cost = -1;
     for (int attempt = 0; attempt < kOrderTries && best_cost != 0; ++attempt) {
       TIntegerArray order;
-      RandomNoRepeat(order, static_cast<std::int32_t>(n), true, 0, TIntegerArray());
+      RandomNoRepeat(order, static_cast<std::int32_t>(n), true, 0);
       for (std::size_t i = 0; i < n; ++i) tried[i] = static_cast<std::uint16_t>(order[i] - 1);
       const int cost = Cost(tried.data(), n);
       if (best_cost < 0 || cost < best_cost) {
