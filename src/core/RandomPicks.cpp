@@ -77,9 +77,9 @@ std::int64_t FreeValues(const TIntegerArray& list, std::int64_t range) {
 
 // The draw loop: one draw a pass, refused values drawn again, until the list
 // holds `target` values or no value is left that could be accepted.
-template <typename Taken>
+template <typename TakenSet>
 void Draw(TIntegerArray& list, std::int32_t count, bool first_value_rule, std::int64_t target,
-          std::int64_t r, Taken& taken) {
+          std::int64_t r, TakenSet& taken) {
   std::int64_t free_values = FreeValues(list, r);
   while (static_cast<std::int64_t>(list.size()) < target) {
     const bool refuse_one = first_value_rule && list.empty() && count > 1;
