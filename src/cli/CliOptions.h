@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/RunNotes.h"
+#include "cli/ResultChecks.h"
 #include "core/ScrambleSettings.h"
 #include "core/Variants.h"
 
@@ -63,14 +63,6 @@ struct CliOption {
 
 // Every option, in the order --help shows them.
 const std::vector<CliOption>& CliOptionTable();
-
-// `text` as it goes into a one-line message: control characters written as
-// \xNN, one for each of their bytes, so that an argument, a file name or a
-// title can neither break the line nor drive the terminal. They are the C0
-// controls and DEL, the C1 controls U+0080 to U+009F as UTF-8 (C2 80 to
-// C2 9F, "\xC2\x9B"), and a byte 0x80 to 0x9F that is part of no UTF-8
-// sequence (a terminal reading bytes as Latin-1 takes it as C1).
-std::string Shown(std::string_view text);
 
 // Parses argv[1..argc-1]. On a bad command line returns false and sets
 // *error to a one-line message naming the option and what it accepts.

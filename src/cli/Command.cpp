@@ -10,7 +10,8 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CsvInput.h"
-#include "cli/RunNotes.h"
+#include "cli/MessageText.h"
+#include "cli/ResultChecks.h"
 #include "cli/StreamScrambler.h"
 #include "cli/Translate.h"
 #include "core/CodePage.h"
@@ -34,19 +35,19 @@ namespace ts {
 
 namespace {
 
-constexpr const char* kProgram = "title-scramble";
-
 // Writes `text` (whole lines) to the message stream.
-void Tell(const CommandStreams& streams, const std::string& text) {
+void WriteMessages(const CommandStreams& streams, const std::string& text) {
   FileError ignored;
   streams.files->WriteAll(streams.err, text, &ignored);
 }
 
-void Say(const CommandStreams& streams, const std::string& line) { Tell(streams, line + "\n"); }
+void WriteMessageLine(const CommandStreams& streams, const std::string& line) {
+  WriteMessages(streams, line + "\n");
+}
 
 // "title-scramble: WHAT: WHY", with WHAT (a file name) shown on one line.
-void Complain(const CommandStreams& streams, const std::string& what, const std::string& why) {
-  Say(streams, std::string(kProgram) + ": " + Shown(what) + ": " + why);
+void WriteFailure(const CommandStreams& streams, const std::string& what, const std::string& why) {
+  WriteMessageLine(streams, std::string(kProgramName) + ": " + EscapeControls(what) + ": " + why);
 }
 
 // Where the results go: the --output file (replaced safely, FileSystem.h)
@@ -74,7 +75,7 @@ class Destination {
     if (files_->IdentifyPath(name_, &id) && id.regular) identity_ = id;
     FileError error;
     if (!files_->BeginOutput(name_, &output_, &error)) {
-      Complain(streams, name_, error.reason);
+      WriteFailure(streams, name_, error.reason);
       return false;
     }
     begun_ = true;
@@ -89,7 +90,7 @@ class Destination {
     begun_ = false;
     FileError error;
     if (files_->CommitOutput(&output_, &error)) return true;
-    Complain(streams, name_, error.reason);
+    WriteFailure(streams, name_, error.reason);
     return false;
   }
 
@@ -98,10 +99,10 @@ class Destination {
     FileIdentity id;
     if (!identity_ || !files_->IdentifyFile(file, &id) || !SameFile(id, *identity_)) return true;
     if (to_file_) {
-      Complain(streams, name_, Tr("the output file is also an input"));
+      WriteFailure(streams, name_, Tr("the output file is also an input"));
     } else {
-      Say(streams, std::string(kProgram) + ": " + InputLabel(input) + ": " +
-                       Tr("the input file is also the standard output"));
+      WriteMessageLine(streams, std::string(kProgramName) + ": " + InputLabel(input) + ": " +
+                                    Tr("the input file is also the standard output"));
     }
     return false;
   }
@@ -152,7 +153,7 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 int WriteText(const CommandStreams& streams, const std::string& text) {
   FileError error;
   if (streams.files->WriteText(streams.out, text, &error)) return kExitSuccess;
-  Complain(streams, Tr("standard output"), error.reason);
+  WriteFailure(streams, Tr("standard output"), error.reason);
   return kExitFailure;
 }
 
@@ -227,15 +228,15 @@ bool ReadWordList(const std::string& name, const CliOptions& options, const Comm
                   std::string* bytes, WordDictionary* dictionary) {
   std::string error;
   if (!ReadWholeFile(*streams.files, name, bytes, &error)) {
-    Complain(streams, name,
-             options.dict ? error : Format(MissingDefaultDictionary(), error.c_str()));
+    WriteFailure(streams, name,
+                 options.dict ? error : Format(MissingDefaultDictionary(), error.c_str()));
     return false;
   }
   *dictionary = options.shop_words ? WordDictionary::WithSecondReading(*bytes, ShopWordList())
                                    : WordDictionary::FromWordList(*bytes);
   if (!WordDictionary::ListsAWord(*bytes)) {
-    Complain(streams, name,
-             Tr("no dictionary words in it (one word a line: word frequency [tag])"));
+    WriteFailure(streams, name,
+                 Tr("no dictionary words in it (one word a line: word frequency [tag])"));
     return false;
   }
   return true;
@@ -249,10 +250,11 @@ bool ReadKeywords(const std::string& name, const CliOptions& options, const Comm
                   std::string* bytes, LockedKeywords* keywords) {
   std::string error;
   if (!ReadWholeFile(*streams.files, name, bytes, &error)) {
-    Complain(streams, name, error);
+    WriteFailure(streams, name, error);
     return false;
   }
-  if (ReadsUtf8AsCodePage(*bytes, options)) Tell(streams, Utf8KeywordsNotice(Shown(name)));
+  if (ReadsUtf8AsCodePage(*bytes, options))
+    WriteMessages(streams, Utf8KeywordsNotice(EscapeControls(name)));
   TitleLineSplitter splitter(options.utf8 ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi);
   splitter.Feed(*bytes);
   splitter.Finish();
@@ -291,9 +293,9 @@ bool OutputSparesWordFiles(const CliOptions& options, const CommandStreams& stre
       continue;
     }
     if (to_file) {
-      Complain(streams, *options.output, file.is_output);
+      WriteFailure(streams, *options.output, file.is_output);
     } else {
-      Complain(streams, *file.name, file.is_stdout);
+      WriteFailure(streams, *file.name, file.is_stdout);
     }
     return false;
   }
@@ -316,7 +318,7 @@ bool ReadWordFiles(const CliOptions& options, const CommandStreams& streams, Wor
       if (!ReadKeywords(*options.keep, options, streams, &bytes, &files->keywords)) return false;
     }
   } catch (const std::bad_alloc&) {
-    Complain(streams, *reading, Tr("too large for the memory available"));
+    WriteFailure(streams, *reading, Tr("too large for the memory available"));
     return false;
   }
   return true;
@@ -342,7 +344,7 @@ bool ReadChunks(const std::string& name, OsFile file, const CommandStreams& stre
     std::size_t got = 0;
     FileError error;
     if (!streams.files->ReadSome(file, chunk.data(), chunk.size(), &got, &error)) {
-      Complain(streams, InputLabel(name), error.reason);
+      WriteFailure(streams, InputLabel(name), error.reason);
       return false;
     }
     if (got == 0 || !take(std::string_view(chunk.data(), got))) return true;
@@ -354,7 +356,7 @@ bool ReadChunks(const std::string& name, OsFile file, const CommandStreams& stre
 // the input could not be read to its end or one of its lines did not fit
 // in memory; a failed write is left to the caller.
 bool ScrambleInput(const std::string& name, OsFile file, const CliOptions& options,
-                   const CommandStreams& streams, RunNotes* notes, Output* out) {
+                   const CommandStreams& streams, ResultChecks* notes, Output* out) {
   StreamScrambler scrambler(options.scramble,
                             LineFormFor(options.utf8, options.bom, options.variants), notes, name);
   try {
@@ -369,12 +371,12 @@ bool ScrambleInput(const std::string& name, OsFile file, const CliOptions& optio
   } catch (const std::bad_alloc&) {
     out->buffer()->clear();
     out->buffer()->shrink_to_fit();
-    Say(streams, std::string(kProgram) + ": " + InputLabel(name) + ": " +
-                     Format(Tr("line %lld is too long for the memory available"),
-                            static_cast<long long>(scrambler.lines()) + 1));
+    WriteMessageLine(streams, std::string(kProgramName) + ": " + InputLabel(name) + ": " +
+                                  Format(Tr("line %lld is too long for the memory available"),
+                                         static_cast<long long>(scrambler.lines()) + 1));
     return false;
   }
-  if (scrambler.ReadUtf8AsCodePage()) Tell(streams, Utf8InputNotice(name));
+  if (scrambler.ReadUtf8AsCodePage()) WriteMessages(streams, Utf8InputNotice(name));
   return true;
 }
 
@@ -405,25 +407,26 @@ CsvJob CsvJobFor(const CliOptions& options) {
 // written only after the last input, so that a fault in any of them leaves
 // even standard output untouched. False (after saying why) on a fault.
 bool ScrambleCsvFile(const std::string& name, OsFile file, const CliOptions& options,
-                     const CommandStreams& streams, RunNotes* notes, std::string* result) {
+                     const CommandStreams& streams, ResultChecks* notes, std::string* result) {
   try {
     std::string bytes;
     if (!ReadWholeInput(name, file, streams, &bytes)) return false;
     std::string message;
     const bool rewritten =
         ScrambleCsvInput(name, bytes, CsvJobFor(options), notes, result, &message);
-    if (!rewritten) Tell(streams, message);
+    if (!rewritten) WriteMessages(streams, message);
     // Also after a fault: a UTF-8 header read in the code page names no column.
-    if (ReadsUtf8AsCodePage(bytes, options)) Tell(streams, Utf8InputNotice(name));
+    if (ReadsUtf8AsCodePage(bytes, options)) WriteMessages(streams, Utf8InputNotice(name));
     std::size_t mark = 0;
     DetectTitleEncoding(bytes, &mark);
-    if (mark == 0 && LooksLikeUtf16(bytes)) Tell(streams, Utf16InputNotice(name, options.utf8));
+    if (mark == 0 && LooksLikeUtf16(bytes))
+      WriteMessages(streams, Utf16InputNotice(name, options.utf8));
     if (!rewritten) return false;
   } catch (const std::bad_alloc&) {
     result->clear();
     result->shrink_to_fit();
-    Say(streams, std::string(kProgram) + ": " + InputLabel(name) + ": " +
-                     Tr("too large for the memory available"));
+    WriteMessageLine(streams, std::string(kProgramName) + ": " + InputLabel(name) + ": " +
+                                  Tr("too large for the memory available"));
     return false;
   }
   return true;
@@ -432,7 +435,7 @@ bool ScrambleCsvFile(const std::string& name, OsFile file, const CliOptions& opt
 // Steps 4 and 5: every input in turn, each opened just before it is read
 // and closed after it, into the destination, which is left to be
 // committed. The exit code so far.
-int WriteResults(const CliOptions& options, const CommandStreams& streams, RunNotes* notes,
+int WriteResults(const CliOptions& options, const CommandStreams& streams, ResultChecks* notes,
                  Destination* destination) {
   if (!destination->Begin(options, streams)) return kExitFailure;
   Output out(destination->file(), *streams.files);
@@ -446,7 +449,7 @@ int WriteResults(const CliOptions& options, const CommandStreams& streams, RunNo
     OsFile file = streams.in;
     FileError error;
     if (!from_stdin && !streams.files->OpenForReading(name, &file, &error)) {
-      Complain(streams, name, error.reason);
+      WriteFailure(streams, name, error.reason);
       return kExitFailure;
     }
     const bool ok = destination->Accepts(name, file, streams) &&
@@ -459,7 +462,7 @@ int WriteResults(const CliOptions& options, const CommandStreams& streams, RunNo
   if (options.csv) out.buffer()->swap(csv_result);
   out.Flush();
   if (out.failed()) {
-    Complain(streams, destination->name(), out.error());
+    WriteFailure(streams, destination->name(), out.error());
     return kExitFailure;
   }
   return kExitSuccess;
@@ -470,7 +473,7 @@ int WriteResults(const CliOptions& options, const CommandStreams& streams, RunNo
 // the output is committed: until then a failure, running out of memory
 // too, leaves an existing output file as it was. The report is written
 // after the commit, where a failure to write it changes nothing.
-int ScrambleInputs(const CliOptions& options, const CommandStreams& streams, RunNotes* notes) {
+int ScrambleInputs(const CliOptions& options, const CommandStreams& streams, ResultChecks* notes) {
   std::string report;
   int status = kExitSuccess;
   {
@@ -480,7 +483,7 @@ int ScrambleInputs(const CliOptions& options, const CommandStreams& streams, Run
     if (status == kExitSuccess && !destination.Commit(streams)) status = kExitFailure;
   }
   try {
-    Tell(streams, report);
+    WriteMessages(streams, report);
   } catch (const std::bad_alloc&) {
     // The report is lost (a console's conversion); the results stand.
   }
@@ -492,12 +495,13 @@ int Run(int argc, const char* const* argv, const CommandStreams& streams) {
   CliOptions options;
   std::string error;
   if (!ParseCliOptions(argc, argv, &options, &error)) {
-    Tell(streams, Format(Tr("%s: %s\nTry '%s --help' for more information.\n"), kProgram,
-                         error.c_str(), kProgram));
+    WriteMessages(streams, Format(Tr("%s: %s\nTry '%s --help' for more information.\n"),
+                                  kProgramName, error.c_str(), kProgramName));
     return kExitUsage;
   }
   if (options.help) return WriteText(streams, CliUsage());
-  if (options.version) return WriteText(streams, std::string(kProgram) + " " + TS_VERSION + "\n");
+  if (options.version)
+    return WriteText(streams, std::string(kProgramName) + " " + TS_VERSION + "\n");
 
   SeedFromOptions(options);
   AnsiCodePage();
@@ -508,8 +512,8 @@ int Run(int argc, const char* const* argv, const CommandStreams& streams) {
     const std::string error =
         Format(Tr("--csv rewrites one file at a time, but %llu input files are named"),
                static_cast<unsigned long long>(options.inputs.size()));
-    Tell(streams, Format(Tr("%s: %s\nTry '%s --help' for more information.\n"), kProgram,
-                         error.c_str(), kProgram));
+    WriteMessages(streams, Format(Tr("%s: %s\nTry '%s --help' for more information.\n"),
+                                  kProgramName, error.c_str(), kProgramName));
     return kExitUsage;
   }
   if (!OutputSparesWordFiles(options, streams)) return kExitFailure;
@@ -518,7 +522,7 @@ int Run(int argc, const char* const* argv, const CommandStreams& streams) {
   if (options.words) options.scramble.dictionary = &word_files.dictionary;
   if (!word_files.keywords.empty()) options.scramble.keywords = &word_files.keywords;
 
-  RunNotes notes(options.max_bytes);
+  ResultChecks notes(options.max_bytes);
   return ScrambleInputs(options, streams, &notes);
 }
 
@@ -532,7 +536,7 @@ int RunCommand(int argc, const char* const* argv, const CommandStreams& streams)
   try {
     return Run(argc, argv, streams);
   } catch (const std::bad_alloc&) {
-    Say(streams, std::string(kProgram) + ": " + Tr("out of memory"));
+    WriteMessageLine(streams, std::string(kProgramName) + ": " + Tr("out of memory"));
     return kExitFailure;
   }
 }

@@ -18,7 +18,7 @@
 //      (with --csv the one input is rewritten whole in memory, CsvInput.h,
 //      and written after it is read to its end). A failure (a missing or unreadable input, a line
 //      that does not fit in memory, a failed write) stops the run;
-//   6. build the report of what the run noted (RunNotes.h, in memory that
+//   6. build the report of what the run noted (ResultChecks.h, in memory that
 //      does not grow with the number of titles), then put the output in
 //      place (CommitOutput) only when every input, every write and the
 //      report succeeded; otherwise (running out of memory included) an

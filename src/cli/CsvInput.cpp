@@ -1,6 +1,6 @@
 #include "cli/CsvInput.h"
 
-#include "cli/CliOptions.h"
+#include "cli/MessageText.h"
 #include "cli/Translate.h"
 #include "core/Unicode.h"
 
@@ -16,7 +16,7 @@ std::string Describe(std::string_view input, const CsvJob& job, const CsvProblem
       std::string name;
       AppendUtf8(job.column.name, &name);
       return Format(Tr("%s: %s:%lld: the header row has no column named \"%s\"\n"), kProgramName,
-                    where.c_str(), line, Shown(name).c_str());
+                    where.c_str(), line, EscapeControls(name).c_str());
     }
     case CsvFault::kShortRow:
       return Format(TrN("%s: %s:%lld: the row has %d field, so no column %d\n",
@@ -33,7 +33,7 @@ std::string Describe(std::string_view input, const CsvJob& job, const CsvProblem
 }  // namespace
 
 bool ScrambleCsvInput(std::string_view input, std::string_view file, const CsvJob& job,
-                      RunNotes* notes, std::string* out, std::string* message) {
+                      ResultChecks* notes, std::string* out, std::string* message) {
   std::size_t mark = 0;
   const TitleEncoding encoding = DetectTitleEncoding(file, &mark, job.unmarked);
   const TitleJob title_job{job.scramble, job.variants, encoding, encoding};

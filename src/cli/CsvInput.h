@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/RunNotes.h"
+#include "cli/ResultChecks.h"
 #include "cli/TitleResults.h"
 #include "core/CsvTitles.h"
 
@@ -26,7 +26,7 @@ struct CsvJob {
 // false and sets *message to the line to show (with its break), naming
 // `input` and the line; *out then holds an unfinished result.
 bool ScrambleCsvInput(std::string_view input, std::string_view file, const CsvJob& job,
-                      RunNotes* notes, std::string* out, std::string* message);
+                      ResultChecks* notes, std::string* out, std::string* message);
 
 }  // namespace ts
 

@@ -1,7 +1,7 @@
 #include "cli/StreamScrambler.h"
 
 #include "cli/TitleResults.h"
-#include "core/CodePageFit.h"
+#include "core/CodePageMeasure.h"
 #include "core/ScrambleLine.h"
 #include "platform/Processors.h"
 
@@ -20,7 +20,7 @@ StreamScrambler::StreamScrambler(const ScrambleSettings& settings, bool utf8, co
     : StreamScrambler(settings, LineFormFor(utf8, false, 1), nullptr, "-", cp) {}
 
 StreamScrambler::StreamScrambler(const ScrambleSettings& settings, const LineForm& form,
-                                 RunNotes* notes, std::string_view input, const CodePage& cp,
+                                 ResultChecks* notes, std::string_view input, const CodePage& cp,
                                  std::int32_t threads)
     : settings_(settings),
       form_(form),
@@ -110,7 +110,7 @@ void StreamScrambler::PutLine(std::string_view line, TitleEncoding encoding, con
 void StreamScrambler::PutResults(std::string_view line, TitleEncoding encoding,
                                  const CutRules* rules, std::string* out) {
   const std::string_view line_end = form_.crlf ? "\r\n" : "\n";
-  RunNotes ignored;
+  ResultChecks ignored;
   results_.clear();
   const TitleJob job{settings_, form_.variants, encoding, form_.out};
   ScrambleTitle(line, job, TitlePlace{input_, line_number_}, notes_ != nullptr ? notes_ : &ignored,

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/RunNotes.h"
+#include "cli/ResultChecks.h"
 #include "cli/WordCutsAhead.h"
 #include "core/CodePage.h"
 #include "core/ScrambleSettings.h"
@@ -53,7 +53,7 @@ class StreamScrambler {
   // Notes every title in *notes (may be null) under the name `input`.
   // `threads` is kAutomaticThreads, 1 (the caller's only) or 2 (a second one
   // for the cut rules, where word mode or keywords ask for any).
-  StreamScrambler(const ScrambleSettings& settings, const LineForm& form, RunNotes* notes,
+  StreamScrambler(const ScrambleSettings& settings, const LineForm& form, ResultChecks* notes,
                   std::string_view input, const CodePage& cp = AnsiCodePage(),
                   std::int32_t threads = kAutomaticThreads);
 
@@ -88,7 +88,7 @@ class StreamScrambler {
 
   ScrambleSettings settings_;
   LineForm form_;
-  RunNotes* notes_ = nullptr;
+  ResultChecks* notes_ = nullptr;
   std::string input_;
   const CodePage& cp_;
   TitleLineSplitter splitter_;

@@ -1,6 +1,6 @@
 #include "cli/TitleResults.h"
 
-#include "core/CodePageFit.h"
+#include "core/CodePageMeasure.h"
 #include "core/ScrambleLine.h"
 #include "core/Variants.h"
 #include "core/WordCuts.h"
@@ -16,7 +16,7 @@ std::u16string ScrambleTextFor(std::u16string_view text, const ScrambleSettings&
 }
 
 void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,
-                   RunNotes* notes, std::vector<std::string>* results, const CodePage& cp,
+                   ResultChecks* notes, std::vector<std::string>* results, const CodePage& cp,
                    const CutRules* given_rules) {
   const std::size_t first = results->size();
   auto settings = [&](std::int32_t level) {

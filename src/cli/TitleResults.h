@@ -1,7 +1,7 @@
 // The results of one title as the command writes them: read in the input's
 // encoding, scrambled (several times with --variants), and written in the
 // output's encoding, with what the results lost and how long they are noted
-// for the run's report (RunNotes.h).
+// for the run's report (ResultChecks.h).
 //
 // A title in code page 936 written in code page 936 goes the ANSI way
 // (AppendScrambledAnsiLine); every other title is scrambled as text, and
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/RunNotes.h"
+#include "cli/ResultChecks.h"
 #include "core/CodePage.h"
 #include "core/CutRules.h"
 #include "core/ScrambleSettings.h"
@@ -54,7 +54,7 @@ std::u16string ScrambleTextFor(std::u16string_view text, const ScrambleSettings&
 // for a title read and written in the code page, else FillTextCutRules of
 // its text; without them they are made here.
 void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,
-                   RunNotes* notes, std::vector<std::string>* results,
+                   ResultChecks* notes, std::vector<std::string>* results,
                    const CodePage& cp = AnsiCodePage(), const CutRules* rules = nullptr);
 
 }  // namespace ts

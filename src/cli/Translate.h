@@ -16,10 +16,12 @@
 
 #include <string>
 
+#include "cli/MessageText.h"
+
 namespace ts {
 
-// The catalogue's name.
-inline constexpr const char* kTextDomain = "title-scramble";
+// The catalogue's name: the program's.
+inline constexpr const char* kTextDomain = kProgramName;
 
 // Sets the program's messages and character type from the environment
 // (LANG, LC_ALL, LC_MESSAGES, LANGUAGE) and opens the catalogue (without

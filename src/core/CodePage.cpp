@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CodePage936.h"
+#include "core/Unicode.h"
 
 namespace ts {
 
@@ -11,8 +12,6 @@ namespace {
 
 constexpr char16_t kQuestion = u'?';
 constexpr char16_t kNoChar = 0xFFFF;
-
-bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // Stores the 65536 values of `flat` as pages of 256, each distinct page once.
 void Paginate(const std::vector<std::uint16_t>& flat, std::vector<std::uint16_t>* pages,
@@ -127,7 +126,7 @@ void CodePage::AppendAnsi(std::u16string_view text, std::string* out) const {
       *dst++ = static_cast<char>(c);
       continue;
     }
-    if (c >= 0xD800 && c <= 0xDBFF && i < n && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+    if (i < n && IsSurrogatePair(c, text[i])) {
       ++i;  // a surrogate pair is one character: one "?"
       *dst++ = '?';
       continue;

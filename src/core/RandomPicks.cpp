@@ -4,175 +4,94 @@
 #include <bit>
 #include <unordered_set>
 
+#include "core/FixedBits.h"
 #include "core/RandomSource.h"
 
 namespace ts {
 
 namespace {
 
-// Membership in the exclusion list. Short lists are scanned as they are;
-// long ones are searched in sorted order (the no-cut list of a title is
-// ascending already, so it is used in place).
-class Exclusions {
- public:
-  explicit Exclusions(const TIntegerArray& list) : list_(&list) {
-    if (list.size() > 16 && !std::is_sorted(list.begin(), list.end())) {
-      sorted_copy_ = list;
-      std::sort(sorted_copy_.begin(), sorted_copy_.end());
-      list_ = &sorted_copy_;
-    }
-    search_ = list_->size() > 16;
-  }
-  bool Contains(std::int32_t v) const {
-    if (search_) return std::binary_search(list_->begin(), list_->end(), v);
-    return IntInArray(v, *list_);
-  }
-
- private:
-  const TIntegerArray* list_;
-  TIntegerArray sorted_copy_;
-  bool search_ = false;
-};
-
 // Membership in the list being filled. A short target is scanned; a long one
-// keeps a bitmap (or, for an enormous range, a hash set) beside the list.
+// keeps a bit set (or, for an enormous range, a hash set) beside the list.
 class Taken {
  public:
   Taken(const TIntegerArray& list, std::int64_t target, std::int64_t range) : list_(list) {
     if (target <= 32) return;
     if (range <= (std::int64_t{1} << 27)) {
-      bitmap_.assign(static_cast<std::size_t>(range) + 1, false);
-      use_bitmap_ = true;
+      bits_.Assign(range);
+      use_bits_ = true;
     } else {
       use_set_ = true;
     }
     for (std::int32_t v : list) Add(v, range);
   }
-  bool Contains(std::int32_t v) const {
-    if (use_bitmap_) return bitmap_[static_cast<std::size_t>(v)];
-    if (use_set_) return set_.count(v) != 0;
-    return IntInArray(v, list_);
+  bool Contains(std::int64_t v) const {
+    if (use_bits_) return bits_.Test(v);
+    if (use_set_) return set_.count(static_cast<std::int32_t>(v)) != 0;
+    return IntInArray(static_cast<std::int32_t>(v), list_);
   }
-  void Add(std::int32_t v, std::int64_t range) {
+  void Add(std::int64_t v, std::int64_t range) {
     if (v < 1 || v > range) return;
-    if (use_bitmap_) bitmap_[static_cast<std::size_t>(v)] = true;
-    if (use_set_) set_.insert(v);
+    if (use_bits_) bits_.Set(v);
+    if (use_set_) set_.insert(static_cast<std::int32_t>(v));
   }
 
  private:
   const TIntegerArray& list_;
-  bool use_bitmap_ = false;
+  bool use_bits_ = false;
   bool use_set_ = false;
-  std::vector<bool> bitmap_;
+  ValueBits bits_;
   std::unordered_set<std::int32_t> set_;
 };
 
-// How many values of 1..range are in neither list.
-std::int64_t FreeValues(const TIntegerArray& list, const TIntegerArray& exclusions,
-                        std::int64_t range) {
-  bool ascending_in_range = true;
-  for (std::size_t i = 0; i < exclusions.size() && ascending_in_range; ++i) {
-    ascending_in_range = exclusions[i] >= 1 && exclusions[i] <= range &&
-                         (i == 0 || exclusions[i - 1] < exclusions[i]);
+// For a small range (the gaps or pieces of an ordinary title): the values
+// taken as bits.
+constexpr std::int64_t kSmallRange = 511;
+
+class SmallTaken {
+ public:
+  SmallTaken(const TIntegerArray& list, std::int64_t range)
+      : bits_(static_cast<std::size_t>(range) + 1) {
+    for (std::int32_t v : list) Add(v, range);
   }
-  if (list.empty() && ascending_in_range) {
-    return range - static_cast<std::int64_t>(exclusions.size());
+  bool Contains(std::int64_t v) const { return bits_.Test(static_cast<std::size_t>(v)); }
+  void Add(std::int64_t v, std::int64_t range) {
+    if (v >= 1 && v <= range) bits_.Set(static_cast<std::size_t>(v));
   }
-  TIntegerArray blocked;
-  for (const TIntegerArray* l : {&list, &exclusions}) {
-    for (std::int32_t v : *l) {
-      if (v >= 1 && v <= range) blocked.push_back(v);
-    }
+
+ private:
+  FixedBits<kSmallRange + 1> bits_;
+};
+
+// How many values of 1..range are not in `list`.
+std::int64_t FreeValues(const TIntegerArray& list, std::int64_t range) {
+  if (list.empty()) return range;
+  TIntegerArray in_range;
+  for (std::int32_t v : list) {
+    if (v >= 1 && v <= range) in_range.push_back(v);
   }
-  std::sort(blocked.begin(), blocked.end());
-  blocked.erase(std::unique(blocked.begin(), blocked.end()), blocked.end());
-  return range - static_cast<std::int64_t>(blocked.size());
+  std::sort(in_range.begin(), in_range.end());
+  in_range.erase(std::unique(in_range.begin(), in_range.end()), in_range.end());
+  return range - static_cast<std::int64_t>(in_range.size());
 }
-
-// For a small range (the gaps or pieces of an ordinary title): one bitmap
-// of the values that can no longer be accepted.
-class SmallBlocked {
- public:
-  static constexpr std::int64_t kMaxRange = 511;
-
-  bool Contains(std::int64_t v) const { return (bits_[v >> 6] >> (v & 63)) & 1; }
-  // Marks v; returns true when it was not marked before.
-  bool Add(std::int64_t v) {
-    if (v < 1 || v > kMaxRange || Contains(v)) return false;
-    bits_[v >> 6] |= std::uint64_t{1} << (v & 63);
-    return true;
-  }
-
- private:
-  std::uint64_t bits_[(kMaxRange >> 6) + 1] = {};
-};
-
-// The values of 1..r that can no longer be accepted, for a small range: one
-// bitmap for the list to fill and one for the exclusions.
-class SmallSets {
- public:
-  SmallSets(const TIntegerArray& list, const TIntegerArray& exclusions, std::int64_t r)
-      : free_values_(r) {
-    for (std::int32_t v : list) {
-      if (v <= r && taken_.Add(v)) --free_values_;
-    }
-    for (std::int32_t v : exclusions) {
-      if (v <= r && excluded_.Add(v) && !taken_.Contains(v)) --free_values_;
-    }
-  }
-  bool IsTaken(std::int64_t v) const { return taken_.Contains(v); }
-  bool IsExcluded(std::int64_t v) const { return excluded_.Contains(v); }
-  void Take(std::int64_t v) { taken_.Add(v); }
-  std::int64_t free_values() const { return free_values_; }
-
- private:
-  SmallBlocked taken_;
-  SmallBlocked excluded_;
-  std::int64_t free_values_;
-};
-
-// The same for any range.
-class LargeSets {
- public:
-  LargeSets(const TIntegerArray& list, const TIntegerArray& exclusions, std::int64_t target,
-            std::int64_t r)
-      : excluded_(exclusions),
-        has_exclusions_(!exclusions.empty()),
-        taken_(list, target, r),
-        r_(r),
-        free_values_(FreeValues(list, exclusions, r)) {}
-  bool IsTaken(std::int64_t v) const { return taken_.Contains(static_cast<std::int32_t>(v)); }
-  bool IsExcluded(std::int64_t v) const {
-    return has_exclusions_ && excluded_.Contains(static_cast<std::int32_t>(v));
-  }
-  void Take(std::int64_t v) { taken_.Add(static_cast<std::int32_t>(v), r_); }
-  std::int64_t free_values() const { return free_values_; }
-
- private:
-  Exclusions excluded_;
-  bool has_exclusions_;
-  Taken taken_;
-  std::int64_t r_;
-  std::int64_t free_values_;
-};
 
 // The draw loop: one draw a pass, refused values drawn again, until the list
 // holds `target` values or no value is left that could be accepted.
-template <typename Sets>
+template <typename TakenSet>
 void Draw(TIntegerArray& list, std::int32_t count, bool first_value_rule, std::int64_t target,
-          std::int64_t r, Sets& sets) {
-  std::int64_t free_values = sets.free_values();
+          std::int64_t r, TakenSet& taken) {
+  std::int64_t free_values = FreeValues(list, r);
   while (static_cast<std::int64_t>(list.size()) < target) {
     const bool refuse_one = first_value_rule && list.empty() && count > 1;
     std::int64_t acceptable = free_values;
-    if (refuse_one && !sets.IsExcluded(1) && !sets.IsTaken(1)) --acceptable;
+    if (refuse_one && !taken.Contains(1)) --acceptable;
     if (acceptable <= 0) return;  // the caller asked for more than there is
 
     const std::int64_t v = RandomBelow(static_cast<std::uint32_t>(r)) + 1;
     if (refuse_one && v == 1) continue;
-    if (sets.IsTaken(v) || sets.IsExcluded(v)) continue;
+    if (taken.Contains(v)) continue;
     AddIntItem(list, static_cast<std::int32_t>(v));
-    sets.Take(v);
+    taken.Add(v, r);
     --free_values;
   }
 }
@@ -258,7 +177,8 @@ bool DrawsByRank(std::int64_t target, std::int64_t free_values, std::int64_t ran
   return range >= kRankedDrawMinRange && target > 0 && 8 * target > free_values;
 }
 
-void RandomNoRepeatOutside(TIntegerArray& list, std::int32_t count, ValueBits& blocked) {
+void RandomNoRepeatOutside(std::vector<std::int32_t>& list, std::int32_t count,
+                           ValueBits& blocked) {
   const std::int64_t range = std::min<std::int64_t>(blocked.size(), INT32_MAX);
   blocked.Shrink(range);
   std::int64_t free_values = range - blocked.Count();
@@ -271,7 +191,7 @@ void RandomNoRepeatOutside(TIntegerArray& list, std::int32_t count, ValueBits& b
     while (static_cast<std::int64_t>(list.size()) < target && free_values > 0) {
       const std::int64_t rank = RandomBelow(static_cast<std::uint32_t>(free_values));
       const std::int64_t v = ranks.Select(rank, blocked);
-      AddIntItem(list, static_cast<std::int32_t>(v));
+      list.push_back(static_cast<std::int32_t>(v));
       blocked.Set(v);
       ranks.Remove(v);
       --free_values;
@@ -283,7 +203,7 @@ void RandomNoRepeatOutside(TIntegerArray& list, std::int32_t count, ValueBits& b
   while (static_cast<std::int64_t>(list.size()) < target && free_values > 0) {
     const std::int64_t v = RandomBelow(static_cast<std::uint32_t>(range)) + 1;
     if (blocked.Test(v)) continue;
-    AddIntItem(list, static_cast<std::int32_t>(v));
+    list.push_back(static_cast<std::int32_t>(v));
     blocked.Set(v);
     --free_values;
   }
@@ -296,30 +216,21 @@ bool IntInArray(std::int32_t value, const TIntegerArray& list) {
 }
 
 void RandomNoRepeat(TIntegerArray& list, std::int32_t count, bool first_value_rule,
-                    std::int32_t range, const TIntegerArray& exclusions) {
-  const auto excluded_count = static_cast<std::int64_t>(exclusions.size());
+                    std::int32_t range) {
   const std::int64_t r = range != 0 ? range : count;
-  std::int64_t target;
-  if (exclusions.empty()) {
-    target = count;
-  } else if (range == 0) {
-    target = count - excluded_count;
-  } else {
-    target = std::min<std::int64_t>(count, std::int64_t{range} - excluded_count);
-  }
-
-  if (target == 1 && first_value_rule && !IntInArray(1, exclusions)) {
+  const std::int64_t target = count;
+  if (target == 1 && first_value_rule) {
     AddIntItem(list, 1);
     return;
   }
   if (static_cast<std::int64_t>(list.size()) >= target || r < 1) return;
 
-  if (r <= SmallBlocked::kMaxRange) {
-    SmallSets sets(list, exclusions, r);
-    Draw(list, count, first_value_rule, target, r, sets);
+  if (r <= kSmallRange) {
+    SmallTaken taken(list, r);
+    Draw(list, count, first_value_rule, target, r, taken);
   } else {
-    LargeSets sets(list, exclusions, target, r);
-    Draw(list, count, first_value_rule, target, r, sets);
+    Taken taken(list, target, r);
+    Draw(list, count, first_value_rule, target, r, taken);
   }
 }
 

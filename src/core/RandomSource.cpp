@@ -15,8 +15,8 @@ std::uint64_t SplitMix64(std::uint64_t* x) {
 
 std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-// The one source of the process. Only RandomNoRepeat draws from it, on the
-// program's one thread.
+// The one source of the process. Every draw from it is made on the thread
+// that scrambles the titles.
 Xoshiro256 g_source;
 
 Xoshiro256& Source() { return g_source; }

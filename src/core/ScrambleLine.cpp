@@ -4,14 +4,12 @@
 
 #include "core/AnsiChars.h"
 #include "core/TitleScrambler.h"
+#include "core/Unicode.h"
 #include "core/WordCuts.h"
 
 namespace ts {
 
 namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // `rules` with positions moved from the code units of `line` to the
 // characters of its ANSI form's text, where each surrogate pair is one "?".
@@ -22,7 +20,7 @@ const CutRules* RulesForAnsiForm(std::u16string_view line, const CutRules* rules
   }
   bool pairs = false;
   for (std::size_t u = 1; u < line.size() && !pairs; ++u) {
-    pairs = IsHighSurrogate(line[u - 1]) && IsLowSurrogate(line[u]);
+    pairs = IsSurrogatePair(line[u - 1], line[u]);
   }
   if (!pairs) return rules;
   // pairs_before[u]: the surrogate pairs whose second half is one of code
@@ -30,7 +28,7 @@ const CutRules* RulesForAnsiForm(std::u16string_view line, const CutRules* rules
   std::vector<std::int64_t> pairs_before(line.size() + 1, 0);
   bool any = false;
   for (std::size_t u = 1; u <= line.size(); ++u) {
-    const bool pair_ends = u >= 2 && IsHighSurrogate(line[u - 2]) && IsLowSurrogate(line[u - 1]);
+    const bool pair_ends = u >= 2 && IsSurrogatePair(line[u - 2], line[u - 1]);
     pairs_before[u] = pairs_before[u - 1] + (pair_ends ? 1 : 0);
     any = any || pair_ends;
   }

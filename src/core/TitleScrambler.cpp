@@ -7,8 +7,10 @@
 
 #include "core/AnsiChars.h"
 #include "core/DbcsCut.h"
+#include "core/FixedBits.h"
 #include "core/RandomPicks.h"
 #include "core/RandomSource.h"
+#include "core/Unicode.h"
 #include "core/ValueBits.h"
 #include "core/WordChar.h"
 #include "core/WordScramble.h"
@@ -22,24 +24,20 @@ std::int32_t ClampToInt32(std::int64_t v) {
       std::min<std::int64_t>(v, std::numeric_limits<std::int32_t>::max()));
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Whether gap i of `text` (between units i and i + 1, 1-based) is never cut
 // for what its neighbours are.
 bool KeepsTogether(std::u16string_view text, std::size_t i) {
-  return (IsWordChar(text[i - 1]) && IsWordChar(text[i])) ||
-         (IsHighSurrogate(text[i - 1]) && IsLowSurrogate(text[i]));
+  return (IsWordChar(text[i - 1]) && IsWordChar(text[i])) || IsSurrogatePair(text[i - 1], text[i]);
 }
 
 // Buffers reused from one title to the next. They carry no meaning from one
 // call to another; keeping them only saves allocations on the hot path.
 struct Scratch {
-  ValueBits no_cut;       // gaps of the tail never cut; the cuts join them as drawn
-  ValueBits prefix_gaps;  // protected gaps up to the prefix's end (word boundaries)
-  TIntegerArray cuts;
-  TIntegerArray order;
-  std::vector<std::size_t> piece_ends;     // in characters of the tail
+  ValueBits no_cut;                     // gaps of the tail never cut; the cuts join them as drawn
+  ValueBits prefix_gaps;                // protected gaps up to the prefix's end (word boundaries)
+  std::vector<std::int32_t> cuts;       // RandomNoRepeatOutside's, then SortIntArray's
+  TIntegerArray order;                  // RandomNoRepeat's
+  std::vector<std::size_t> piece_ends;  // in characters of the tail
   std::vector<std::size_t> piece_offsets;  // the same ends in bytes of the tail
 };
 
@@ -120,7 +118,8 @@ void FillProtectedPrefixGaps(const CutRules& rules, std::int64_t gaps_wanted, Va
 
 // The end of every piece that SplitByPositions would make of a text of
 // `length` characters; empty when it would make none.
-void FillPieceEnds(std::size_t length, const TIntegerArray& cuts, std::vector<std::size_t>* ends) {
+void FillPieceEnds(std::size_t length, const std::vector<std::int32_t>& cuts,
+                   std::vector<std::size_t>* ends) {
   ends->clear();
   const auto n = static_cast<std::int64_t>(length);
   std::size_t used = cuts.size();
@@ -150,7 +149,7 @@ bool DrawNewOrder(std::int64_t length, std::int32_t level, Scratch& scratch) {
   FillPieceEnds(static_cast<std::size_t>(length), scratch.cuts, &scratch.piece_ends);
   if (scratch.piece_ends.size() < 2) return false;
   scratch.order.clear();
-  RandomNoRepeat(scratch.order, static_cast<std::int32_t>(scratch.piece_ends.size()), true, 0, {});
+  RandomNoRepeat(scratch.order, static_cast<std::int32_t>(scratch.piece_ends.size()), true, 0);
   return true;
 }
 
@@ -252,52 +251,8 @@ std::u16string_view TrimText(std::u16string_view text) {
 // offsets).
 constexpr std::size_t kShortTailBytes = kOneReadingTailBytes;
 
-// A set of the values 0..size - 1 for a size of at most kShortTailBytes + 1,
-// one bit each; only the words the size needs are cleared and read.
-class ShortBits {
- public:
-  explicit ShortBits(std::size_t size) : words_used_((size + 63) >> 6) {
-    for (std::size_t w = 0; w < words_used_; ++w) words_[w] = 0;
-  }
-  bool Test(std::size_t v) const { return (words_[v >> 6] >> (v & 63)) & 1; }
-  void Set(std::size_t v) { words_[v >> 6] |= std::uint64_t{1} << (v & 63); }
-  void SetIf(std::size_t v, bool on) { words_[v >> 6] |= std::uint64_t{on} << (v & 63); }
-  // Adds first..last (both within the set's values, first <= last), a word
-  // at a time.
-  void SetRange(std::size_t first, std::size_t last) {
-    const std::size_t w_first = first >> 6;
-    const std::size_t w_last = last >> 6;
-    const std::uint64_t from_first = ~std::uint64_t{0} << (first & 63);
-    const std::uint64_t to_last = ~std::uint64_t{0} >> (63 - (last & 63));
-    if (w_first == w_last) {
-      words_[w_first] |= from_first & to_last;
-      return;
-    }
-    words_[w_first] |= from_first;
-    for (std::size_t w = w_first + 1; w < w_last; ++w) words_[w] = ~std::uint64_t{0};
-    words_[w_last] |= to_last;
-  }
-  // The number of members below `end`.
-  std::int64_t CountBelow(std::size_t end) const {
-    std::int64_t n = 0;
-    for (std::size_t w = 0; w < (end >> 6); ++w) n += std::popcount(words_[w]);
-    if (end & 63) n += std::popcount(words_[end >> 6] & ((std::uint64_t{1} << (end & 63)) - 1));
-    return n;
-  }
-  // Calls visit(v) for every member, ascending.
-  template <typename Visit>
-  void ForEach(Visit&& visit) const {
-    for (std::size_t w = 0; w < words_used_; ++w) {
-      for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1) {
-        visit(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-      }
-    }
-  }
-
- private:
-  std::size_t words_used_;
-  std::uint64_t words_[kShortTailBytes / 64 + 1];
-};
+// The gaps or pieces of such a tail: values 0..kShortTailBytes.
+using ShortBits = FixedBits<kShortTailBytes + 1>;
 
 // Steps 3 and 4 for a tail of at most kShortTailBytes bytes: where each
 // character begins (starts[length] is the tail's size) and the gaps between
@@ -597,7 +552,7 @@ TStringArray SplitByPositions(std::u16string_view text, const TIntegerArray& cut
 void OutOrderParts(TStringArray& pieces) {
   TStringArray old = std::move(pieces);
   TIntegerArray order;
-  RandomNoRepeat(order, static_cast<std::int32_t>(old.size()), true, 0, {});
+  RandomNoRepeat(order, static_cast<std::int32_t>(old.size()), true, 0);
   pieces.clear();
   pieces.reserve(old.size());
   for (std::int32_t number : order)

@@ -24,8 +24,8 @@
 //   5. k0 = min(level, L - 1). For k0 <= 0 the tail stays as it is (step 10).
 //   6. Draw the cuts: k0 distinct gaps of 1..L-1 outside the no-cut gaps, as
 //      many as there are (RandomNoRepeatOutside over the no-cut gaps as
-//      bits; its draws are RandomNoRepeat's with the no-cut list as
-//      exclusions, except where RandomPicks.h has it pick by rank).
+//      bits: one uniform gap a pass, no-cut and drawn gaps drawn again,
+//      except where RandomPicks.h has it pick by rank).
 //   7. Sort the cuts ascending when k0 > 1 (SortIntArray).
 //   8. Split T at the cuts into pieces (SplitByPositions).
 //   9. With two or more pieces, draw their new order (OutOrderParts: a

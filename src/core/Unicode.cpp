@@ -94,10 +94,10 @@ void AppendUtf8(std::u16string_view text, std::string* out) {
   out->reserve(out->size() + n * 3);
   for (std::size_t i = 0; i < n; ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+    if (i + 1 < n && IsSurrogatePair(text[i], text[i + 1])) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
+    } else if (IsSurrogate(text[i])) {
       c = kReplacementChar;
     }
     if (c < 0x80) {

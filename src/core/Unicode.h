@@ -14,6 +14,17 @@ namespace ts {
 
 inline constexpr char16_t kReplacementChar = 0xFFFD;
 
+// The halves of a surrogate pair: a high one (U+D800 to U+DBFF) followed by
+// a low one (U+DC00 to U+DFFF) is one character; either alone is unpaired.
+inline constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+inline constexpr bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// True when code units `before` and `after` are one surrogate pair.
+inline constexpr bool IsSurrogatePair(char16_t before, char16_t after) {
+  return IsHighSurrogate(before) && IsLowSurrogate(after);
+}
+
 // Appends the text of UTF-8 bytes to *out.
 void AppendUtf8Text(std::string_view utf8, std::u16string* out);
 

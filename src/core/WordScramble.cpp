@@ -8,14 +8,12 @@
 #include "core/RandomPicks.h"
 #include "core/RandomSource.h"
 #include "core/TitleSpans.h"
+#include "core/Unicode.h"
 #include "core/WordSegmenter.h"
 
 namespace ts {
 
 namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The blank that stands for a run of blanks beginning with c.
 char16_t BlankFor(char16_t c) { return c == 0x3000 ? c : u' '; }
@@ -105,7 +103,7 @@ std::int64_t Scrambler::Bytes(std::size_t i, std::size_t* width) const {
   const char16_t c = title_[i];
   *width = 1;
   if (c < 0x80) return 1;
-  if (IsHighSurrogate(c) && i + 1 < title_.size() && IsLowSurrogate(title_[i + 1])) {
+  if (i + 1 < title_.size() && IsSurrogatePair(c, title_[i + 1])) {
     *width = 2;
     return 1;
   }
@@ -391,8 +389,8 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
   if (k == boundaries) {
     for (std::size_t b = 1; b <= boundaries; ++b) cuts.push_back(static_cast<std::int32_t>(b));
   } else {
-    RandomNoRepeat(cuts, static_cast<std::int32_t>(k), false, static_cast<std::int32_t>(boundaries),
-                   TIntegerArray());
+    RandomNoRepeat(cuts, static_cast<std::int32_t>(k), false,
+                   static_cast<std::int32_t>(boundaries));
     std::sort(cuts.begin(), cuts.end());
   }
   const std::size_t n = cuts.size() + 1;
@@ -434,7 +432,7 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
     int best_cost = -1;
     for (int attempt = 0; attempt < kOrderTries && best_cost != 0; ++attempt) {
       TIntegerArray order;
-      RandomNoRepeat(order, static_cast<std::int32_t>(n), true, 0, TIntegerArray());
+      RandomNoRepeat(order, static_cast<std::int32_t>(n), true, 0);
       for (std::size_t i = 0; i < n; ++i) tried[i] = static_cast<std::uint16_t>(order[i] - 1);
       const int cost = Cost(tried.data(), n);
       if (best_cost < 0 || cost < best_cost) {

@@ -75,7 +75,7 @@ TEST(CsvInputTest, EveryOtherByteIsKept) {
   for (const CsvColumn& column : {CsvColumn{u"宝贝名称", 0}, CsvColumn{u"", 2}}) {
     for (const Encoded& e : Encodings(kItems)) {
       // Level 0 moves nothing: the whole file comes back byte for byte.
-      RunNotes notes;
+      ResultChecks notes;
       CsvJob job{{0, 0}, 1, column, CsvSeparator::kComma, TitleEncoding::kAnsi};
       std::string out, message;
       ASSERT_TRUE(ScrambleCsvInput("items.csv", e.file, job, &notes, &out, &message)) << message;
@@ -114,7 +114,7 @@ TEST(CsvInputTest, TabSeparatedAndVariants) {
   const std::u16string items = u"id\t宝贝名称\t价格\n1\t春夏新款连衣裙, 女\t9\n2\t新款\t1\n";
   for (const Encoded& e : Encodings(items)) {
     SeedRandomSource(11);
-    RunNotes notes;
+    ResultChecks notes;
     CsvJob job{{999, 0}, 4, CsvColumn{u"宝贝名称", 0}, CsvSeparator::kTab, TitleEncoding::kAnsi};
     std::string out, message;
     ASSERT_TRUE(ScrambleCsvInput("items.tsv", e.file, job, &notes, &out, &message)) << message;
@@ -157,7 +157,7 @@ TEST(CsvInputTest, FaultsNameTheInputAndTheLine) {
        "title-scramble: items.csv:2: a quoted field is not closed before the end of the file\n"},
   };
   for (const Case& c : cases) {
-    RunNotes notes;
+    ResultChecks notes;
     CsvJob job;
     job.column = c.column;
     std::string out, message;
@@ -170,7 +170,7 @@ TEST(CsvInputTest, NotesLongTitlesAndLostCharacters) {
   // A UTF-8 file without a mark read as UTF-8: its line numbers count the
   // quoted break.
   const std::string file = Utf8(u"t,p\n\"春夏新款\n连衣裙\",1\n新款,2\nab,3\n");
-  RunNotes notes(6);
+  ResultChecks notes(6);
   CsvJob job{{0, 0}, 1, CsvColumn{u"t", 0}, CsvSeparator::kComma, TitleEncoding::kUtf8};
   std::string out, message;
   ASSERT_TRUE(ScrambleCsvInput("-", file, job, &notes, &out, &message)) << message;

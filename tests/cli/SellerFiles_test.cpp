@@ -206,7 +206,7 @@ std::multiset<char32_t> CodePoints(const std::string& utf8) {
   std::multiset<char32_t> points;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size()) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
     }
     points.insert(c);

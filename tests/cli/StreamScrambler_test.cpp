@@ -102,7 +102,7 @@ struct Scrambled {
 Scrambled Scramble(const std::string& input, const ScrambleSettings& settings, const LineForm& form,
                    std::int32_t threads, unsigned pieces_seed, std::int64_t max_bytes = 0) {
   SeedRandomSource(1);
-  RunNotes notes(max_bytes);
+  ResultChecks notes(max_bytes);
   StreamScrambler scrambler(settings, form, &notes, "in.txt", AnsiCodePage(), threads);
   std::mt19937 gen(pieces_seed);
   Scrambled run;

@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "core/CodePage.h"
+#include "core/Unicode.h"
 
 namespace ts {
 namespace {
@@ -135,7 +136,7 @@ TEST(CodePageDataTest, MissingCharactersBecomeTheirBestFitOrQuestionMark) {
 
   int one_way = 0, substituted = 0, question = 0;
   for (unsigned u = 0; u < 0x10000; ++u) {
-    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    if (IsSurrogate(static_cast<char16_t>(u))) continue;
     const std::u16string c(1, static_cast<char16_t>(u));
     const std::string ours = cp.ToAnsi(c);
     auto fit = best_fit.find(u);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/CodePage.h"
+#include "core/Unicode.h"
 
 namespace ts {
 namespace {
@@ -85,7 +86,7 @@ TEST(CodePageGlibcTest, AgreesWithGlibcButForThePrivateUseCodes) {
   std::set<unsigned> differing_chars;
   std::set<unsigned> private_use_chars;
   for (unsigned u = 0; u < 0x10000; ++u) {
-    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    if (IsSurrogate(static_cast<char16_t>(u))) continue;
     const auto c = static_cast<char16_t>(u);
     const std::string ours = cp.ToAnsi(std::u16string(1, c));
     const bool exact = cp.ToText(ours) == std::u16string(1, c);

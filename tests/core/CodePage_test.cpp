@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "core/Unicode.h"
 
 namespace ts {
 namespace {
@@ -144,7 +145,7 @@ TEST(CodePageTest, BestFitTableIsUsedForCharactersTheCodePageLacks) {
   const CodePage& cp = AnsiCodePage();
   int used = 0;
   for (int u = 0x80; u < 0x10000; ++u) {
-    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    if (IsSurrogate(static_cast<char16_t>(u))) continue;
     const std::u16string c(1, static_cast<char16_t>(u));
     const std::string bytes = cp.ToAnsi(c);
     if (bytes == "?" || cp.ToText(bytes) == c) continue;  // no substitute, or held

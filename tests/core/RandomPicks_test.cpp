@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "ExcludingDraw.h"
 #include "TestSupport.h"
 #include "core/RandomSource.h"
 #include "core/ValueBits.h"
@@ -29,6 +30,16 @@ using List = TIntegerArray;
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+// RandomNoRepeat, or with exclusions the reference draw that takes them.
+void DrawNoRepeat(List& list, std::int32_t count, bool first_value_rule, std::int32_t range,
+                  const List& exclusions) {
+  if (exclusions.empty()) {
+    RandomNoRepeat(list, count, first_value_rule, range);
+  } else {
+    test::RandomNoRepeatExcluding(list, count, first_value_rule, range, exclusions);
+  }
+}
 
 List Range(std::int32_t first, std::int32_t last) {
   List values;
@@ -85,7 +96,7 @@ TEST(RandomNoRepeatTest, FixedResultsWithoutADraw) {
     const std::uint64_t seed = 1000 + static_cast<std::uint64_t>(&c - cases);
     SeedRandomSource(seed);
     List list = c.list;
-    RandomNoRepeat(list, c.count, c.first_value_rule, c.range, c.exclusions);
+    DrawNoRepeat(list, c.count, c.first_value_rule, c.range, c.exclusions);
     EXPECT_EQ(list, c.want);
     ExpectSourceAfterDraws(seed, 0, 1);
   }
@@ -94,7 +105,7 @@ TEST(RandomNoRepeatTest, FixedResultsWithoutADraw) {
 TEST(RandomNoRepeatTest, CountOneWithoutTheRuleTakesOneDraw) {
   SeedRandomSource(77);
   List list;
-  RandomNoRepeat(list, 1, false, 0, {});
+  RandomNoRepeat(list, 1, false, 0);
   EXPECT_EQ(list, List({1}));
   ExpectSourceAfterDraws(77, 1, 1);
 }
@@ -103,7 +114,7 @@ TEST(RandomNoRepeatTest, TwoWithTheRuleAreAlwaysTwoThenOne) {
   SeedRandomSource(5);
   for (int i = 0; i < 1000; ++i) {
     List list;
-    RandomNoRepeat(list, 2, true, 0, {});
+    RandomNoRepeat(list, 2, true, 0);
     ASSERT_EQ(list, List({2, 1}));
   }
 }
@@ -202,7 +213,7 @@ TEST(RandomNoRepeatTest, ResultsAreUniformOverEveryAllowedOrder) {
     std::map<List, int> tally;
     for (int i = 0; i < draws; ++i) {
       List list = c.list;
-      RandomNoRepeat(list, c.count, c.first_value_rule, c.range, c.exclusions);
+      DrawNoRepeat(list, c.count, c.first_value_rule, c.range, c.exclusions);
       ++tally[list];
     }
     test::ExpectUniform(tally, c.outcomes, draws);
@@ -220,7 +231,7 @@ TEST(RandomNoRepeatTest, WideRangesAndLongExclusionLists) {
   std::map<std::int64_t, int> members;
   for (int i = 0; i < draws; ++i) {
     List list;
-    RandomNoRepeat(list, 40, false, 600, exclusions);
+    test::RandomNoRepeatExcluding(list, 40, false, 600, exclusions);
     ASSERT_EQ(list.size(), 40u);
     std::set<std::int32_t> distinct(list.begin(), list.end());
     ASSERT_EQ(distinct.size(), 40u);
@@ -240,7 +251,7 @@ TEST(RandomNoRepeatTest, WideRangesAndLongExclusionLists) {
 
   // A range beyond any bitmap.
   List list;
-  RandomNoRepeat(list, 50, true, kMax, {5, 6, 7});
+  test::RandomNoRepeatExcluding(list, 50, true, kMax, {5, 6, 7});
   std::set<std::int32_t> distinct(list.begin(), list.end());
   EXPECT_EQ(distinct.size(), 50u);
   EXPECT_NE(list[0], 1);
@@ -253,10 +264,9 @@ TEST(RandomNoRepeatTest, WideRangesAndLongExclusionLists) {
 // instead of hanging it. Under wine a timed wait on a detached thread can
 // itself fail to return when the machine is busy, so the Windows build calls
 // directly and leaves a hang to the test runner's timeout.
-List CallThatMustReturn(List list, std::int32_t count, bool first_value_rule, std::int32_t range,
-                        const List& exclusions) {
+List CallThatMustReturn(List list, std::int32_t count, bool first_value_rule, std::int32_t range) {
 #ifdef _WIN32
-  RandomNoRepeat(list, count, first_value_rule, range, exclusions);
+  RandomNoRepeat(list, count, first_value_rule, range);
   return list;
 #else
   using Promise = std::promise<List>;
@@ -264,7 +274,7 @@ List CallThatMustReturn(List list, std::int32_t count, bool first_value_rule, st
   std::future<List> result = done->get_future();
   std::thread([=] {
     List filled = list;
-    RandomNoRepeat(filled, count, first_value_rule, range, exclusions);
+    RandomNoRepeat(filled, count, first_value_rule, range);
     done->set_value(filled);
   }).detach();
   if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
@@ -284,24 +294,22 @@ TEST(RandomNoRepeatTest, CallerBreakingTheLimitStillReturns) {
     std::int32_t count;
     bool first_value_rule;
     std::int32_t range;
-    List exclusions;
     std::set<std::int32_t> want;  // the values appended, in any order
   } cases[] = {
-      {"range below the count", {}, 5, false, 2, {}, {1, 2}},
-      {"the rule blocks the only value", {}, 2, true, 1, {}, {}},
-      {"every value already in the list", {1, 2, 3}, 5, false, 3, {}, {}},
-      {"negative range", {}, 3, false, -4, {}, {}},
-      {"huge count, tiny range", {}, kMax, false, 3, {}, {1, 2, 3}},
-      {"wide range, count beyond it", {}, 700, false, 600, {}, {}},
-      {"values on entry outside the range", {0, 9}, 6, false, 3, {}, {1, 2, 3}},
+      {"range below the count", {}, 5, false, 2, {1, 2}},
+      {"the rule blocks the only value", {}, 2, true, 1, {}},
+      {"every value already in the list", {1, 2, 3}, 5, false, 3, {}},
+      {"negative range", {}, 3, false, -4, {}},
+      {"huge count, tiny range", {}, kMax, false, 3, {1, 2, 3}},
+      {"wide range, count beyond it", {}, 700, false, 600, {}},
+      {"values on entry outside the range", {0, 9}, 6, false, 3, {1, 2, 3}},
   };
   cases[5].want.clear();
   for (std::int32_t v = 1; v <= 600; ++v) cases[5].want.insert(v);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SeedRandomSource(3);
-    const List list =
-        CallThatMustReturn(c.list, c.count, c.first_value_rule, c.range, c.exclusions);
+    const List list = CallThatMustReturn(c.list, c.count, c.first_value_rule, c.range);
     ASSERT_GE(list.size(), c.list.size());
     EXPECT_TRUE(std::equal(c.list.begin(), c.list.end(), list.begin()));
     List appended(list.begin() + static_cast<std::ptrdiff_t>(c.list.size()), list.end());
@@ -387,7 +395,7 @@ TEST(RandomNoRepeatOutsideTest, MatchesRandomNoRepeatWhereItDrawsThePlainWay) {
     RandomNoRepeatOutside(fast, count, blocked);
     const std::uint32_t fast_next = RandomBelow(1u << 30);
     SeedRandomSource(seed);
-    RandomNoRepeat(plain, count, false, range, exclusions);
+    test::RandomNoRepeatExcluding(plain, count, false, range, exclusions);
     ASSERT_EQ(fast, plain) << "call #" << i << " count " << count << " range " << range;
     ASSERT_EQ(fast_next, RandomBelow(1u << 30)) << "a different number of draws, call #" << i;
     // The values drawn joined the blocked set.

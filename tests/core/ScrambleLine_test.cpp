@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "core/RandomSource.h"
 #include "core/TitleScrambler.h"
+#include "core/Unicode.h"
 
 namespace ts {
 namespace {
@@ -74,7 +75,7 @@ std::u16string HeldCharacters() {
   std::u16string held;
   for (char32_t u = 0; u < 0x10000; u += 7) {
     const auto c = static_cast<char16_t>(u);
-    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    if (IsSurrogate(c)) continue;
     const std::u16string one(1, c);
     if (T(A(one)) == one) held += c;
   }

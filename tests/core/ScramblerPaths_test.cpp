@@ -1,7 +1,7 @@
 // The scrambler's fast paths against plain compositions of its routines.
 //
 // TitleOutOrder cuts titles that convert exactly in their bytes, and
-// RandomNoRepeat keeps bitmaps for small ranges. Both must give the same
+// RandomNoRepeat keeps bits for small ranges. Both must give the same
 // draws and the same results as the step-by-step forms below, for the same
 // seed, on any input.
 #include <gtest/gtest.h>
@@ -12,38 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "ExcludingDraw.h"
 #include "core/CodePage.h"
 #include "core/DbcsCut.h"
 #include "core/RandomPicks.h"
 #include "core/RandomSource.h"
 #include "core/ScrambleLine.h"
 #include "core/TitleScrambler.h"
+#include "core/Unicode.h"
 #include "core/WordChar.h"
 #include "support/TitleSplit.h"
 
 namespace ts {
 namespace {
 
-// RandomNoRepeat as a plain loop over linear scans.
-void ReferenceRandomNoRepeat(TIntegerArray& list, std::int32_t count, bool rule, std::int32_t range,
-                             const TIntegerArray& exclusions) {
-  const auto x = static_cast<std::int64_t>(exclusions.size());
-  const std::int64_t r = range != 0 ? range : count;
-  std::int64_t target = exclusions.empty() ? count
-                        : range == 0       ? count - x
-                                           : std::min<std::int64_t>(count, std::int64_t{range} - x);
-  if (target == 1 && rule && !IntInArray(1, exclusions)) {
-    list.push_back(1);
-    return;
-  }
-  while (static_cast<std::int64_t>(list.size()) < target) {
-    auto v = static_cast<std::int32_t>(RandomBelow(static_cast<std::uint32_t>(r)) + 1);
-    if (rule && v == 1 && list.empty() && count > 1) continue;
-    if (IntInArray(v, list)) continue;
-    if (!exclusions.empty() && IntInArray(v, exclusions)) continue;
-    list.push_back(v);
-  }
-}
+using test::RandomNoRepeatExcluding;
 
 bool Protected(const CutRules* rules, std::int64_t gap) {
   if (rules == nullptr) return false;
@@ -53,17 +36,14 @@ bool Protected(const CutRules* rules, std::int64_t gap) {
   return false;
 }
 
-bool IsPairAt(std::u16string_view text, std::size_t gap) {
-  return text[gap - 1] >= 0xD800 && text[gap - 1] <= 0xDBFF && text[gap] >= 0xDC00 &&
-         text[gap] <= 0xDFFF;
-}
-
 // The greatest gap at or before `gap` of `text` that is a word boundary.
 std::size_t BoundaryAtOrBefore(std::u16string_view text, std::size_t gap, const CutRules* rules) {
   if (gap == 0 || gap >= text.size()) return gap;
   for (; gap > 0; --gap) {
     const bool joined = IsWordChar(text[gap - 1]) && IsWordChar(text[gap]);
-    if (!joined && !IsPairAt(text, gap) && !Protected(rules, static_cast<std::int64_t>(gap))) break;
+    if (!joined && !IsSurrogatePair(text[gap - 1], text[gap]) &&
+        !Protected(rules, static_cast<std::int64_t>(gap)))
+      break;
   }
   return gap;
 }
@@ -95,13 +75,13 @@ std::u16string ReferenceScrambleTail(std::u16string text, std::int32_t level, co
   }
   std::sort(no_cut.begin(), no_cut.end());
   TIntegerArray cuts;
-  ReferenceRandomNoRepeat(cuts, k0, false, length - 1, no_cut);
+  RandomNoRepeatExcluding(cuts, k0, false, length - 1, no_cut);
   if (k0 > 1) SortIntArray(cuts);
   TStringArray pieces = SplitByPositions(text, cuts);
   if (pieces.size() < 2) return text;
   TStringArray old = pieces;
   TIntegerArray order;
-  ReferenceRandomNoRepeat(order, static_cast<std::int32_t>(old.size()), true, 0, {});
+  RandomNoRepeatExcluding(order, static_cast<std::int32_t>(old.size()), true, 0, {});
   for (std::size_t i = 0; i < order.size(); ++i) pieces[i] = old[order[i] - 1];
   return JoinParts(pieces);
 }
@@ -142,7 +122,8 @@ std::u16string ReferenceAsText(const std::u16string& title, std::int32_t level, 
   std::size_t end = 0;
   std::int64_t bytes = 0;
   while (end < title.size()) {
-    const std::size_t units = end + 1 < title.size() && IsPairAt(title, end + 1) ? 2 : 1;
+    const std::size_t units =
+        end + 1 < title.size() && IsSurrogatePair(title[end], title[end + 1]) ? 2 : 1;
     bytes += static_cast<std::int64_t>(AnsiCodePage().ToAnsi(title.substr(end, units)).size());
     if (bytes > start) break;
     end += units;
@@ -231,6 +212,7 @@ TEST(ScramblerPathsTest, TitleOutOrderMatchesStepByStepComposition) {
   }
 }
 
+// With values already in the list on entry, as RandomNoRepeat allows.
 TEST(ScramblerPathsTest, RandomNoRepeatMatchesPlainLoopOnSmallAndLargeRanges) {
   std::mt19937 gen(11);
   for (int i = 0; i < 5000; ++i) {
@@ -238,26 +220,22 @@ TEST(ScramblerPathsTest, RandomNoRepeatMatchesPlainLoopOnSmallAndLargeRanges) {
     const auto range = static_cast<std::int32_t>(large ? 400 + gen() % 2000 : gen() % 40);
     const auto count = static_cast<std::int32_t>(gen() % 50);
     const bool rule = gen() % 2 == 0;
-    TIntegerArray exclusions;
-    const int excluded = static_cast<int>(gen() % 30);
-    for (int e = 0; e < excluded; ++e) {
-      // Distinct values inside the range, so that every call stays within
-      // what the routine can fill.
+    TIntegerArray on_entry;
+    const int entered = static_cast<int>(gen() % 4);
+    for (int e = 0; e < entered; ++e) {
       auto v =
           static_cast<std::int32_t>(1 + gen() % static_cast<std::uint32_t>(std::max(range, 1)));
-      if (!IntInArray(v, exclusions)) exclusions.push_back(v);
+      if (!IntInArray(v, on_entry)) on_entry.push_back(v);
     }
-    if (gen() % 2 == 0) std::sort(exclusions.begin(), exclusions.end());
     const std::int64_t r = range != 0 ? range : count;
-    if (range == 0 && !exclusions.empty()) continue;  // exclusions above count: outside the limit
-    if (exclusions.empty() && range != 0 && range < count) continue;  // outside the limit
+    if (range != 0 && range < count) continue;  // outside the limit
     if (r < 1) continue;
     const std::uint64_t seed = gen();
-    TIntegerArray fast, reference;
+    TIntegerArray fast = on_entry, reference = on_entry;
     SeedRandomSource(seed);
-    RandomNoRepeat(fast, count, rule, range, exclusions);
+    RandomNoRepeat(fast, count, rule, range);
     SeedRandomSource(seed);
-    ReferenceRandomNoRepeat(reference, count, rule, range, exclusions);
+    RandomNoRepeatExcluding(reference, count, rule, range, {});
     ASSERT_EQ(fast, reference) << "call #" << i << " count " << count << " range " << range;
   }
 }

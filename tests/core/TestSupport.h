@@ -113,15 +113,13 @@ void ExpectUniform(const std::map<Key, int>& tally, const std::set<Key>& outcome
 using Odds = std::map<std::u16string, double>;
 inline Odds ResultOdds(const std::u16string& prefix, const std::u16string& tail, std::int64_t level,
                        const std::set<std::int64_t>& kept = {}) {
-  auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
-  auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
   const auto length = static_cast<std::int64_t>(tail.size());
   std::vector<int> allowed;
   for (std::int64_t gap = 1; gap < length; ++gap) {
     const char16_t before = tail[static_cast<std::size_t>(gap - 1)];
     const char16_t after = tail[static_cast<std::size_t>(gap)];
     if (IsWordChar(before) && IsWordChar(after)) continue;
-    if (high(before) && low(after)) continue;
+    if (IsSurrogatePair(before, after)) continue;
     if (kept.count(gap)) continue;
     allowed.push_back(static_cast<int>(gap));
   }

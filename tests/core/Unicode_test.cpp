@@ -56,7 +56,7 @@ TEST(UnicodeTest, Utf16ToText) {
 TEST(UnicodeTest, TextToUtf8RoundTripsEveryCharacter) {
   std::u16string all;
   for (int u = 0; u <= 0xFFFF; ++u) {
-    if (u < 0xD800 || u > 0xDFFF) all.push_back(static_cast<char16_t>(u));
+    if (!IsSurrogate(static_cast<char16_t>(u))) all.push_back(static_cast<char16_t>(u));
   }
   all += u"\U00010000\U0001F600\U0010FFFF";
   EXPECT_EQ(FromUtf8(test::Utf8(all)), all);

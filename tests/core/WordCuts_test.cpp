@@ -21,7 +21,7 @@ const WordDictionary& Dict() {
 
 // The protected ranges as "first-last" pairs, then "|B" when the prefix
 // ends at a boundary.
-std::string Shown(const CutRules& rules) {
+std::string RulesText(const CutRules& rules) {
   std::string out;
   for (const GapRange& r : rules.protected_gaps) {
     out += (out.empty() ? "" : " ") + std::to_string(r.first) + "-" + std::to_string(r.last);
@@ -34,7 +34,7 @@ std::string AnsiRules(std::u16string_view title, std::int32_t start, const WordP
   CutRules rules;
   rules.protected_gaps.push_back({1, 1});  // replaced, not added to
   FillAnsiTitleCutRules(A(title), start, p, AnsiCodePage(), &rules);
-  return Shown(rules);
+  return RulesText(rules);
 }
 
 // The tokens that word-mode rules give a title, "|" between them.
@@ -126,7 +126,7 @@ TEST(WordCutsTest, TextTitlesCountTheCodePageBytesOfEachCharacter) {
   for (const auto& c : cases) {
     CutRules rules;
     FillTextCutRules(c.title, c.start, keep, AnsiCodePage(), &rules);
-    EXPECT_EQ(Shown(rules), c.rules) << Utf8(c.title) << " start " << c.start;
+    EXPECT_EQ(RulesText(rules), c.rules) << Utf8(c.title) << " start " << c.start;
   }
 }
 

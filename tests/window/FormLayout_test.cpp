@@ -15,7 +15,7 @@ using P = FormPart;
 
 constexpr LayoutScale k96 = {96, 96};
 
-std::string Shown(const FormRect& r) {
+std::string RectText(const FormRect& r) {
   return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
          std::to_string(r.height);
 }
@@ -42,7 +42,7 @@ TEST(FormLayoutTest, At96DpiEveryPartIsItsTableRectangle) {
   EXPECT_EQ(FormClientSize(k96, FormNeeds()), kFormClient96);
   const FormPlaces places = LayOutForm(kFormClient96, k96, FormNeeds());
   for (const FormControlRow& row : FormControlTable()) {
-    EXPECT_EQ(places[row.part], row.at96) << row.name << ": " << Shown(places[row.part]);
+    EXPECT_EQ(places[row.part], row.at96) << row.name << ": " << RectText(places[row.part]);
   }
   EXPECT_EQ(places.InClient(P::kButton1), (FormRect{584, 516, 147, 25}));
   EXPECT_EQ(places.InClient(P::kLabel2), (FormRect{593, 8, 80, 16}));

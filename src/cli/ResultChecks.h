@@ -9,8 +9,8 @@
 // Inputs are named as the user named them ("-" is standard input); line
 // numbers are 1-based lines of that input. Titles in messages are UTF-8,
 // their control characters shown as \xNN.
-#ifndef TS_CLI_RUNNOTES_H_
-#define TS_CLI_RUNNOTES_H_
+#ifndef TS_CLI_RESULTCHECKS_H_
+#define TS_CLI_RESULTCHECKS_H_
 
 #include <cstdint>
 #include <string>
@@ -27,14 +27,11 @@ inline constexpr std::int64_t kMaxMaxBytes = 1000000;
 // How many results over the limit the report names one by one.
 inline constexpr std::size_t kTooLongListed = 1000;
 
-// The name messages begin with.
-inline constexpr const char* kProgramName = "title-scramble";
-
-class RunNotes {
+class ResultChecks {
  public:
   // `max_bytes` of 0 or less checks no lengths; the report names `listed`
   // results over the limit one by one.
-  explicit RunNotes(std::int64_t max_bytes = 0, std::size_t listed = kTooLongListed)
+  explicit ResultChecks(std::int64_t max_bytes = 0, std::size_t listed = kTooLongListed)
       : max_bytes_(max_bytes), listed_(listed) {}
 
   // True when results' lengths are wanted (NoteLength).
@@ -97,4 +94,4 @@ std::string Utf8KeywordsNotice(std::string_view shown_name);
 
 }  // namespace ts
 
-#endif  // TS_CLI_RUNNOTES_H_
+#endif  // TS_CLI_RESULTCHECKS_H_

@@ -1,6 +1,6 @@
-#include "cli/RunNotes.h"
+#include "cli/ResultChecks.h"
 
-#include "cli/CliOptions.h"
+#include "cli/MessageText.h"
 #include "cli/Translate.h"
 #include "core/Unicode.h"
 
@@ -8,10 +8,10 @@ namespace ts {
 
 std::string InputLabel(std::string_view input) {
   if (input == "-") return Tr("standard input");
-  return Shown(input);
+  return EscapeControls(input);
 }
 
-void RunNotes::NoteUnkept(std::string_view input, std::int64_t line, std::size_t count) {
+void ResultChecks::NoteUnkept(std::string_view input, std::int64_t line, std::size_t count) {
   if (count == 0) return;
   if (unkept_titles_ == 0) {
     first_unkept_input_ = std::string(input);
@@ -21,8 +21,8 @@ void RunNotes::NoteUnkept(std::string_view input, std::int64_t line, std::size_t
   unkept_chars_ += count;
 }
 
-void RunNotes::NoteLength(std::string_view input, std::int64_t line, std::size_t bytes,
-                          std::string_view result, TitleEncoding encoding) {
+void ResultChecks::NoteLength(std::string_view input, std::int64_t line, std::size_t bytes,
+                              std::string_view result, TitleEncoding encoding) {
   if (max_bytes_ <= 0 || bytes <= static_cast<std::uint64_t>(max_bytes_)) return;
   ++too_long_count_;
   if (too_long_.size() >= listed_) return;
@@ -32,10 +32,10 @@ void RunNotes::NoteLength(std::string_view input, std::int64_t line, std::size_t
   } else {
     AppendUtf8(DecodeTitleLine(result, encoding), &title);
   }
-  too_long_.push_back(TooLong{std::string(input), line, bytes, Shown(title)});
+  too_long_.push_back(TooLong{std::string(input), line, bytes, EscapeControls(title)});
 }
 
-std::string RunNotes::Report(bool suggest_utf8) const {
+std::string ResultChecks::Report(bool suggest_utf8) const {
   std::string out;
   for (const TooLong& t : too_long_) {
     out += Format(Tr("%s: %s:%lld: %llu bytes, more than %lld: %s\n"), kProgramName,

@@ -1,4 +1,4 @@
-#include "cli/RunNotes.h"
+#include "cli/ResultChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 namespace ts {
 namespace {
 
-TEST(RunNotesTest, ReportsLongTitlesThenLostCharacters) {
-  RunNotes notes(10);
+TEST(ResultChecksTest, ReportsLongTitlesThenLostCharacters) {
+  ResultChecks notes(10);
   EXPECT_TRUE(notes.ChecksLengths());
   notes.NoteLength("a.txt", 1, 10, "0123456789", TitleEncoding::kUtf8);  // not over
   notes.NoteLength("a.txt", 2, 11, "0123456789\x01", TitleEncoding::kUtf8);
@@ -25,13 +25,13 @@ TEST(RunNotesTest, ReportsLongTitlesThenLostCharacters) {
             "--bom writes them as they are\n");
 }
 
-TEST(RunNotesTest, SaysNothingWithoutNotes) {
-  RunNotes notes;
+TEST(ResultChecksTest, SaysNothingWithoutNotes) {
+  ResultChecks notes;
   EXPECT_FALSE(notes.ChecksLengths());
   notes.NoteLength("a.txt", 1, 1000, "x", TitleEncoding::kUtf8);
   EXPECT_FALSE(notes.HasTooLong());
   EXPECT_EQ(notes.Report(), "");
-  RunNotes one;
+  ResultChecks one;
   one.NoteUnkept("a.txt", 9, 1);
   EXPECT_EQ(one.Report(),
             "title-scramble: warning: characters that code page 936 lacks were written as "
@@ -41,8 +41,8 @@ TEST(RunNotesTest, SaysNothingWithoutNotes) {
 
 // A title with a C1 control (U+009B, CSI) drives no terminal, whatever the
 // encoding it comes in.
-TEST(RunNotesTest, ReportShowsC1ControlsOfTitlesEscaped) {
-  RunNotes notes(1);
+TEST(ResultChecksTest, ReportShowsC1ControlsOfTitlesEscaped) {
+  ResultChecks notes(1);
   notes.NoteLength("a.txt", 1, 4,
                    "a\xC2\x9B"
                    "2J",
@@ -61,8 +61,8 @@ TEST(RunNotesTest, ReportShowsC1ControlsOfTitlesEscaped) {
 
 // Every result may be over the limit (--max-bytes 1): the report names the
 // first ones and counts the others, so the notes stay small.
-TEST(RunNotesTest, ListsTheFirstLongResultsAndCountsTheRest) {
-  RunNotes notes(3, /*listed=*/2);
+TEST(ResultChecksTest, ListsTheFirstLongResultsAndCountsTheRest) {
+  ResultChecks notes(3, /*listed=*/2);
   for (int line = 1; line <= 6; ++line) {
     notes.NoteLength("a.txt", line, line == 2 ? 3 : 4, "abcd", TitleEncoding::kUtf8);
   }
@@ -71,7 +71,7 @@ TEST(RunNotesTest, ListsTheFirstLongResultsAndCountsTheRest) {
             "title-scramble: a.txt:1: 4 bytes, more than 3: abcd\n"
             "title-scramble: a.txt:3: 4 bytes, more than 3: abcd\n"
             "title-scramble: 3 more results are longer than 3 bytes (not listed)\n");
-  RunNotes one_more(3, /*listed=*/1);
+  ResultChecks one_more(3, /*listed=*/1);
   one_more.NoteLength("a.txt", 1, 4, "abcd", TitleEncoding::kUtf8);
   one_more.NoteLength("a.txt", 2, 4, "abcd", TitleEncoding::kUtf8);
   EXPECT_EQ(one_more.Report(),
@@ -79,7 +79,7 @@ TEST(RunNotesTest, ListsTheFirstLongResultsAndCountsTheRest) {
             "title-scramble: 1 more result is longer than 3 bytes (not listed)\n");
 }
 
-TEST(RunNotesTest, Utf8Notice) {
+TEST(ResultChecksTest, Utf8Notice) {
   EXPECT_EQ(Utf8InputNotice("list.txt"),
             "title-scramble: warning: list.txt: read as code page 936 (GBK), but it is UTF-8 "
             "with non-ASCII text; --utf8 reads it as UTF-8\n");

@@ -1,4 +1,4 @@
-#include "core/CodePageFit.h"
+#include "core/CodePageMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 using test::A;
 using test::Utf8;
 
-TEST(CodePageFitTest, CountsTheCharactersNotKept) {
+TEST(CodePageMeasureTest, CountsTheCharactersNotKept) {
   struct Case {
     std::u16string text;
     std::size_t unkept;
@@ -39,7 +39,7 @@ TEST(CodePageFitTest, CountsTheCharactersNotKept) {
   }
 }
 
-TEST(CodePageFitTest, CountsTheBytesNotKept) {
+TEST(CodePageMeasureTest, CountsTheBytesNotKept) {
   struct Case {
     std::string ansi;
     std::size_t unkept;

@@ -1,12 +1,10 @@
-#include "core/CodePageFit.h"
+#include "core/CodePageMeasure.h"
+
+#include "core/Unicode.h"
 
 namespace ts {
 
 namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 bool AllAscii(std::u16string_view text) {
   for (char16_t c : text) {
@@ -33,7 +31,7 @@ std::size_t CountUnkeptChars(std::u16string_view text, const CodePage& cp) {
   for (std::size_t i = 0; i < text.size(); ++i, ++j) {
     const char16_t c = text[i];
     if (IsSurrogate(c)) {
-      if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+      if (i + 1 < text.size() && IsSurrogatePair(c, text[i + 1])) ++i;
       ++unkept;
     } else if (j >= back.size() || back[j] != c) {
       ++unkept;

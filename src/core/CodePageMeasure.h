@@ -6,8 +6,8 @@
 // A character the code page lacks becomes its close substitute or "?"
 // (CodePage.h); such characters are "not kept". A surrogate pair is one
 // character; so is a lone surrogate.
-#ifndef TS_CORE_CODEPAGEFIT_H_
-#define TS_CORE_CODEPAGEFIT_H_
+#ifndef TS_CORE_CODEPAGEMEASURE_H_
+#define TS_CORE_CODEPAGEMEASURE_H_
 
 #include <cstddef>
 #include <string>
@@ -31,4 +31,4 @@ std::size_t AnsiLength(std::u16string_view text, const CodePage& cp = AnsiCodePa
 
 }  // namespace ts
 
-#endif  // TS_CORE_CODEPAGEFIT_H_
+#endif  // TS_CORE_CODEPAGEMEASURE_H_
