@@ -33,6 +33,7 @@ titles=$'2020\xd0\xc2\xbf\xee Nike\xd4\xcb\xb6\xaf\xd0\xac\r\n\xc0\xb6\xd1\xc0\x
 lines=$(printf '%s' "$titles" | title-scramble --seed 7 | grep -c $'\r$') || true
 ((lines == 2)) || fail "a pipe of two titles gave $lines lines"
 echo "pipe: 2 titles in, 2 lines out"
+[[ -f /usr/share/title-scrambler/words.img ]] || fail "the word image is not installed"
 
 [[ -x /usr/bin/title-scrambler ]] || fail "the window program is not installed"
 desktop=/usr/share/applications/title-scrambler.desktop

@@ -7,7 +7,8 @@
 # leaves in OUT_FOLDER (default BUILD_FOLDER)
 #   title-scrambler-VERSION-windows-x64.zip   title-scrambler\ with both
 #       programs, README.txt (Chinese and English) and LICENSE.txt (CR LF),
-#       data\dict.txt (word mode's dictionary) and its copyright
+#       data\dict.txt (word mode's dictionary) and its copyright, and
+#       data\words.img (its word image, made by the build: tools/)
 #   title-scrambler-VERSION-windows-x64.msi   the same files, installed per
 #       user (packaging/windows/title-scrambler.wxs)
 # VERSION is the project() version, or TS_PACKAGE_VERSION when that is set
@@ -32,6 +33,8 @@ x86_64-w64-mingw32-strip -o "$stage/title-scrambler.exe" "$build/bin/title-scram
 x86_64-w64-mingw32-strip -o "$stage/title-scramble.exe" "$build/bin/title-scramble.exe"
 # Word mode's dictionary, in a folder of its own (DefaultDictionaryPath).
 cp "$(sed -n 's/^TS_DEFAULT_DICTIONARY:STRING=//p' "$build/CMakeCache.txt")" "$stage/data/dict.txt"
+# Its word image (DefaultWordImagePath), made by the build from that file.
+cp "$build/bin/data/words.img" "$stage/data/words.img"
 dictionary_copyright=/usr/share/doc/python3-jieba/copyright
 if [[ -f $dictionary_copyright ]]; then
   sed 's/$/\r/' "$dictionary_copyright" >"$stage/data/dict.txt.copyright"

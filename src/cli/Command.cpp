@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -18,12 +19,12 @@
 #include "core/LockedKeywords.h"
 #include "core/RandomSource.h"
 #include "core/ScrambleSettings.h"
-#include "core/ShopWords.h"
 #include "core/TitleFile.h"
 #include "core/Unicode.h"
 #include "core/Utf16Guess.h"
 #include "core/Utf8Sniffer.h"
 #include "core/WordDictionary.h"
+#include "core/WordImage.h"
 #include "platform/Program.h"
 #include "platform/SystemFiles.h"
 
@@ -221,24 +222,32 @@ bool ReadsUtf8AsCodePage(std::string_view bytes, const CliOptions& options) {
   return sniffer.LooksLikeUtf8();
 }
 
-// The dictionary of word mode from the file `name` into *dictionary, read
-// through *bytes. False, after saying why, when it cannot be read or holds
-// no word.
+// The dictionary of word mode from the file `name` into *dictionary: from
+// the word image (DefaultWordImagePath) when it is current for that file's
+// bytes, else from the word list itself. False, after saying why, when the
+// file cannot be read or holds no word; a missing or stale image is no
+// failure.
 bool ReadWordList(const std::string& name, const CliOptions& options, const CommandStreams& streams,
-                  std::string* bytes, WordDictionary* dictionary) {
-  std::string error;
-  if (!ReadWholeFile(*streams.files, name, bytes, &error)) {
-    WriteFailure(streams, name,
-                 options.dict ? error : Format(MissingDefaultDictionary(), error.c_str()));
+                  WordDictionary* dictionary) {
+  FileSystem& files = *streams.files;
+  std::shared_ptr<const FileBytes> text;
+  FileError failure;
+  if (!files.MapWholeFile(name, &text, &failure)) {
+    WriteFailure(
+        streams, name,
+        options.dict ? failure.reason : Format(MissingDefaultDictionary(), failure.reason.c_str()));
     return false;
   }
-  *dictionary = options.shop_words ? WordDictionary::WithSecondReading(*bytes, ShopWordList())
-                                   : WordDictionary::FromWordList(*bytes);
-  if (!WordDictionary::ListsAWord(*bytes)) {
+  if (!WordDictionary::ListsAWord(text->bytes())) {
     WriteFailure(streams, name,
                  Tr("no dictionary words in it (one word a line: word frequency [tag])"));
     return false;
   }
+  std::shared_ptr<const FileBytes> image;
+  const std::string image_name = DefaultWordImagePath();
+  if (image_name.empty() || !files.MapWholeFile(image_name, &image, &failure)) image.reset();
+  *dictionary = WordModeDictionary(text->bytes(), options.shop_words,
+                                   image ? image->bytes() : std::string_view(), image);
   return true;
 }
 
@@ -311,7 +320,7 @@ bool ReadWordFiles(const CliOptions& options, const CommandStreams& streams, Wor
   const std::string* reading = &dictionary;
   try {
     if (options.words) {
-      if (!ReadWordList(dictionary, options, streams, &bytes, &files->dictionary)) return false;
+      if (!ReadWordList(dictionary, options, streams, &files->dictionary)) return false;
     }
     if (options.keep) {
       reading = &*options.keep;

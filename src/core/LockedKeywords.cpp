@@ -1,6 +1,9 @@
 #include "core/LockedKeywords.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <utility>
 
 namespace ts {
 
@@ -49,81 +52,136 @@ class Runs {
 
 }  // namespace
 
-void LockedKeywords::Add(std::u16string_view keyword) {
+struct LockedKeywords::Builder {
+  std::unordered_map<std::uint64_t, std::uint32_t> children;
+  std::vector<std::uint32_t> depth{0};    // depth[node]: the length of its text
+  std::vector<std::uint32_t> longest{0};  // before Link: the depth where a keyword ends, else 0
+  std::vector<std::uint32_t> back{0};
+  std::vector<std::uint64_t> firsts = std::vector<std::uint64_t>(kFirstWords, 0);
+  std::size_t size = 0;
+
+  void Add(std::u16string_view keyword);
+  // Makes the links of the automaton, once every keyword is added.
+  void Link();
+};
+
+void LockedKeywords::Builder::Add(std::u16string_view keyword) {
   keyword = Trimmed(keyword);
   if (keyword.empty()) return;
   std::uint32_t node = 0;
   for (const char16_t c : keyword) {
     const auto [child, added] =
-        children_.try_emplace(ChildKey(node, Fold(c)), static_cast<std::uint32_t>(depth_.size()));
+        children.try_emplace(ChildKey(node, Fold(c)), static_cast<std::uint32_t>(depth.size()));
     if (added) {
-      depth_.push_back(depth_[node] + 1);
-      longest_.push_back(0);
-      back_.push_back(0);
+      depth.push_back(depth[node] + 1);
+      longest.push_back(0);
+      back.push_back(0);
     }
     node = child->second;
   }
-  firsts_.set(Fold(keyword.front()));
-  if (longest_[node] != 0) return;  // listed before
-  longest_[node] = depth_[node];
-  ++size_;
+  const char16_t first = Fold(keyword.front());
+  firsts[first >> 6] |= std::uint64_t{1} << (first & 63);
+  if (longest[node] != 0) return;  // listed before
+  longest[node] = depth[node];
+  ++size;
 }
 
-void LockedKeywords::Link() {
+void LockedKeywords::Builder::Link() {
   // The nodes by depth, each with its parent and last character: a node's
   // link leads to a shallower node, whose own link is then made already.
-  const std::size_t nodes = depth_.size();
+  const std::size_t nodes = depth.size();
   std::vector<std::uint32_t> parent(nodes, 0);
   std::vector<char16_t> last(nodes, 0);
   std::vector<std::uint32_t> first_of_depth;
-  for (const auto& [key, child] : children_) {
+  for (const auto& [key, child] : children) {
     parent[child] = static_cast<std::uint32_t>(key >> 16);
     last[child] = static_cast<char16_t>(key & 0xFFFF);
-    if (first_of_depth.size() <= depth_[child] + 1) first_of_depth.resize(depth_[child] + 2, 0);
-    ++first_of_depth[depth_[child] + 1];
+    if (first_of_depth.size() <= depth[child] + 1) first_of_depth.resize(depth[child] + 2, 0);
+    ++first_of_depth[depth[child] + 1];
   }
   for (std::size_t d = 1; d < first_of_depth.size(); ++d)
     first_of_depth[d] += first_of_depth[d - 1];
   std::vector<std::uint32_t> by_depth(nodes > 0 ? nodes - 1 : 0);
-  for (std::uint32_t node = 1; node < nodes; ++node)
-    by_depth[first_of_depth[depth_[node]]++] = node;
+  for (std::uint32_t node = 1; node < nodes; ++node) by_depth[first_of_depth[depth[node]]++] = node;
 
   for (const std::uint32_t node : by_depth) {
-    std::uint32_t back = 0;
+    std::uint32_t to = 0;
     if (parent[node] != 0) {
-      std::uint32_t from = back_[parent[node]];
+      std::uint32_t from = back[parent[node]];
       for (;;) {
-        const auto child = children_.find(ChildKey(from, last[node]));
-        if (child != children_.end()) {
-          back = child->second;
+        const auto child = children.find(ChildKey(from, last[node]));
+        if (child != children.end()) {
+          to = child->second;
           break;
         }
         if (from == 0) break;
-        from = back_[from];
+        from = back[from];
       }
     }
-    back_[node] = back;
-    if (longest_[node] == 0) longest_[node] = longest_[back];
+    back[node] = to;
+    if (longest[node] == 0) longest[node] = longest[to];
   }
+}
+
+namespace {
+
+// The tables of keywords built from lines or a list, which they own.
+template <typename Slot>
+struct BuiltTables {
+  std::vector<Slot> children;
+  std::vector<std::uint32_t> longest;
+  std::vector<std::uint32_t> back;
+  std::vector<std::uint64_t> firsts;
+};
+
+}  // namespace
+
+LockedKeywords LockedKeywords::Frozen(Builder& builder) {
+  builder.Link();
+  LockedKeywords keywords;
+  if (builder.size == 0) return keywords;
+  auto tables = std::make_shared<BuiltTables<Slot>>();
+  int log2 = 1;
+  while ((std::size_t{1} << log2) < builder.children.size() * 2 + 2) ++log2;
+  keywords.shift_ = 64 - log2;
+  tables->children.assign(std::size_t{1} << log2, Slot{kFreeKey, 0, 0});
+  const std::size_t mask = tables->children.size() - 1;
+  // In key order, so that the table's bytes depend on the keywords only.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted(builder.children.begin(),
+                                                              builder.children.end());
+  std::sort(sorted.begin(), sorted.end());
+  for (const auto& [key, node] : sorted) {
+    std::size_t i = keywords.Home(key);
+    while (tables->children[i].key != kFreeKey) i = (i + 1) & mask;
+    tables->children[i] = Slot{key, node, 0};
+  }
+  tables->longest = std::move(builder.longest);
+  tables->back = std::move(builder.back);
+  tables->firsts = std::move(builder.firsts);
+  keywords.children_ = tables->children;
+  keywords.longest_ = tables->longest;
+  keywords.back_ = tables->back;
+  keywords.firsts_ = tables->firsts;
+  keywords.size_ = builder.size;
+  keywords.storage_ = std::move(tables);
+  return keywords;
 }
 
 LockedKeywords LockedKeywords::FromLines(const std::vector<std::u16string>& lines) {
-  LockedKeywords keywords;
-  for (const std::u16string& line : lines) keywords.Add(line);
-  keywords.Link();
-  return keywords;
+  Builder builder;
+  for (const std::u16string& line : lines) builder.Add(line);
+  return Frozen(builder);
 }
 
 LockedKeywords LockedKeywords::FromList(std::u16string_view list) {
-  LockedKeywords keywords;
+  Builder builder;
   while (true) {
     const std::size_t comma = list.find_first_of(u",\uFF0C\r\n");
-    keywords.Add(list.substr(0, comma));
+    builder.Add(list.substr(0, comma));
     if (comma == std::u16string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
-  keywords.Link();
-  return keywords;
+  return Frozen(builder);
 }
 
 void LockedKeywords::MarkGapsInsideKeywords(std::u16string_view text,
@@ -139,10 +197,10 @@ void LockedKeywords::MarkGapsInsideKeywords(std::u16string_view text,
   for (std::size_t end = 0; end < n; ++end) {
     const char16_t c = Fold(text[end]);
     for (;;) {
-      if (node == 0 && !firsts_.test(c)) break;
-      const auto child = children_.find(ChildKey(node, c));
-      if (child != children_.end()) {
-        node = child->second;
+      if (node == 0 && !((firsts_[c >> 6] >> (c & 63)) & 1)) break;
+      const std::uint32_t child = Child(node, c);
+      if (child != 0) {
+        node = child;
         break;
       }
       if (node == 0) break;

@@ -15,12 +15,12 @@
 #ifndef TS_CORE_LOCKEDKEYWORDS_H_
 #define TS_CORE_LOCKEDKEYWORDS_H_
 
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace ts {
@@ -49,25 +49,52 @@ class LockedKeywords {
   void MarkGapsInsideKeywords(std::u16string_view text, std::vector<std::uint8_t>* inside) const;
 
  private:
-  void Add(std::u16string_view keyword);
-  // Makes the links of the automaton, once every keyword is added.
-  void Link();
+  struct Builder;  // the trie and its links while the keywords come in
 
   // The keywords as a trie of their folded characters: node 0 is the empty
-  // text, and the node of a text followed by c is children_[node << 16 | c].
-  // Over it an automaton in the manner of Aho and Corasick: back_[node] is
-  // the node of the longest proper suffix of the node's text that is in the
-  // trie, and longest_[node] the length of the longest keyword that ends the
-  // node's text (0 for none).
+  // text, and the child for c of `node` is found under the key
+  // ChildKey(node, c) in children_, a table of open addressing (a power of
+  // two of slots, at most half of them used, a free slot's key kFreeKey;
+  // the search for a key begins at its Home slot). Over it an automaton in
+  // the manner of Aho and Corasick: back_[node] is the node of the longest
+  // proper suffix of the node's text that is in the trie, and
+  // longest_[node] the length of the longest keyword that ends the node's
+  // text (0 for none). firsts_ holds a bit for each first character, for a
+  // quick test. The tables are flat arrays of plain values where storage_
+  // keeps them, so that a word image (WordImage.h) can hold them too.
+  struct Slot {
+    std::uint64_t key;
+    std::uint32_t node;
+    std::uint32_t spare;  // always 0
+  };
+  static constexpr std::uint64_t kFreeKey = ~std::uint64_t{0};
+  static constexpr std::size_t kFirstWords = 65536 / 64;
   static std::uint64_t ChildKey(std::uint32_t node, char16_t c) {
     return std::uint64_t{node} << 16 | c;
   }
-  std::unordered_map<std::uint64_t, std::uint32_t> children_;
-  std::vector<std::uint32_t> depth_{0};    // depth_[node]: the length of its text
-  std::vector<std::uint32_t> longest_{0};  // before Link: the depth where a keyword ends, else 0
-  std::vector<std::uint32_t> back_{0};
-  std::bitset<65536> firsts_;  // the first characters, for a quick test
+  std::size_t Home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
+  }
+  // The child for c of `node`, or 0 for none.
+  std::uint32_t Child(std::uint32_t node, char16_t c) const {
+    const std::uint64_t key = ChildKey(node, c);
+    const std::size_t mask = children_.size() - 1;
+    for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+      if (children_[i].key == key) return children_[i].node;
+      if (children_[i].key == kFreeKey) return 0;
+    }
+  }
+  static LockedKeywords Frozen(Builder& builder);
+
+  std::span<const Slot> children_;
+  std::span<const std::uint32_t> longest_;
+  std::span<const std::uint32_t> back_;
+  std::span<const std::uint64_t> firsts_;  // kFirstWords words, or none without keywords
+  int shift_ = 64;                         // 64 - log2 of the number of slots
   std::size_t size_ = 0;
+  std::shared_ptr<const void> storage_;
+
+  friend class WordImage;
 };
 
 }  // namespace ts

@@ -76,8 +76,21 @@ void AppendWordText(std::string_view bytes, std::u16string* out) {
 
 }  // namespace
 
-std::uint32_t WordDictionary::Insert(const Region& region, std::uint32_t parent, char16_t ch) {
-  Node* nodes = nodes_.data() + region.first;
+namespace {
+
+// The tables of a dictionary built from a word list, which it owns.
+template <typename First, typename Node>
+struct BuiltTables {
+  std::vector<First> firsts;
+  std::vector<Node> nodes;
+  std::vector<std::uint64_t> filter;
+};
+
+}  // namespace
+
+std::uint32_t WordDictionary::Insert(Node* table, const Region& region, std::uint32_t parent,
+                                     char16_t ch) {
+  Node* nodes = table + region.first;
   std::uint32_t i = Home(region, ChildHash(region.first + parent, ch));
   for (;; i = (i + 1) & region.mask) {
     const Node& node = nodes[i];
@@ -124,15 +137,19 @@ WordDictionary WordDictionary::WithSecondReading(std::string_view general, std::
   } catch (const std::system_error&) {
   }
   WordDictionary both = FromWordLists({general, shop});
+  both.shop_words_ = ShopKeywords(shop);
+  both.second_reading_ =
+      std::make_shared<const WordDictionary>(alone.valid() ? alone.get() : FromWordList(general));
+  return both;
+}
+
+std::shared_ptr<const LockedKeywords> WordDictionary::ShopKeywords(std::string_view shop) {
   std::vector<std::u16string> shop_words;
   ForEachListedWord(shop, [&](const std::u16string& word) {
     shop_words.push_back(word);
     return true;
   });
-  both.shop_words_ = std::make_shared<const LockedKeywords>(LockedKeywords::FromLines(shop_words));
-  both.second_reading_ =
-      std::make_shared<const WordDictionary>(alone.valid() ? alone.get() : FromWordList(general));
-  return both;
+  return std::make_shared<const LockedKeywords>(LockedKeywords::FromLines(shop_words));
 }
 
 bool WordDictionary::ListsAWord(std::string_view bytes) {
@@ -142,6 +159,13 @@ bool WordDictionary::ListsAWord(std::string_view bytes) {
     return !found;
   });
   return found;
+}
+
+WordDictionary WordDictionary::WithoutSecondReading() const {
+  WordDictionary alone = *this;
+  alone.second_reading_.reset();
+  alone.shop_words_.reset();
+  return alone;
 }
 
 WordDictionary WordDictionary::FromWordLists(std::initializer_list<std::string_view> lists) {
@@ -216,35 +240,39 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
 
   // The regions, each at most 70 % full; its first slot is its first
   // character's node.
-  dict.firsts_.assign(65536, First{});
+  auto tables = std::make_shared<BuiltTables<First, Node>>();
+  std::vector<First>& firsts = tables->firsts;
+  firsts.assign(kFirstCount, First{});
   std::size_t slots = 0;
   for (std::size_t c = 0; c < node_bound.size(); ++c) {
     if (node_bound[c] == 0) continue;
     unsigned log2 = 1;
     while ((std::size_t{1} << log2) * 7 < std::size_t{node_bound[c]} * 10 + 7) ++log2;
-    dict.firsts_[c].slot = static_cast<std::uint32_t>(slots);
-    dict.firsts_[c].log2 = static_cast<std::uint8_t>(log2);
+    firsts[c].slot = static_cast<std::uint32_t>(slots);
+    firsts[c].log2 = static_cast<std::uint8_t>(log2);
     slots += std::size_t{1} << log2;
   }
-  dict.nodes_.assign(slots, Node{});
-  dict.filter_.assign(std::size_t{1} << (kFilterBits - 6), 0);
+  tables->nodes.assign(slots, Node{});
+  tables->filter.assign(std::size_t{1} << (kFilterBits - 6), 0);
+  Node* table = tables->nodes.data();
+  std::uint64_t* filter = tables->filter.data();
 
   // Second pass: every word's nodes, along the path of the word before it
   // as far as the two share their text.
   std::uint32_t path[kMaxWordLength];  // slots in the word's region
   for (const Listed& w : listed) {
     const char16_t* text = chars.data() + w.text;
-    const Region region = RegionOf(dict.firsts_[text[0]]);
-    Node* nodes = dict.nodes_.data() + region.first;
+    const Region region = RegionOf(firsts[text[0]]);
+    Node* nodes = table + region.first;
     if (w.shared == 0) {
       path[0] = 0;
       nodes[0].ch = text[0];
       nodes[0].flags |= kUsed;
     }
     for (std::size_t k = w.shared == 0 ? 1 : w.shared; k < w.length; ++k) {
-      path[k] = dict.Insert(region, path[k - 1], text[k]);
+      path[k] = Insert(table, region, path[k - 1], text[k]);
       const std::uint32_t bit = FilterBit(ChildHash(region.first + path[k - 1], text[k]));
-      dict.filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+      filter[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
     for (std::size_t k = w.shared == 0 ? 0 : w.shared - 1; k + 1 < w.length; ++k) {
       nodes[path[k]].flags |= kLonger;
@@ -260,11 +288,15 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
           std::log(std::exp(double{node.log_frequency}) + std::exp(double{w.log_frequency})));
     }
   }
-  for (First& first : dict.firsts_) {
+  for (First& first : firsts) {
     if (first.log2 == 0) continue;
-    first.flags = dict.nodes_[first.slot].flags;
-    first.log_frequency = dict.nodes_[first.slot].log_frequency;
+    first.flags = table[first.slot].flags;
+    first.log_frequency = table[first.slot].log_frequency;
   }
+  dict.firsts_ = tables->firsts;
+  dict.nodes_ = tables->nodes;
+  dict.filter_ = tables->filter;
+  dict.storage_ = std::move(tables);
   return dict;
 }
 

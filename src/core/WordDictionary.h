@@ -19,14 +19,15 @@
 //
 // A WordDictionary is an immutable value after it is built; the caller
 // reads the file and hands over its bytes, which the dictionary does not
-// keep. Building takes one pass over the bytes and one hash-table insertion
-// per new prefix (a few tens of milliseconds for a list of 350,000 words);
-// the table takes 12 bytes a slot, at most 70 % of them in use. Beside it,
-// 768 KiB hold what it knows of each single character, so that a walk
-// begins with one read, and a bit set of 1 MiB answers most questions for
-// a child that does not exist without reading the table: a walk along a
-// title mostly ends that way, and the bit set stays in a processor's cache
-// where the table does not.
+// keep. Its tables are flat arrays of plain values that refer to each other
+// by offsets only, so that they can also be used in place from a word image
+// (WordImage.h) that holds them, which the dictionary then keeps alive. Building takes one pass
+// over the bytes and one hash-table insertion per new prefix (a few tens of milliseconds for a list
+// of 350,000 words); the table takes 12 bytes a slot, at most 70 % of them in use. Beside it, 768
+// KiB hold what it knows of each single character, so that a walk begins with one read, and a bit
+// set of 1 MiB answers most questions for a child that does not exist without reading the table: a
+// walk along a title mostly ends that way, and the bit set stays in a processor's cache where the
+// table does not.
 #ifndef TS_CORE_WORDDICTIONARY_H_
 #define TS_CORE_WORDDICTIONARY_H_
 
@@ -34,6 +35,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +97,9 @@ class WordDictionary {
   // The length in characters of the longest word.
   std::size_t max_word_length() const { return max_length_; }
 
+  // The same dictionary without its second reading and its shop words.
+  WordDictionary WithoutSecondReading() const;
+
   // What the dictionary knows of `text`: nothing (all false) for a text
   // that neither is a word nor begins one.
   Entry Find(std::u16string_view text) const;
@@ -122,10 +127,13 @@ class WordDictionary {
   // One node of the trie: the text of its parent node followed by `ch`.
   // A free slot has no parent and no flags.
   static constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
+  // Nodes and Firsts have no padding, so that their bytes in a word image
+  // are fixed by their values.
   struct Node {
     std::uint32_t parent = kNoParent;  // none for a text of one character
     char16_t ch = 0;
     std::uint8_t flags = 0;   // 0: the slot is free
+    std::uint8_t spare = 0;   // always 0
     float log_frequency = 0;  // natural log of the word's frequency (words only)
   };
   static constexpr std::uint8_t kUsed = 1;
@@ -149,11 +157,13 @@ class WordDictionary {
   // copy of its node's flags and frequency, so that most walks begin
   // without reading the table. log2 is 0 when no word begins with it.
   struct First {
-    std::uint32_t slot = 0;  // the region's first slot
-    std::uint8_t log2 = 0;   // of the region's size
-    std::uint8_t flags = 0;  // of the character's node
+    std::uint32_t slot = 0;   // the region's first slot
+    std::uint8_t log2 = 0;    // of the region's size
+    std::uint8_t flags = 0;   // of the character's node
+    std::uint16_t spare = 0;  // always 0
     float log_frequency = 0;
   };
+  static constexpr std::size_t kFirstCount = 65536;
   static Region RegionOf(const First& first) {
     return {first.slot, (1u << first.log2) - 1, 64 - static_cast<int>(first.log2)};
   }
@@ -168,7 +178,7 @@ class WordDictionary {
   }
   // The slot in `region` of the node of the text of `parent` (a slot of
   // the region) followed by ch; a new node (flags kUsed) when there was none.
-  std::uint32_t Insert(const Region& region, std::uint32_t parent, char16_t ch);
+  static std::uint32_t Insert(Node* table, const Region& region, std::uint32_t parent, char16_t ch);
 
   // The filter's bit for a child: set for every node that has such a
   // child, and for a few that do not.
@@ -181,14 +191,23 @@ class WordDictionary {
     return (filter_[bit >> 6] >> (bit & 63)) & 1;
   }
 
-  std::vector<First> firsts_;  // empty, or one for each UTF-16 code unit
-  std::vector<Node> nodes_;
-  std::vector<std::uint64_t> filter_;  // empty with the table, or 1 << kFilterBits bits
+  // The tables, where `storage_` keeps them: firsts_ empty, or one for
+  // each UTF-16 code unit; filter_ empty with the table, or 1 << kFilterBits
+  // bits.
+  std::span<const First> firsts_;
+  std::span<const Node> nodes_;
+  std::span<const std::uint64_t> filter_;
+  std::shared_ptr<const void> storage_;
   std::size_t word_count_ = 0;
   std::size_t max_length_ = 0;
   double log_total_ = 0;
   std::shared_ptr<const WordDictionary> second_reading_;
   std::shared_ptr<const LockedKeywords> shop_words_;
+
+  // The shop words of the word list `shop` as keywords.
+  static std::shared_ptr<const LockedKeywords> ShopKeywords(std::string_view shop);
+
+  friend class WordImage;
 };
 
 template <bool kFold, typename Visit>

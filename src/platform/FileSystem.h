@@ -15,9 +15,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/FileBytes.h"
 
 namespace ts {
 
@@ -127,6 +130,14 @@ class FileSystem {
   // Windows, to a console, as the characters it is, whatever the console's
   // code page (the results stay bytes in theirs); anywhere else as WriteAll.
   virtual bool WriteText(OsFile file, std::string_view utf8, FileError* error) = 0;
+
+  // The whole file `name` as bytes that stay valid while *bytes is held:
+  // mapped read-only where the system can, else read (ReadFileBytes, what
+  // this default does). A folder is refused as OpenForReading refuses it.
+  virtual bool MapWholeFile(const std::string& name, std::shared_ptr<const FileBytes>* bytes,
+                            FileError* error) {
+    return ReadFileBytes(*this, name, bytes, error);
+  }
 
   // Closes a file that Open... gave.
   virtual bool CloseOsFile(OsFile file, FileError* error) = 0;

@@ -35,6 +35,16 @@ std::string ProgramFolder();
 // program's file).
 std::string DefaultDictionaryPath();
 
+// The word image (core/WordImage.h) made at build time from the default
+// dictionary and the shop words, which word mode uses in place of reading
+// the word lists whenever it is current for the list it reads. Found from
+// the running program's folder, so that a build tree and an installed
+// program each find their own: on POSIX ../share/title-scrambler/words.img
+// (/usr/share/title-scrambler/words.img for /usr/bin), on Windows
+// data\words.img beside data\dict.txt. Empty when the system cannot tell
+// the program's file.
+std::string DefaultWordImagePath();
+
 // The user's interface language as a locale name ("zh-CN", "en-US"): on
 // Windows the display language the user chose (GetUserDefaultUILanguage);
 // "" where the system has none to give (POSIX, where the locale variables

@@ -24,6 +24,10 @@ class SystemFiles final : public FileSystem {
                 FileError* error) override;
   bool WriteAll(OsFile file, std::string_view bytes, FileError* error) override;
   bool WriteText(OsFile file, std::string_view utf8, FileError* error) override;
+  // A regular file is mapped (mmap, MapViewOfFile); anything else, and a
+  // file the system will not map, is read (ReadFileBytes).
+  bool MapWholeFile(const std::string& name, std::shared_ptr<const FileBytes>* bytes,
+                    FileError* error) override;
   bool CloseOsFile(OsFile file, FileError* error) override;
   bool IdentifyFile(OsFile file, FileIdentity* identity) override;
   bool IdentifyPath(const std::string& name, FileIdentity* identity) override;

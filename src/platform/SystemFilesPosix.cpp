@@ -1,5 +1,6 @@
 // The POSIX side of SystemFiles.h and Program.h.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -252,6 +253,11 @@ std::string ProgramFolder() {
 
 std::string DefaultDictionaryPath() { return TS_DEFAULT_DICTIONARY; }
 
+std::string DefaultWordImagePath() {
+  const std::string folder = ProgramFolder();
+  return folder.empty() ? folder : folder + "../share/title-scrambler/words.img";
+}
+
 std::string UserInterfaceLanguage() { return {}; }
 
 OsFile StandardInputFile() { return OsFile{STDIN_FILENO}; }
@@ -267,6 +273,42 @@ bool SystemFiles::OpenForReading(const std::string& name, OsFile* file, FileErro
     return Fail(EISDIR, error);
   }
   file->handle = fd;
+  return true;
+}
+
+namespace {
+
+// A file mapped read-only, unmapped with its last owner.
+class MappedBytes final : public FileBytes {
+ public:
+  MappedBytes(void* address, std::size_t size) : address_(address), size_(size) {
+    bytes_ = std::string_view(static_cast<const char*>(address), size);
+  }
+  ~MappedBytes() override { ::munmap(address_, size_); }
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+
+ private:
+  void* address_;
+  std::size_t size_;
+};
+
+}  // namespace
+
+bool SystemFiles::MapWholeFile(const std::string& name, std::shared_ptr<const FileBytes>* bytes,
+                               FileError* error) {
+  OsFile file;
+  if (!OpenForReading(name, &file, error)) return false;
+  const int fd = static_cast<int>(file.handle);
+  struct stat st {};
+  void* address = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      static_cast<std::uint64_t>(st.st_size) <= SIZE_MAX) {
+    address = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  ::close(fd);
+  if (address == MAP_FAILED) return ReadFileBytes(*this, name, bytes, error);
+  *bytes = std::make_shared<const MappedBytes>(address, static_cast<std::size_t>(st.st_size));
   return true;
 }
 

@@ -269,6 +269,11 @@ std::string ProgramFolder() {
 // the programs does not offer it.
 std::string DefaultDictionaryPath() { return ProgramFolder() + "data\\dict.txt"; }
 
+std::string DefaultWordImagePath() {
+  const std::string folder = ProgramFolder();
+  return folder.empty() ? folder : folder + "data\\words.img";
+}
+
 std::string UserInterfaceLanguage() {
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
   const int n = LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name,
@@ -294,6 +299,45 @@ bool SystemFiles::OpenForReading(const std::string& name, OsFile* file, FileErro
     return Fail(code == ERROR_ACCESS_DENIED && IsFolder(wide) ? ERROR_DIRECTORY : code, error);
   }
   file->handle = reinterpret_cast<std::intptr_t>(h);
+  return true;
+}
+
+namespace {
+
+// A file mapped read-only, unmapped with its last owner.
+class MappedBytes final : public FileBytes {
+ public:
+  MappedBytes(const void* view, std::size_t size) : view_(view) {
+    bytes_ = std::string_view(static_cast<const char*>(view), size);
+  }
+  ~MappedBytes() override { UnmapViewOfFile(view_); }
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+
+ private:
+  const void* view_;
+};
+
+}  // namespace
+
+bool SystemFiles::MapWholeFile(const std::string& name, std::shared_ptr<const FileBytes>* bytes,
+                               FileError* error) {
+  OsFile file;
+  if (!OpenForReading(name, &file, error)) return false;
+  HANDLE h = reinterpret_cast<HANDLE>(file.handle);
+  LARGE_INTEGER size{};
+  const void* view = nullptr;
+  if (GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size) && size.QuadPart > 0 &&
+      static_cast<unsigned long long>(size.QuadPart) <= SIZE_MAX) {
+    HANDLE mapping = CreateFileMappingW(h, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping != nullptr) {
+      view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+      CloseHandle(mapping);
+    }
+  }
+  CloseHandle(h);
+  if (view == nullptr) return ReadFileBytes(*this, name, bytes, error);
+  *bytes = std::make_shared<const MappedBytes>(view, static_cast<std::size_t>(size.QuadPart));
   return true;
 }
 

@@ -57,6 +57,18 @@ bool FileAccess::ReadFile(std::u16string_view name,
   return true;
 }
 
+bool FileAccess::MapFile(std::u16string_view name, std::string_view* bytes,
+                         std::shared_ptr<const void>* owner, FileFailure* failure) {
+  std::shared_ptr<const FileBytes> mapped;
+  FileError error;
+  if (!files_.MapWholeFile(NameToUtf8(name), &mapped, &error)) {
+    return FormFiles::MapFile(name, bytes, owner, failure);
+  }
+  *bytes = mapped->bytes();
+  *owner = std::move(mapped);
+  return true;
+}
+
 void FileAccess::MakeFolders(std::u16string_view name) { files_.MakeFolders(NameToUtf8(name)); }
 
 bool FileAccess::ReplaceFile(std::u16string_view name, std::string_view bytes,

@@ -21,6 +21,7 @@
 #define TS_WINDOW_FILEACCESS_H_
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,11 @@ class FileAccess : public FormFiles {
   // By the files' identities (FileSystem::IdentifyPath, SameFile of
   // FileSystem.h): device and inode, volume and file index on Windows.
   bool SameFile(std::u16string_view a, std::u16string_view b) override;
+  // Mapped (FileSystem::MapWholeFile); a file that cannot be mapped is
+  // read as ReadFile reads it, so that a failure has ReadFile's step and
+  // wording.
+  bool MapFile(std::u16string_view name, std::string_view* bytes,
+               std::shared_ptr<const void>* owner, FileFailure* failure) override;
 
  private:
   bool Failed(FileStep step, const FileError& error, std::u16string_view name,

@@ -9,9 +9,9 @@
 
 #include "core/ScrambleLine.h"
 #include "core/ScrambleSettings.h"
-#include "core/ShopWords.h"
 #include "core/TitleFile.h"
 #include "core/Unicode.h"
+#include "core/WordImage.h"
 #include "platform/Program.h"
 #include "window/DeviceNames.h"
 #include "window/NumberValue.h"
@@ -186,7 +186,8 @@ FormLogic::FormLogic(FormWidgets widgets, FormDialogs& dialogs, FormFiles& files
     : widgets_(std::move(widgets)),
       dialogs_(dialogs),
       files_(files),
-      dictionary_path_(FromUtf8(DefaultDictionaryPath())) {}
+      dictionary_path_(FromUtf8(DefaultDictionaryPath())),
+      word_image_path_(FromUtf8(DefaultWordImagePath())) {}
 
 void FormLogic::ShowError(std::exception_ptr error) {
   try {
@@ -201,22 +202,44 @@ void FormLogic::SetDictionaryPath(std::u16string path) {
   dictionary_.reset();
 }
 
+void FormLogic::SetWordImagePath(std::u16string path) {
+  word_image_path_ = std::move(path);
+  dictionary_.reset();
+}
+
+bool FormFiles::MapFile(std::u16string_view name, std::string_view* bytes,
+                        std::shared_ptr<const void>* owner, FileFailure* failure) {
+  auto read = std::make_shared<std::string>();
+  if (!ReadFile(
+          name, [&read](std::string_view piece) { read->append(piece); }, failure)) {
+    return false;
+  }
+  *bytes = *read;
+  *owner = std::move(read);
+  return true;
+}
+
 const WordDictionary& FormLogic::Dictionary() {
   if (dictionary_) return *dictionary_;
-  std::string bytes;
+  std::string_view text;
+  std::shared_ptr<const void> text_owner;
   FileFailure failure;
-  const bool read = files_.ReadFile(
-      dictionary_path_, [&bytes](std::string_view piece) { bytes.append(piece); }, &failure);
-  if (!read) {
+  if (!files_.MapFile(dictionary_path_, &text, &text_owner, &failure)) {
     throw std::runtime_error(
         ToUtf8(u"无法读取词典文件 " + dictionary_path_ + u"：" + failure.reason));
   }
-  auto dictionary =
-      std::make_unique<WordDictionary>(WordDictionary::WithSecondReading(bytes, ShopWordList()));
-  if (!WordDictionary::ListsAWord(bytes)) {
+  if (!WordDictionary::ListsAWord(text)) {
     throw std::runtime_error(ToUtf8(u"词典文件 " + dictionary_path_ + u" 中没有词语"));
   }
-  dictionary_ = std::move(dictionary);
+  std::string_view image;
+  std::shared_ptr<const void> image_owner;
+  if (word_image_path_.empty() || !files_.IsFile(word_image_path_) ||
+      !files_.MapFile(word_image_path_, &image, &image_owner, &failure)) {
+    image = {};
+    image_owner.reset();
+  }
+  dictionary_ = std::make_unique<WordDictionary>(
+      WordModeDictionary(text, /*shop_words=*/true, image, std::move(image_owner)));
   return *dictionary_;
 }
 

@@ -134,6 +134,11 @@ class FormFiles {
   // True when `a` and `b` both name one existing file, however they are
   // spelled (links followed; on Windows also another case or a short name).
   virtual bool SameFile(std::u16string_view a, std::u16string_view b) = 0;
+  // The whole file as *bytes, valid while *owner is held: mapped where the
+  // files can, else read whole. This default reads it through ReadFile;
+  // failures as ReadFile's.
+  virtual bool MapFile(std::u16string_view name, std::string_view* bytes,
+                       std::shared_ptr<const void>* owner, FileFailure* failure);
 };
 
 // Everything of the window the logic reads or drives.
@@ -219,6 +224,12 @@ class FormLogic {
   const std::u16string& DictionaryPath() const { return dictionary_path_; }
   void SetDictionaryPath(std::u16string path);
 
+  // The word image (core/WordImage.h) that word mode uses in place of
+  // building its dictionary when the image is current for the dictionary
+  // file's bytes; the platform's (DefaultWordImagePath) unless set. A
+  // missing, stale or damaged image is passed over without a word.
+  void SetWordImagePath(std::u16string path);
+
  private:
   void RunBatch();
   void Import();
@@ -238,6 +249,7 @@ class FormLogic {
   bool close_requested_ = false;
   std::deque<std::function<void()>> waiting_;  // clicks made during an import
   std::u16string dictionary_path_;
+  std::u16string word_image_path_;
   std::unique_ptr<WordDictionary> dictionary_;
   std::u16string keywords_text_;
   LockedKeywords keywords_;

@@ -1,0 +1,360 @@
+// The word image: a dictionary used in place from it answers exactly as the
+// one built from the word lists (every entry, both readings, the shop
+// words, segmentations), and an image that is damaged, stale, of another
+// format version or made from other lists is refused, the word lists then
+// giving the same dictionary. The checksum behind the check.
+#include "core/WordImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Checksum.h"
+#include "core/LockedKeywords.h"
+#include "core/ShopWords.h"
+#include "core/Unicode.h"
+#include "core/WordSegmenter.h"
+#include "support/EncodedText.h"
+
+namespace ts {
+namespace {
+
+using Refusal = WordImage::Refusal;
+using test::Utf8;
+
+constexpr char kGeneral[] =
+    "\xEF\xBB\xBF"
+    "百搭 500 a\n韩版 30\n连衣裙 900 n\n连衣 20\n裙 100\n夏季 700\n新款 800\n"
+    "女装 600\n宽松 400\n卫衣 10\n大码 5\nNike 80\n手机 900\n手机壳 300\n"
+    "新款 100\n无频率\n";
+constexpr char kShop[] = "# shop words\n显瘦 500 a\n卫衣 900 n\n韩版 800\n加绒 700\n外穿 40\n";
+const char16_t* const kTitles[] = {
+    u"夏季新款韩版宽松百搭连衣裙女装",
+    u"加绒卫衣外穿显瘦大码NIKE手机壳",
+    u"新款手机壳 韩版百搭 卫衣",
+    u"显瘦连衣裙裙裙",
+    u"",
+};
+
+// The image's bytes at an address that is a multiple of 16 (a string's own
+// bytes are, as malloc gives them, but a test must not rely on it).
+struct Held {
+  explicit Held(const std::string& bytes) : words((bytes.size() + 15) / 16 + 1) {
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    view = std::string_view(reinterpret_cast<const char*>(words.data()), bytes.size());
+  }
+  struct alignas(16) Words {
+    unsigned char b[16];
+  };
+  std::vector<Words> words;
+  std::string_view view;
+};
+
+std::vector<std::u16string> ListedWords(std::string_view list) {
+  std::vector<std::u16string> words;
+  std::istringstream in{std::string(list)};
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t blank = line.find(' ');
+    std::u16string word;
+    AppendUtf8Text(line.substr(0, blank), &word);
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+// Every question word mode asks of a dictionary, answered alike by `a` and
+// `b`: each listed word and its prefixes, the words at each position of
+// each title, the segmentation of each title and its shop-word gaps.
+void ExpectSameAnswers(const WordDictionary& a, const WordDictionary& b,
+                       const std::vector<std::u16string>& words,
+                       const std::vector<std::u16string>& titles) {
+  ASSERT_EQ(a.word_count(), b.word_count());
+  EXPECT_EQ(a.log_total(), b.log_total());
+  EXPECT_EQ(a.max_word_length(), b.max_word_length());
+  ASSERT_EQ(a.second_reading() == nullptr, b.second_reading() == nullptr);
+  ASSERT_EQ(a.shop_words() == nullptr, b.shop_words() == nullptr);
+  for (const std::u16string& word : words) {
+    for (std::size_t n = 1; n <= word.size(); ++n) {
+      const auto x = a.Find(std::u16string_view(word).substr(0, n));
+      const auto y = b.Find(std::u16string_view(word).substr(0, n));
+      ASSERT_EQ(x.is_word, y.is_word) << Utf8(word);
+      ASSERT_EQ(x.has_longer, y.has_longer) << Utf8(word);
+      ASSERT_EQ(x.log_frequency, y.log_frequency) << Utf8(word);
+    }
+  }
+  for (const std::u16string& title : titles) {
+    for (std::size_t at = 0; at < title.size(); ++at) {
+      std::vector<std::pair<std::size_t, double>> x, y;
+      const std::u16string_view rest = std::u16string_view(title).substr(at);
+      a.ForEachWordAt(rest, [&x](std::size_t n, double f) { x.emplace_back(n, f); });
+      b.ForEachWordAt(rest, [&y](std::size_t n, double f) { y.emplace_back(n, f); });
+      ASSERT_EQ(x, y) << Utf8(title) << " at " << at;
+    }
+    std::vector<std::uint32_t> x, y;
+    FindWordEnds(title, a, &x);
+    FindWordEnds(title, b, &y);
+    ASSERT_EQ(x, y) << Utf8(title);
+    if (a.shop_words() != nullptr) {
+      std::vector<std::uint8_t> gaps_a(title.size() + 1, 0), gaps_b(title.size() + 1, 0);
+      a.shop_words()->MarkGapsInsideKeywords(title, &gaps_a);
+      b.shop_words()->MarkGapsInsideKeywords(title, &gaps_b);
+      ASSERT_EQ(gaps_a, gaps_b) << Utf8(title);
+    }
+  }
+  if (a.second_reading() != nullptr) {
+    ExpectSameAnswers(*a.second_reading(), *b.second_reading(), words, titles);
+  }
+}
+
+std::vector<std::u16string> FixtureWords() {
+  std::vector<std::u16string> words = ListedWords(kGeneral);
+  for (std::u16string& w : ListedWords(kShop)) words.push_back(std::move(w));
+  words.push_back(u"连衣裙子");  // a text beyond a word
+  words.push_back(u"无频率");    // a line the lists skip
+  return words;
+}
+
+std::vector<std::u16string> FixtureTitles() { return {std::begin(kTitles), std::end(kTitles)}; }
+
+TEST(WordImageTest, AnImageAnswersAsTheWordListsWithAndWithoutShopWords) {
+  const Held image(WordImage::Make(kGeneral, kShop));
+  for (const bool shop_words : {true, false}) {
+    SCOPED_TRACE(shop_words ? "with shop words" : "general list alone");
+    WordDictionary loaded;
+    ASSERT_EQ(WordImage::Load(image.view, nullptr, kGeneral, kShop, shop_words, &loaded),
+              Refusal::kNone);
+    const WordDictionary built = shop_words ? WordDictionary::WithSecondReading(kGeneral, kShop)
+                                            : WordDictionary::FromWordList(kGeneral);
+    ExpectSameAnswers(loaded, built, FixtureWords(), FixtureTitles());
+  }
+}
+
+TEST(WordImageTest, TheImageOutlivesItsBytesThroughItsOwner) {
+  auto bytes = std::make_shared<Held>(WordImage::Make(kGeneral, kShop));
+  WordDictionary loaded;
+  ASSERT_EQ(WordImage::Load(bytes->view, bytes, kGeneral, kShop, true, &loaded), Refusal::kNone);
+  const std::weak_ptr<Held> watch = bytes;
+  bytes.reset();
+  WordDictionary copy = loaded;
+  loaded = WordDictionary();
+  EXPECT_FALSE(watch.expired()) << "the dictionary keeps the image alive";
+  ExpectSameAnswers(copy, WordDictionary::WithSecondReading(kGeneral, kShop), FixtureWords(),
+                    FixtureTitles());
+  copy = WordDictionary();
+  EXPECT_TRUE(watch.expired()) << "the last copy lets the image go";
+}
+
+// A damage of the image's bytes, and what it is refused as.
+struct Damage {
+  const char* what;
+  void (*apply)(std::string* image);
+  Refusal refusal;
+};
+
+void PutWord(std::string* image, std::size_t at, std::uint64_t w) {
+  std::memcpy(image->data() + at, &w, sizeof w);
+}
+std::uint64_t WordAt(const std::string& image, std::size_t at) {
+  std::uint64_t w;
+  std::memcpy(&w, image.data() + at, sizeof w);
+  return w;
+}
+// Sets the checksum to that of the bytes as they are now, so that a
+// damage gets past it to the check behind.
+void Reseal(std::string* image) {
+  PutWord(image, 24, Checksum64(std::string_view(*image).substr(32)));
+}
+
+const Damage kDamages[] = {
+    {"empty", [](std::string* i) { i->clear(); }, Refusal::kShort},
+    {"only half a header", [](std::string* i) { i->resize(200); }, Refusal::kShort},
+    {"a text list instead",
+     [](std::string* i) { *i = std::string(kGeneral) + std::string(600, '\n'); }, Refusal::kMagic},
+    {"magic", [](std::string* i) { (*i)[3] = 'X'; }, Refusal::kMagic},
+    {"other byte order",
+     [](std::string* i) {
+       PutWord(i, 8, std::uint64_t{0x04030201} << 32 | WordImage::kFormatVersion);
+     },
+     Refusal::kMagic},
+    {"format version + 1", [](std::string* i) { PutWord(i, 8, WordAt(*i, 8) + 1); },
+     Refusal::kVersion},
+    {"format version 0",
+     [](std::string* i) { PutWord(i, 8, WordAt(*i, 8) & ~std::uint64_t{0xFFFFFFFF}); },
+     Refusal::kVersion},
+    {"truncated by a byte", [](std::string* i) { i->pop_back(); }, Refusal::kSize},
+    {"truncated to its half", [](std::string* i) { i->resize(i->size() / 2); }, Refusal::kSize},
+    {"a byte more", [](std::string* i) { i->push_back('\0'); }, Refusal::kSize},
+    {"one bit of a node flipped", [](std::string* i) { (*i)[i->size() / 3] ^= 0x10; },
+     Refusal::kChecksum},
+    {"the last byte changed", [](std::string* i) { i->back() ^= 1; }, Refusal::kChecksum},
+    {"a word count in the header", [](std::string* i) { PutWord(i, 64, WordAt(*i, 64) + 1); },
+     Refusal::kChecksum},
+    {"a page of the tables zeroed",
+     [](std::string* i) {
+       std::size_t page = 4096;
+       while (std::string_view(*i).substr(page, 4096).find_first_not_of('\0') ==
+              std::string_view::npos) {
+         page += 4096;
+       }
+       std::memset(i->data() + page, 0, 4096);
+     },
+     Refusal::kChecksum},
+    {"a table beyond the end",
+     [](std::string* i) {
+       PutWord(i, 64 + 5 * 8, i->size());  // the nodes' offset of the first table
+       Reseal(i);
+     },
+     Refusal::kTables},
+    {"a table count too large",
+     [](std::string* i) {
+       PutWord(i, 64 + 6 * 8, i->size());
+       Reseal(i);
+     },
+     Refusal::kTables},
+    {"keywords of no table size",
+     [](std::string* i) {
+       PutWord(i, 208 + 3 * 8, WordAt(*i, 208 + 3 * 8) - 1);
+       Reseal(i);
+     },
+     Refusal::kTables},
+};
+
+TEST(WordImageTest, ADamagedImageIsRefusedAndTheWordListsGiveTheSameDictionary) {
+  const std::string good = WordImage::Make(kGeneral, kShop);
+  const WordDictionary built = WordDictionary::WithSecondReading(kGeneral, kShop);
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.what);
+    std::string bytes = good;
+    damage.apply(&bytes);
+    const Held image(bytes);
+    WordDictionary loaded;
+    EXPECT_EQ(WordImage::Load(image.view, nullptr, kGeneral, kShop, true, &loaded), damage.refusal)
+        << WordImage::Reason(damage.refusal);
+    EXPECT_TRUE(loaded.empty()) << "a refused image leaves the dictionary as it was";
+  }
+}
+
+TEST(WordImageTest, AnImageOfOtherWordListsIsStale) {
+  const Held image(WordImage::Make(kGeneral, kShop));
+  const std::string general(kGeneral);
+  const std::string shop(kShop);
+  struct Lists {
+    const char* what;
+    std::string general;
+    std::string shop;
+  };
+  const Lists others[] = {
+      {"a blank line more in the general list", general + "\n", shop},
+      {"one frequency changed", std::string(general).replace(general.find("500"), 3, "501"), shop},
+      {"same size, one byte changed", std::string(general).replace(general.find("700"), 3, "701"),
+       shop},
+      {"another shop list", general, shop + "网红 10\n"},
+      {"the general list without its mark", general.substr(3), shop},
+  };
+  for (const Lists& lists : others) {
+    SCOPED_TRACE(lists.what);
+    WordDictionary loaded;
+    EXPECT_EQ(WordImage::Load(image.view, nullptr, lists.general, lists.shop, true, &loaded),
+              Refusal::kOtherLists);
+  }
+}
+
+TEST(WordImageTest, AMisalignedImageIsRefused) {
+  const std::string good = WordImage::Make(kGeneral, kShop);
+  const Held image("x" + good);
+  WordDictionary loaded;
+  EXPECT_EQ(WordImage::Load(image.view.substr(1), nullptr, kGeneral, kShop, true, &loaded),
+            Refusal::kMisaligned);
+}
+
+TEST(WordImageTest, WordModeDictionaryFallsBackToTheListsWithTheSameAnswers) {
+  // The compiled-in shop words, as word mode loads them.
+  const Held current(WordImage::Make(kGeneral, ShopWordList()));
+  const Held stale(WordImage::Make(std::string(kGeneral) + "\n", ShopWordList()));
+  std::vector<std::u16string> words = FixtureWords();
+  for (std::u16string& w : ListedWords(ShopWordList().substr(0, 4000))) words.push_back(w);
+  for (const bool shop_words : {true, false}) {
+    const WordDictionary built = shop_words
+                                     ? WordDictionary::WithSecondReading(kGeneral, ShopWordList())
+                                     : WordDictionary::FromWordList(kGeneral);
+    const struct {
+      const char* what;
+      std::string_view image;
+      Refusal refusal;
+    } cases[] = {
+        {"current", current.view, Refusal::kNone},
+        {"stale", stale.view, Refusal::kOtherLists},
+        {"truncated", current.view.substr(0, current.view.size() - 64), Refusal::kSize},
+        {"missing", {}, Refusal::kShort},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (shop_words ? ", shop words" : ", general list alone"));
+      Refusal refusal = Refusal::kNone;
+      const WordDictionary d = WordModeDictionary(kGeneral, shop_words, c.image, nullptr, &refusal);
+      EXPECT_EQ(refusal, c.refusal);
+      ExpectSameAnswers(d, built, words, FixtureTitles());
+    }
+  }
+}
+
+// The dictionary of the build (python3-jieba's) and the referee corpus:
+// every entry and every title's segmentation, both readings.
+TEST(WordImageTest, TheBuildsDictionaryAnswersAsItsImageOverTheCorpus) {
+  std::ifstream general_file(TS_GENERAL_LIST, std::ios::binary);
+  std::ifstream titles_file(TS_REFEREE_TITLES, std::ios::binary);
+  if (!general_file || !titles_file) GTEST_SKIP() << "no " << TS_GENERAL_LIST;
+  const std::string general{std::istreambuf_iterator<char>(general_file), {}};
+  std::vector<std::u16string> titles;
+  for (std::string line; std::getline(titles_file, line);) {
+    std::u16string title;
+    AppendUtf8Text(line, &title);
+    titles.push_back(std::move(title));
+  }
+  const Held image(WordImage::Make(general, ShopWordList()));
+  WordDictionary loaded;
+  ASSERT_EQ(WordImage::Load(image.view, nullptr, general, ShopWordList(), true, &loaded),
+            Refusal::kNone);
+  std::vector<std::u16string> words = ListedWords(general);
+  for (std::u16string& w : ListedWords(ShopWordList())) words.push_back(std::move(w));
+  ExpectSameAnswers(loaded, WordDictionary::WithSecondReading(general, ShopWordList()), words,
+                    titles);
+}
+
+TEST(ChecksumTest, SameForEveryAlignmentAndChangedByEveryKindOfDamage) {
+  std::string bytes(5000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37 + (i >> 7));
+  const std::uint64_t sum = Checksum64(bytes);
+  for (std::size_t shift = 0; shift < 16; ++shift) {
+    const Held held(std::string(shift, 'x') + bytes);
+    EXPECT_EQ(Checksum64(held.view.substr(shift)), sum) << "at offset " << shift;
+  }
+  // Each change, of one bit anywhere or of whole blocks, gives another sum.
+  std::vector<std::string> changed;
+  for (std::size_t at : {0, 7, 127, 128, 2000, 4999}) {
+    for (int bit : {0, 7}) {
+      std::string b = bytes;
+      b[at] = static_cast<char>(b[at] ^ (1 << bit));
+      changed.push_back(b);
+    }
+  }
+  std::string swapped = bytes;  // two blocks of 128 bytes trade places
+  std::swap_ranges(swapped.begin(), swapped.begin() + 128, swapped.begin() + 1024);
+  changed.push_back(swapped);
+  changed.push_back(bytes.substr(0, 4999));
+  changed.push_back(bytes + std::string(1, '\0'));  // a zero byte more
+  std::string zeroed = bytes;
+  std::fill(zeroed.begin() + 1024, zeroed.begin() + 2048, '\0');
+  changed.push_back(zeroed);
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    EXPECT_NE(Checksum64(changed[i]), sum) << "change " << i;
+  }
+  EXPECT_NE(Checksum64(""), Checksum64(std::string(1, '\0')));
+}
+
+}  // namespace
+}  // namespace ts
