@@ -7,13 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/Checksum.h"
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
 #include "core/ScrambleSettings.h"
+#include "core/ShopWords.h"
+#include "core/WordImage.h"
 #include "platform/Program.h"
 #include "support/TitleSplit.h"
 #include "window/FormFakes.h"
@@ -451,6 +455,45 @@ TEST_F(WordModeTest, KeepWordsKeepsEveryDictionaryWordWhole) {
   form.logic.SetDictionaryPath(kDictionary);
   RunOver(kTitle, 3);
   EXPECT_EQ(form.files.reads, 2);
+}
+
+// The word image: a current one is what word mode reads (an image of
+// another list that claims the dictionary's bytes gives that list's
+// results), and one that is not current gives the dictionary's own.
+TEST_F(WordModeTest, ACurrentWordImageIsUsedAndAnyOtherPassedOver) {
+  const std::string dictionary = "甲乙 100\n丙丁 100\n戊己 100\n庚辛 100\n";
+  form.files.Put(kDictionary, dictionary);
+  const std::u16string image_path = u"/data/words.img";
+  form.logic.SetWordImagePath(image_path);
+  form.keep_words = true;
+  const auto results = [&] {
+    form.logic.SetDictionaryPath(kDictionary);  // read again
+    SeedRandomSource(5);
+    RunOver(u"甲乙丙丁戊己庚辛", 30);
+    return form.result.Text();
+  };
+  const std::u16string lists = results();
+  // Other words, so that other gaps may be cut.
+  const std::string other = "乙丙 100\n丁戊 100\n己庚 100\n";
+  std::string claimed = WordImage::Make(other, ShopWordList());
+  const std::uint64_t size = dictionary.size(), sum = Checksum64(dictionary);
+  std::memcpy(claimed.data() + 32, &size, 8);
+  std::memcpy(claimed.data() + 40, &sum, 8);
+  const std::uint64_t reseal = Checksum64(std::string_view(claimed).substr(32));
+  std::memcpy(claimed.data() + 24, &reseal, 8);
+  form.files.Put(image_path, claimed);
+  const std::u16string from_image = results();
+  EXPECT_TRUE(from_image != lists);
+  form.files.Put(kDictionary, other);
+  EXPECT_TRUE(from_image == results()) << "the image gives the results of its own list";
+  form.files.Put(kDictionary, dictionary);
+
+  for (const std::string& image : {WordImage::Make(dictionary, ShopWordList()),
+                                   WordImage::Make(dictionary + "\n", ShopWordList()),
+                                   claimed.substr(0, claimed.size() - 1), std::string()}) {
+    form.files.Put(image_path, image);
+    EXPECT_TRUE(results() == lists) << image.size() << " bytes";
+  }
 }
 
 TEST_F(WordModeTest, LockedKeywordsStayWholeWithOrWithoutWordMode) {
