@@ -304,7 +304,10 @@ bool SystemFiles::MapWholeFile(const std::string& name, std::shared_ptr<const Fi
   void* address = MAP_FAILED;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
       static_cast<std::uint64_t>(st.st_size) <= SIZE_MAX) {
-    address = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    // Populated at once: the callers read every byte (a checksum), and one
+    // request costs less than a fault for every few pages.
+    address = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                     MAP_PRIVATE | MAP_POPULATE, fd, 0);
   }
   ::close(fd);
   if (address == MAP_FAILED) return ReadFileBytes(*this, name, bytes, error);
