@@ -29,7 +29,8 @@ trap 'rm -rf -- "$tmp"' EXIT
 cp -- "$dict" "$tmp/stale-dict.txt"
 echo >>"$tmp/stale-dict.txt"
 python3 "$here/make_corpus.py" "$tmp/gbk.txt" --count "$count" --seed 1
-printf '%s\n' 'Nike' '加绒' '韩版' >"$tmp/keep.txt"
+printf '%s\n' 'Nike' '加绒' '韩版' >"$tmp/keep-utf8.txt"
+iconv -f UTF-8 -t GBK "$tmp/keep-utf8.txt" >"$tmp/keep-gbk.txt"
 
 runs=0 differ=0
 # check NAME ARGS...: the three runs of one combination.
@@ -69,7 +70,7 @@ for input in utf8 gbk; do
         done
     done
     check "$input --words --variants 3" --words --variants 3 "${enc[@]}" --seed 4 "$file"
-    check "$input --words --keep" --words --keep "$tmp/keep.txt" "${enc[@]}" --seed 5 "$file"
+    check "$input --words --keep" --words --keep "$tmp/keep-$input.txt" "${enc[@]}" --seed 5 "$file"
 done
 
 echo "words_identical: $runs combinations, each 3 runs; $differ differences"
