@@ -110,7 +110,7 @@ std::string WordImage::Make(std::string_view general, std::string_view shop) {
   return image;
 }
 
-WordImage::Refusal WordImage::Load(std::string_view image, std::shared_ptr<const void> owner,
+WordImage::Refusal WordImage::Load(std::string_view image, const std::shared_ptr<const void>& owner,
                                    std::string_view general, std::string_view shop, bool shop_words,
                                    WordDictionary* dictionary) {
   static_assert(sizeof(WordImageTable) == kTableWords * 8);
@@ -209,10 +209,11 @@ const char* WordImage::Reason(Refusal refusal) {
 }
 
 WordDictionary WordModeDictionary(std::string_view general, bool shop_words, std::string_view image,
-                                  std::shared_ptr<const void> owner, WordImage::Refusal* refusal) {
+                                  const std::shared_ptr<const void>& owner,
+                                  WordImage::Refusal* refusal) {
   WordDictionary dictionary;
   const WordImage::Refusal why =
-      WordImage::Load(image, std::move(owner), general, ShopWordList(), shop_words, &dictionary);
+      WordImage::Load(image, owner, general, ShopWordList(), shop_words, &dictionary);
   if (refusal != nullptr) *refusal = why;
   if (why == WordImage::Refusal::kNone) return dictionary;
   return shop_words ? WordDictionary::WithSecondReading(general, ShopWordList())

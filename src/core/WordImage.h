@@ -71,7 +71,7 @@ class WordImage {
   // shop_words, WithSecondReading(general, shop); without,
   // FromWordList(general). Refusal::kNone with *dictionary set, or why not
   // with *dictionary untouched.
-  static Refusal Load(std::string_view image, std::shared_ptr<const void> owner,
+  static Refusal Load(std::string_view image, const std::shared_ptr<const void>& owner,
                       std::string_view general, std::string_view shop, bool shop_words,
                       WordDictionary* dictionary);
 
@@ -87,7 +87,7 @@ class WordImage {
 // without, FromWordList(general). *refusal, when given, says why the image
 // was not used.
 WordDictionary WordModeDictionary(std::string_view general, bool shop_words, std::string_view image,
-                                  std::shared_ptr<const void> owner,
+                                  const std::shared_ptr<const void>& owner,
                                   WordImage::Refusal* refusal = nullptr);
 
 }  // namespace ts

@@ -239,7 +239,7 @@ const WordDictionary& FormLogic::Dictionary() {
     image_owner.reset();
   }
   dictionary_ = std::make_unique<WordDictionary>(
-      WordModeDictionary(text, /*shop_words=*/true, image, std::move(image_owner)));
+      WordModeDictionary(text, /*shop_words=*/true, image, image_owner));
   return *dictionary_;
 }
 
