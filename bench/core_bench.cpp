@@ -39,7 +39,7 @@ void BM_AnsiLine(benchmark::State& state) {
   std::string out;
   for (auto _ : state) {
     out.clear();
-    ts::AppendScrambledAnsiLine(title, 2, 1, &out);
+    ts::AppendScrambledAnsiLine(title, ts::ScrambleSettings{2, 1}, &out);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations());

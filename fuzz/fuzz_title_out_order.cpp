@@ -15,9 +15,9 @@
 //    prefix and tail unchanged;
 //  - the same seed gives the same result, also after other titles;
 //  - AppendScrambledAnsiLine gives the bytes of the text route
-//    (ScrambleTextLine), and a result of a title that converts to text and
+//    (ScrambleKeepingCodePageChars), and a result of a title that converts to text and
 //    back unchanged does so too;
-//  - for such a title, scrambling its text as text (ScrambleLineAsText)
+//  - for such a title, scrambling its text as text (ScrambleKeepingEveryChar)
 //    gives the text of the result, draw for draw.
 #include <algorithm>
 #include <cstddef>
@@ -137,16 +137,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The short route for ANSI lines gives the bytes of the text route.
   ts::SeedRandomSource(seed);
   std::string fast = "x";
-  ts::AppendScrambledAnsiLine(title, level, start, &fast, cp);
+  ts::AppendScrambledAnsiLine(title, ts::ScrambleSettings{level, start}, &fast, cp);
   ts::SeedRandomSource(seed);
-  const std::string slow =
-      "x" + cp.ToAnsi(ts::ScrambleTextLine(cp.ToText(title), level, start, cp));
+  const std::string slow = "x" + cp.ToAnsi(ts::ScrambleKeepingCodePageChars(
+                                     cp.ToText(title), ts::ScrambleSettings{level, start}, cp));
   TS_FUZZ_CHECK(fast == slow, detail() + "\nfast " + Hex(fast) + "\nslow " + Hex(slow));
   if (cp.RoundTrips(title)) {
     TS_FUZZ_CHECK(cp.RoundTrips(result), detail());
     TS_FUZZ_CHECK(fast == "x" + result, detail());
     ts::SeedRandomSource(seed);
-    TS_FUZZ_CHECK(ts::ScrambleLineAsText(cp.ToText(title), level, start, cp) == result_text,
+    TS_FUZZ_CHECK(ts::ScrambleKeepingEveryChar(cp.ToText(title), ts::ScrambleSettings{level, start},
+                                               cp) == result_text,
                   detail());
   }
   return 0;

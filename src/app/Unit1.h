@@ -27,7 +27,7 @@
 // export works on its file.
 //
 // Button1Click is the batch run: every line of mmo1, read when its turn
-// comes, is scrambled with ScrambleTextLine (core/ScrambleLine.h: the line's
+// comes, is scrambled with ScrambleKeepingCodePageChars (core/ScrambleLine.h: the line's
 // ANSI form through the ten steps of core/TitleScrambler.h, and back to
 // text) into a new last line of mmo2, and
 // after each line every waiting event is processed, so the window stays

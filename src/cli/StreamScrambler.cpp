@@ -2,7 +2,6 @@
 
 #include "cli/TitleResults.h"
 #include "core/CodePageMeasure.h"
-#include "core/ScrambleLine.h"
 #include "platform/Processors.h"
 
 namespace ts {
@@ -28,6 +27,7 @@ StreamScrambler::StreamScrambler(const ScrambleSettings& settings, const LineFor
       input_(input),
       cp_(cp),
       splitter_(form.utf8_in ? TitleEncoding::kUtf8 : TitleEncoding::kAnsi) {
+  line_end_ = form_.crlf ? "\r\n" : "\n";
   one_result_ = form_.variants <= 1 && (notes_ == nullptr || !notes_->ChecksLengths());
   if (threads == kAutomaticThreads) threads = UsableProcessors() > 1 ? 2 : 1;
   const WordProtection protection{settings_.dictionary, settings_.keywords};
@@ -94,22 +94,22 @@ void StreamScrambler::PutLine(std::string_view line, TitleEncoding encoding, con
     PutResults(line, encoding, rules, out);
     return;
   }
-  if (encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi) {
-    // The common case, without the intermediate strings.
-    PutAnsi(line, rules, out);
-  } else if (text != nullptr) {
-    PutText(*text, rules, out);
-  } else {
-    // One result as text, without the list of variants.
+  const bool ansi = encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi;
+  if (!ansi && text == nullptr && form_.out == TitleEncoding::kAnsi) {
+    // The text route, whose text the notes need as well.
     text_ = DecodeTitleLine(line, encoding, cp_);
-    PutText(text_, rules, out);
+    text = &text_;
   }
-  out->append(form_.crlf ? "\r\n" : "\n");
+  const bool kept = AppendTitleResult(line, encoding, form_.out, settings_, out, cp_, rules, text);
+  if (notes_ != nullptr && !kept) {
+    notes_->NoteUnkept(input_, line_number_,
+                       ansi ? CountUnkeptAnsi(line, cp_) : CountUnkeptChars(*text, cp_));
+  }
+  out->append(line_end_);
 }
 
 void StreamScrambler::PutResults(std::string_view line, TitleEncoding encoding,
                                  const CutRules* rules, std::string* out) {
-  const std::string_view line_end = form_.crlf ? "\r\n" : "\n";
   ResultChecks ignored;
   results_.clear();
   const TitleJob job{settings_, form_.variants, encoding, form_.out};
@@ -117,21 +117,7 @@ void StreamScrambler::PutResults(std::string_view line, TitleEncoding encoding,
                 &results_, cp_, rules);
   for (const std::string& result : results_) {
     out->append(result);
-    out->append(line_end);
-  }
-}
-
-void StreamScrambler::PutAnsi(std::string_view line, const CutRules* rules, std::string* out) {
-  const bool exact = AppendScrambledAnsiLine(line, settings_, out, cp_, rules);
-  if (notes_ != nullptr && !exact) {
-    notes_->NoteUnkept(input_, line_number_, CountUnkeptAnsi(line, cp_));
-  }
-}
-
-void StreamScrambler::PutText(const std::u16string& text, const CutRules* rules, std::string* out) {
-  AppendTitleLine(ScrambleTextFor(text, settings_, form_.out, cp_, rules), form_.out, out, cp_);
-  if (notes_ != nullptr && !ScramblingKeepsEveryCharacter(form_.out)) {
-    notes_->NoteUnkept(input_, line_number_, CountUnkeptChars(text, cp_));
+    out->append(line_end_);
   }
 }
 

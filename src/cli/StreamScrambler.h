@@ -73,19 +73,15 @@ class StreamScrambler {
   void Drain(std::string* out);
   // Drain with the cut rules made by ahead_.
   void DrainAhead(std::string* out);
-  // The results of one line, each with its line end: its one result, or
-  // ScrambleTitle's; `rules` (may be null) as AppendScrambledAnsiLine takes
-  // them, `text` (may be null) the line's text when it is read as text.
+  // The results of one line, each with its line end: its one result
+  // (AppendTitleResult), or ScrambleTitle's; `rules` (may be null) as
+  // ScrambleTitle takes them, `text` (may be null) the line's text when it
+  // is read as text.
   void PutLine(std::string_view line, TitleEncoding encoding, const CutRules* rules,
                const std::u16string* text, std::string* out);
   // Every result of `line` (ScrambleTitle), each with its line end.
   void PutResults(std::string_view line, TitleEncoding encoding, const CutRules* rules,
                   std::string* out);
-  // One result of a line read in the code page and written in it, or of
-  // the text of a line; `rules` as AppendScrambledAnsiLine takes them.
-  void PutAnsi(std::string_view line, const CutRules* rules, std::string* out);
-  void PutText(const std::u16string& text, const CutRules* rules, std::string* out);
-
   ScrambleSettings settings_;
   LineForm form_;
   ResultChecks* notes_ = nullptr;
@@ -95,6 +91,7 @@ class StreamScrambler {
   Utf8Sniffer sniffer_;
   std::string_view line_;  // into splitter_'s buffer, while Drain runs
   std::u16string text_;
+  std::string_view line_end_;     // CR LF or LF
   bool one_result_ = true;        // no variants and no length check
   std::int64_t line_number_ = 0;  // of the line being scrambled
   std::int64_t lines_done_ = 0;

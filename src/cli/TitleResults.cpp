@@ -1,18 +1,62 @@
 #include "cli/TitleResults.h"
 
+#include "core/AnsiChars.h"
 #include "core/CodePageMeasure.h"
 #include "core/ScrambleLine.h"
+#include "core/TitleScrambler.h"
 #include "core/Variants.h"
 #include "core/WordCuts.h"
 
 namespace ts {
 
-bool ScramblingKeepsEveryCharacter(TitleEncoding out) { return out != TitleEncoding::kAnsi; }
+namespace {
 
-std::u16string ScrambleTextFor(std::u16string_view text, const ScrambleSettings& settings,
-                               TitleEncoding out, const CodePage& cp, const CutRules* rules) {
-  if (ScramblingKeepsEveryCharacter(out)) return ScrambleLineAsText(text, settings, cp, rules);
-  return ScrambleTextLine(text, settings, cp, rules);
+bool KeepsEveryCharacter(TitleEncoding out) { return out != TitleEncoding::kAnsi; }
+
+// The direct routes of AppendTitleResult to UTF-8, which take a title with
+// no cut rules; false, having drawn and appended nothing, where they do
+// not apply.
+bool AppendDirectUtf8(std::string_view title, TitleEncoding in, const ScrambleSettings& settings,
+                      std::string* result, const CodePage& cp, const CutRules* rules) {
+  const WordProtection protection{settings.dictionary, settings.keywords};
+  if (protection.active() || (rules != nullptr && !rules->empty())) return false;
+  if (in == TitleEncoding::kUtf8) {
+    return AppendUtf8TitleOutOrder(title, settings.level, settings.start, result, cp);
+  }
+  if (in != TitleEncoding::kAnsi) return false;
+  // Such a title's text holds only characters of the code page, whose
+  // scramble as text is the text of its ANSI scramble (TitleScrambler.h).
+  static thread_local std::string ansi;
+  ansi.clear();
+  if (!AppendTitleOutOrderIfItSurvivesTextTrip(title, settings.level, settings.start, &ansi, cp)) {
+    return false;
+  }
+  AppendAnsiAsUtf8(ansi, result, cp);
+  return true;
+}
+
+}  // namespace
+
+bool AppendTitleResult(std::string_view title, TitleEncoding in, TitleEncoding out,
+                       const ScrambleSettings& settings, std::string* result, const CodePage& cp,
+                       const CutRules* rules, const std::u16string* text) {
+  if (in == TitleEncoding::kAnsi && out == TitleEncoding::kAnsi) {
+    return AppendScrambledAnsiLine(title, settings, result, cp, rules);
+  }
+  if (out == TitleEncoding::kUtf8 && AppendDirectUtf8(title, in, settings, result, cp, rules)) {
+    return true;
+  }
+  static thread_local std::u16string decoded;
+  if (text == nullptr) {
+    decoded = DecodeTitleLine(title, in, cp);
+    text = &decoded;
+  }
+  if (KeepsEveryCharacter(out)) {
+    AppendTitleLine(ScrambleKeepingEveryChar(*text, settings, cp, rules), out, result, cp);
+    return true;
+  }
+  AppendTitleLine(ScrambleKeepingCodePageChars(*text, settings, cp, rules), out, result, cp);
+  return false;
 }
 
 void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace& place,
@@ -30,43 +74,30 @@ void ScrambleTitle(std::string_view title, const TitleJob& job, const TitlePlace
   CutRules rules;
   const bool make_rules = given_rules == nullptr && protection.active();
   const CutRules* title_rules = make_rules ? &rules : given_rules;
-  if (job.in == TitleEncoding::kAnsi && job.out == TitleEncoding::kAnsi) {
-    if (make_rules) FillAnsiTitleCutRules(title, job.scramble.start, protection, cp, &rules);
-    std::string unchanged;
-    if (job.variants > 1) AppendScrambledAnsiLine(title, settings(0), &unchanged, cp, title_rules);
-    DrawVariants(
-        unchanged, job.variants,
-        [&](std::string* out) {
-          AppendScrambledAnsiLine(title, job.scramble, out, cp, title_rules);
-        },
-        results);
-    notes->NoteUnkept(place.input, place.line, CountUnkeptAnsi(title, cp));
-    if (notes->ChecksLengths()) {
-      const std::string& result = (*results)[first];
-      notes->NoteLength(place.input, place.line, result.size(), result, job.out);
-    }
-    return;
-  }
-
-  const std::u16string text = DecodeTitleLine(title, job.in, cp);
-  if (make_rules) FillTextCutRules(text, job.scramble.start, protection, cp, &rules);
-  std::u16string result;
+  const bool ansi = job.in == TitleEncoding::kAnsi && job.out == TitleEncoding::kAnsi;
+  std::u16string text;
+  if (!ansi) text = DecodeTitleLine(title, job.in, cp);
+  if (make_rules && ansi) FillAnsiTitleCutRules(title, job.scramble.start, protection, cp, &rules);
+  if (make_rules && !ansi) FillTextCutRules(text, job.scramble.start, protection, cp, &rules);
   auto scramble = [&](std::int32_t level, std::string* out) {
-    result = ScrambleTextFor(text, settings(level), job.out, cp, title_rules);
-    AppendTitleLine(result, job.out, out, cp);
+    AppendTitleResult(title, job.in, job.out, settings(level), out, cp, title_rules,
+                      ansi ? nullptr : &text);
   };
   std::string unchanged;
   if (job.variants > 1) scramble(0, &unchanged);
   DrawVariants(
       unchanged, job.variants, [&](std::string* out) { scramble(job.scramble.level, out); },
       results);
-  if (!ScramblingKeepsEveryCharacter(job.out)) {
+  if (ansi) {
+    notes->NoteUnkept(place.input, place.line, CountUnkeptAnsi(title, cp));
+  } else if (!KeepsEveryCharacter(job.out)) {
     notes->NoteUnkept(place.input, place.line, CountUnkeptChars(text, cp));
   }
   if (notes->ChecksLengths()) {
     const std::string& bytes = (*results)[first];
-    notes->NoteLength(place.input, place.line, AnsiLength(DecodeTitleLine(bytes, job.out, cp), cp),
-                      bytes, job.out);
+    const std::size_t length =
+        ansi ? bytes.size() : AnsiLength(DecodeTitleLine(bytes, job.out, cp), cp);
+    notes->NoteLength(place.input, place.line, length, bytes, job.out);
   }
 }
 

@@ -3,9 +3,7 @@
 // output's encoding, with what the results lost and how long they are noted
 // for the run's report (ResultChecks.h).
 //
-// A title in code page 936 written in code page 936 goes the ANSI way
-// (AppendScrambledAnsiLine); every other title is scrambled as text, and
-// keeps every character where the output is UTF-8 or UTF-16.
+// Which way a title goes is decided once, in AppendTitleResult.
 #ifndef TS_CLI_TITLERESULTS_H_
 #define TS_CLI_TITLERESULTS_H_
 
@@ -35,18 +33,26 @@ struct TitlePlace {
   std::int64_t line = 0;
 };
 
-// True when scrambling a title as text and writing it in `out` keeps every
-// character it holds: in UTF-8 and UTF-16 (ScrambleLineAsText). Written in
-// the code page, characters it lacks become substitutes or "?".
-bool ScramblingKeepsEveryCharacter(TitleEncoding out);
-
-// The scrambled form of a title's text that is to be written in `out`:
-// every character kept where `out` can hold it, else through the code page
-// form as the window does (ScrambleTextLine). `rules`, when given, are the
-// cut rules that the settings ask for (FillTextCutRules of `text`).
-std::u16string ScrambleTextFor(std::u16string_view text, const ScrambleSettings& settings,
-                               TitleEncoding out, const CodePage& cp = AnsiCodePage(),
-                               const CutRules* rules = nullptr);
+// Appends one result of `title`, whose bytes are in `in`, in the encoding
+// `out` (no line break): the one place that picks a title's route.
+//  - From the code page to the code page: AppendScrambledAnsiLine, the
+//    ANSI form in and out.
+//  - To UTF-8 or UTF-16: every character kept (ScrambleKeepingEveryChar).
+//    A UTF-8 title, and a code-page title that survives the trip through
+//    text and back, go to UTF-8 directly, without their text
+//    (AppendUtf8TitleOutOrder, AppendTitleOutOrderIfItSurvivesTextTrip):
+//    the same draws and bytes.
+//  - From UTF-8 or UTF-16 to the code page: through the code page form as
+//    the window does (ScrambleKeepingCodePageChars).
+// `rules` as ScrambleTitle takes them; `text`, when given, is the title's
+// text (DecodeTitleLine), which the text routes then need not make.
+// Returns true when the result kept every character of the title: always
+// in UTF-8 and UTF-16, and from the code page to it when the title survives
+// the trip through text and back.
+bool AppendTitleResult(std::string_view title, TitleEncoding in, TitleEncoding out,
+                       const ScrambleSettings& settings, std::string* result,
+                       const CodePage& cp = AnsiCodePage(), const CutRules* rules = nullptr,
+                       const std::u16string* text = nullptr);
 
 // Appends the `job.variants` results of `title` (no line break) to
 // *results, and notes them in *notes. `rules`, when given, are the title's

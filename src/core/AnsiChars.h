@@ -42,6 +42,11 @@ std::size_t CountAnsiChars(std::string_view ansi, const CodePage& cp);
 // time.
 void AppendAnsiThroughText(std::string_view ansi, std::string* out, const CodePage& cp);
 
+// Appends the UTF-8 form of cp.ToText(ansi) to *out, without the text.
+// The text of a code page holds no surrogates (CodePage.h); one would be
+// written as U+FFFD, as AppendUtf8 (Unicode.h) writes a lone one.
+void AppendAnsiAsUtf8(std::string_view ansi, std::string* out, const CodePage& cp);
+
 }  // namespace ts
 
 #endif  // TS_CORE_ANSICHARS_H_

@@ -77,6 +77,9 @@ class CodePage {
   char16_t SingleChar(std::uint8_t b) const { return tables_.to_text[b]; }
   char16_t PairChar(std::uint16_t code) const { return tables_.to_text[code]; }
 
+  // The code of character `c`: its own bytes, else its close substitute's,
+  // else "?" (for a surrogate too); a value from 0x100 on is two bytes.
+  std::uint16_t AnsiCode(char16_t c) const { return tables_.to_ansi[c]; }
   // True when `b` can begin a double-byte character.
   bool IsLead(std::uint8_t b) const { return tables_.lead[b] != 0; }
   bool HasLeadBytes() const { return has_lead_; }
@@ -107,6 +110,10 @@ class CodePage {
   // is above 0x20: what RoundTrips asks of each character. True for every
   // byte below 0x80.
   bool IsExact(std::uint16_t code) const { return (tables_.exact[code >> 6] >> (code & 63)) & 1; }
+
+  // The tables themselves, for a loop that holds them in locals (a loop
+  // that stores bytes would otherwise read them again after every store).
+  const CodePageTables& tables() const { return tables_; }
 
  private:
   struct Storage;  // the tables of a code page built at run time

@@ -7,9 +7,9 @@
 // before the prefix is split off and before any trimming. "The title's
 // text" is, for each entry point:
 //  - an ANSI title or line (TitleOutOrder, AppendTitleOutOrder,
-//    AppendExactTitleOutOrder, AppendScrambledAnsiLine): the characters of
+//    AppendTitleOutOrderIfItSurvivesTextTrip, AppendScrambledAnsiLine): the characters of
 //    cp.ToText(title), one for each single byte and each double-byte pair;
-//  - a line of text (ScrambleTextLine, ScrambleLineAsText): the UTF-16 code
+//  - a line of text (ScrambleKeepingCodePageChars, ScrambleKeepingEveryChar): the UTF-16 code
 //    units of the line itself. (A surrogate pair is two code units and one
 //    character; the gap between its halves is never cut anyway.)
 //

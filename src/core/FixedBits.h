@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace ts {
 
@@ -19,7 +20,8 @@ class FixedBits {
  public:
   // An empty set of 0..size - 1 (size at most kMaxSize).
   explicit FixedBits(std::size_t size) : words_used_((size + 63) >> 6) {
-    for (std::size_t w = 0; w < words_used_; ++w) words_[w] = 0;
+    words_[0] = 0;  // most sets need no more than this word: no library call
+    if (words_used_ > 1) std::memset(words_ + 1, 0, (words_used_ - 1) * sizeof(words_[0]));
   }
   bool Test(std::size_t v) const { return (words_[v >> 6] >> (v & 63)) & 1; }
   void Set(std::size_t v) { words_[v >> 6] |= std::uint64_t{1} << (v & 63); }

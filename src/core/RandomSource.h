@@ -21,11 +21,36 @@ class Xoshiro256 {
  public:
   explicit Xoshiro256(std::uint64_t seed = 0) { Seed(seed); }
   void Seed(std::uint64_t seed);
-  std::uint64_t Next();
+  // Inline, as are Below and RandomBelow: a title takes several draws, and
+  // the call would cost about as much as the draw.
+  std::uint64_t Next() {
+    const std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = Rotl(s_[3], 45);
+    return result;
+  }
   // Uniform in 0..n-1; n must be at least 1.
-  std::uint32_t Below(std::uint32_t n);
+  std::uint32_t Below(std::uint32_t n) {
+    std::uint64_t m = (Next() >> 32) * n;
+    auto low = static_cast<std::uint32_t>(m);
+    if (low < n) {
+      const std::uint32_t threshold = (0u - n) % n;
+      while (low < threshold) {
+        m = (Next() >> 32) * n;
+        low = static_cast<std::uint32_t>(m);
+      }
+    }
+    return static_cast<std::uint32_t>(m >> 32);
+  }
 
  private:
+  static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
   std::uint64_t s_[4];
 };
 
@@ -36,8 +61,16 @@ void SeedRandomSource(std::uint64_t seed);
 // seed it used.
 std::uint64_t SeedRandomSourceFromClock();
 
+namespace random_source_detail {
+// The process's one source, defined in RandomSource.cpp; only the routines
+// of this header use it.
+extern Xoshiro256 g_source;
+}  // namespace random_source_detail
+
 // A uniform integer in 0..n-1 from the process's source; n must be at least 1.
-std::uint32_t RandomBelow(std::uint32_t n);
+inline std::uint32_t RandomBelow(std::uint32_t n) {
+  return random_source_detail::g_source.Below(n);
+}
 
 }  // namespace ts
 

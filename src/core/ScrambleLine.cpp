@@ -67,40 +67,9 @@ CutRules& WordRules() {
   return rules;
 }
 
-}  // namespace
-
-std::u16string ScrambleTextLine(std::u16string_view line, const ScrambleSettings& settings,
-                                const CodePage& cp, const CutRules* rules) {
-  const WordProtection protection{settings.dictionary, settings.keywords};
-  if (rules == nullptr && protection.active()) {
-    FillTextCutRules(line, settings.start, protection, cp, &WordRules());
-    rules = &WordRules();
-  }
-  return ScrambleTextLine(line, settings.level, settings.start, cp, rules);
-}
-
-bool AppendScrambledAnsiLine(std::string_view line, const ScrambleSettings& settings,
-                             std::string* out, const CodePage& cp, const CutRules* rules) {
-  const WordProtection protection{settings.dictionary, settings.keywords};
-  if (rules == nullptr && protection.active()) {
-    FillAnsiTitleCutRules(line, settings.start, protection, cp, &WordRules());
-    rules = &WordRules();
-  }
-  return AppendScrambledAnsiLine(line, settings.level, settings.start, out, cp, rules);
-}
-
-std::u16string ScrambleLineAsText(std::u16string_view line, const ScrambleSettings& settings,
-                                  const CodePage& cp, const CutRules* rules) {
-  const WordProtection protection{settings.dictionary, settings.keywords};
-  if (rules == nullptr && protection.active()) {
-    FillTextCutRules(line, settings.start, protection, cp, &WordRules());
-    rules = &WordRules();
-  }
-  return ScrambleLineAsText(line, settings.level, settings.start, cp, rules);
-}
-
-std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, std::int32_t start,
-                                const CodePage& cp, const CutRules* rules) {
+// The forms below without their settings: the level and the start.
+std::u16string KeepingCodePageChars(std::u16string_view line, std::int32_t level,
+                                    std::int32_t start, const CodePage& cp, const CutRules* rules) {
   // The ANSI form and its result in buffers reused from one line to the
   // next; they carry nothing between calls.
   static thread_local std::string ansi;
@@ -113,12 +82,12 @@ std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, st
   return cp.ToText(result);
 }
 
-bool AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
-                             std::string* out, const CodePage& cp, const CutRules* rules) {
+bool AnsiLine(std::string_view line, std::int32_t level, std::int32_t start, std::string* out,
+              const CodePage& cp, const CutRules* rules) {
   // A line that survives the trip to text and back unchanged is its own ANSI
   // form, and its result, made of the same characters, survives the trip back
   // as well.
-  if (AppendExactTitleOutOrder(line, level, start, out, cp, rules)) return true;
+  if (AppendTitleOutOrderIfItSurvivesTextTrip(line, level, start, out, cp, rules)) return true;
   // Any other line stands for its text: its ANSI form is scrambled, and the
   // result goes through text once more. Text from the code page holds no
   // surrogate pair, so the positions of `rules` stay as they are.
@@ -131,12 +100,45 @@ bool AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int
   return false;
 }
 
-std::u16string ScrambleLineAsText(std::u16string_view line, std::int32_t level, std::int32_t start,
-                                  const CodePage& cp, const CutRules* rules) {
+std::u16string KeepingEveryChar(std::u16string_view line, std::int32_t level, std::int32_t start,
+                                const CodePage& cp, const CutRules* rules) {
   std::u16string out;
   out.reserve(line.size());
   AppendTitleOutOrderAsText(line, level, start, &out, cp, rules);
   return out;
+}
+
+}  // namespace
+
+std::u16string ScrambleKeepingCodePageChars(std::u16string_view line,
+                                            const ScrambleSettings& settings, const CodePage& cp,
+                                            const CutRules* rules) {
+  const WordProtection protection{settings.dictionary, settings.keywords};
+  if (rules == nullptr && protection.active()) {
+    FillTextCutRules(line, settings.start, protection, cp, &WordRules());
+    rules = &WordRules();
+  }
+  return KeepingCodePageChars(line, settings.level, settings.start, cp, rules);
+}
+
+bool AppendScrambledAnsiLine(std::string_view line, const ScrambleSettings& settings,
+                             std::string* out, const CodePage& cp, const CutRules* rules) {
+  const WordProtection protection{settings.dictionary, settings.keywords};
+  if (rules == nullptr && protection.active()) {
+    FillAnsiTitleCutRules(line, settings.start, protection, cp, &WordRules());
+    rules = &WordRules();
+  }
+  return AnsiLine(line, settings.level, settings.start, out, cp, rules);
+}
+
+std::u16string ScrambleKeepingEveryChar(std::u16string_view line, const ScrambleSettings& settings,
+                                        const CodePage& cp, const CutRules* rules) {
+  const WordProtection protection{settings.dictionary, settings.keywords};
+  if (rules == nullptr && protection.active()) {
+    FillTextCutRules(line, settings.start, protection, cp, &WordRules());
+    rules = &WordRules();
+  }
+  return KeepingEveryChar(line, settings.level, settings.start, cp, rules);
 }
 
 }  // namespace ts

@@ -1,24 +1,24 @@
 // One line of a batch run, from the line as the front end holds it to its
-// scrambled form. Both front ends scramble every line through the
-// ScrambleSettings forms below, so a new setting reaches both here.
+// scrambled form: one door for each kind of line, each taking the
+// ScrambleSettings, so a new setting reaches both front ends here.
 //
-//  - ScrambleTextLine: a line of text goes to its ANSI form, through
-//    TitleOutOrder with the level and the start, and back to text; a
-//    character the code page lacks becomes its substitute or "?" first. The
-//    window's batch run, and title-scramble for marked UTF-8/UTF-16 input.
+//  - ScrambleKeepingCodePageChars: a line of text goes to its ANSI form,
+//    through TitleOutOrder with the level and the start, and back to text;
+//    a character the code page lacks becomes its substitute or "?" first.
+//    The window's batch run, and title-scramble for marked UTF-8/UTF-16
+//    input written in the code page.
 //  - AppendScrambledAnsiLine: the same for a line read in the code page's
 //    bytes (title-scramble's default mode), ANSI form in and out.
-//  - ScrambleLineAsText: a line of text scrambled as text, every character
-//    kept as it is (for title-scramble's UTF-8 modes).
+//  - ScrambleKeepingEveryChar: a line of text scrambled as text, every
+//    character kept as it is (for title-scramble's UTF-8 and UTF-16 output).
 //
 // Each takes optional CutRules (CutRules.h) with positions in the line's
-// characters as that header says; none gives the plain scramble. The
-// ScrambleSettings forms without rules make them from the settings' word
-// mode and locked keywords (WordCuts.h), when these ask for any.
+// characters as that header says; without them they are made from the
+// settings' word mode and locked keywords (WordCuts.h), when these ask for
+// any, and none gives the plain scramble.
 #ifndef TS_CORE_SCRAMBLELINE_H_
 #define TS_CORE_SCRAMBLELINE_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,24 +30,19 @@ namespace ts {
 
 // The scrambled form of a line of text, through its ANSI form. Positions of
 // `rules` count the line's UTF-16 code units.
-std::u16string ScrambleTextLine(std::u16string_view line, const ScrambleSettings& settings,
-                                const CodePage& cp = AnsiCodePage(),
-                                const CutRules* rules = nullptr);
-std::u16string ScrambleTextLine(std::u16string_view line, std::int32_t level, std::int32_t start,
-                                const CodePage& cp = AnsiCodePage(),
-                                const CutRules* rules = nullptr);
+std::u16string ScrambleKeepingCodePageChars(std::u16string_view line,
+                                            const ScrambleSettings& settings,
+                                            const CodePage& cp = AnsiCodePage(),
+                                            const CutRules* rules = nullptr);
 
 // The same for a line that is already in the ANSI code page: appends the
 // ANSI form of the scrambled text to *out. Gives the same bytes as decoding
-// the line, ScrambleTextLine and encoding the result, but skips conversions
-// that would change nothing. Positions of `rules` count the characters of
-// cp.ToText(line). Returns true when every byte of the line is a character
-// the code page holds exactly (CodePage::RoundTrips), so that the result
-// kept them all; false when the line went through text.
+// the line, ScrambleKeepingCodePageChars and encoding the result, but skips
+// conversions that would change nothing. Positions of `rules` count the
+// characters of cp.ToText(line). Returns true when the line survives the
+// trip through text and back (CodePage::RoundTrips), so that the result
+// kept every byte; false when the line went through text.
 bool AppendScrambledAnsiLine(std::string_view line, const ScrambleSettings& settings,
-                             std::string* out, const CodePage& cp = AnsiCodePage(),
-                             const CutRules* rules = nullptr);
-bool AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int32_t start,
                              std::string* out, const CodePage& cp = AnsiCodePage(),
                              const CutRules* rules = nullptr);
 
@@ -56,13 +51,11 @@ bool AppendScrambledAnsiLine(std::string_view line, std::int32_t level, std::int
 // TitleScrambler.h has the rules: the start counts code-page bytes, a
 // surrogate pair is one character and is never cut). For a line whose every
 // character the code page holds, the result and the draws are those of
-// ScrambleTextLine. Positions of `rules` count the line's UTF-16 code units.
-std::u16string ScrambleLineAsText(std::u16string_view line, const ScrambleSettings& settings,
-                                  const CodePage& cp = AnsiCodePage(),
-                                  const CutRules* rules = nullptr);
-std::u16string ScrambleLineAsText(std::u16string_view line, std::int32_t level, std::int32_t start,
-                                  const CodePage& cp = AnsiCodePage(),
-                                  const CutRules* rules = nullptr);
+// ScrambleKeepingCodePageChars. Positions of `rules` count the line's UTF-16
+// code units.
+std::u16string ScrambleKeepingEveryChar(std::u16string_view line, const ScrambleSettings& settings,
+                                        const CodePage& cp = AnsiCodePage(),
+                                        const CutRules* rules = nullptr);
 
 }  // namespace ts
 

@@ -54,13 +54,31 @@ bool TitleLineSplitter::FindBreak(std::size_t* line_end, std::size_t* next_start
                                                 : (data[i + 1] << 8) | data[i];
   };
   std::size_t i = pos_ + scanned_;
-  if (!wide && i < n) {
-    // Jump to the first CR or LF with the library's fast byte search.
+  if (!wide) {
+    // The first CR or LF, with the library's fast byte search.
+    if (i >= n) return false;
     const void* lf = std::memchr(data + i, '\n', n - i);
     const std::size_t lf_at =
         lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - data) : n;
     const void* cr = std::memchr(data + i, '\r', lf_at - i);
-    i = cr ? static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - data) : lf_at;
+    if (cr == nullptr) {
+      if (lf == nullptr) return false;
+      *line_end = lf_at;
+      *next_start = lf_at + 1;
+      return true;
+    }
+    i = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - data);
+    if (i + 1 < n) {
+      *line_end = i;
+      *next_start = data[i + 1] == '\n' ? i + 2 : i + 1;
+      return true;
+    }
+    if (finished_) {
+      *line_end = i;
+      *next_start = i + 1;
+      return true;
+    }
+    return false;  // wait: an LF may follow in the next piece
   }
   for (; i + unit <= n; i += unit) {
     unsigned c = at(i);

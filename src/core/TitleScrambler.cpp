@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -245,6 +246,25 @@ std::u16string_view TrimText(std::u16string_view text) {
   return text.substr(begin, end - begin);
 }
 
+// Copies `bytes` to dst and returns the end of the copy: pieces of a title
+// are mostly short, and copies of fixed size need no library call.
+[[gnu::always_inline]] inline char* CopyBytes(char* dst, std::string_view bytes) {
+  const char* src = bytes.data();
+  const std::size_t n = bytes.size();
+  if (n >= 8 && n <= 16) {  // two copies of 8 that may overlap
+    std::memcpy(dst, src, 8);
+    std::memcpy(dst + n - 8, src + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(dst, src, 4);
+    std::memcpy(dst + n - 4, src + n - 4, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) dst[i] = src[i];
+  } else {
+    std::memcpy(dst, src, n);
+  }
+  return dst + n;
+}
+
 // Tails of at most this many bytes are cut in one reading, with their
 // character offsets and gap sets on the stack; longer ones take the
 // memory-bounded route (a bit a gap, and a second reading for the piece
@@ -261,47 +281,110 @@ struct ShortTail {
   explicit ShortTail(std::size_t bytes) : no_cut(bytes + 1) {}
   std::size_t length = 0;  // characters
   std::uint16_t starts[kShortTailBytes + 1];
-  ShortBits no_cut;  // gaps 1..length - 1
+  ShortBits no_cut;              // gaps 1..length - 1
+  std::int64_t no_cut_gaps = 0;  // how many, as the reader sets them
+
+  // Takes character `index` (0-based), a word character or not, after one
+  // that was one or not (*previous_is_word): the gap before it is never cut
+  // between two.
+  void TakeChar(std::size_t index, bool is_word, bool* previous_is_word) {
+    if (is_word && *previous_is_word) KeepGap(index);
+    *previous_is_word = is_word;
+  }
+  // Never cuts the gap before character `index`.
+  void KeepGap(std::size_t index) {
+    no_cut.Set(index);
+    ++no_cut_gaps;
+  }
 };
 
-// Reads `tail` into *scan. With kExact, the tail must survive the trip to
-// text and back (CodePage::RoundTrips): false as soon as a character does
-// not. Such a character from a byte at or above 0x80 is at or above U+0080
-// (text below U+0080 is one ASCII byte), so no word character.
-template <bool kExact>
-bool ScanShortTail(std::string_view tail, const CodePage& cp, ShortTail* scan) {
+// Steps 3 and 4 for a tail of at most kShortTailBytes bytes: reads its
+// characters into *scan, an ASCII byte here and any other character by
+// read_other(s, i, n, length, previous_is_word), which takes the character
+// at byte i of the n bytes at s as character `length` (and on, for more than
+// one unit) and returns its bytes, or 0 to give up: then false.
+template <typename ReadOther>
+bool ScanTail(std::string_view tail, ShortTail* scan, ReadOther&& read_other) {
   const auto* s = reinterpret_cast<const unsigned char*>(tail.data());
   const std::size_t n = tail.size();
+  std::uint16_t* starts = scan->starts;
   std::size_t length = 0;
   bool previous_is_word = false;
   for (std::size_t i = 0; i < n; ++length) {
-    scan->starts[length] = static_cast<std::uint16_t>(i);
+    starts[length] = static_cast<std::uint16_t>(i);
     const unsigned char b = s[i];
-    bool is_word = false;
     if (b < 0x80) {
-      is_word = kWordChars[b];
+      scan->TakeChar(length, kWordChars[b], &previous_is_word);
       ++i;
-    } else if constexpr (kExact) {
-      if (cp.IsLead(b)) {
-        if (i + 1 >= n || !cp.IsExact(static_cast<std::uint16_t>((b << 8) | s[i + 1]))) {
-          return false;
-        }
-        i += 2;
-      } else {
-        if (!cp.IsExact(b)) return false;
-        ++i;
-      }
-    } else {
-      const AnsiChar c = ReadAnsiChar(s, i, n, cp);
-      is_word = IsWordChar(c.text);
-      i += c.length;
+      continue;
     }
-    scan->no_cut.SetIf(length, previous_is_word && is_word);  // gap `length` lies before it
-    previous_is_word = is_word;
+    const unsigned bytes = read_other(s, i, n, length, previous_is_word);
+    if (bytes == 0) return false;
+    i += bytes;
   }
-  scan->starts[length] = static_cast<std::uint16_t>(n);
+  starts[length] = static_cast<std::uint16_t>(n);
   scan->length = length;
   return true;
+}
+
+// Reads an ANSI `tail` into *scan. With kExact, the tail must survive the
+// trip to text and back (CodePage::RoundTrips): false as soon as a
+// character does not. Such a character from a byte at or above 0x80 is at
+// or above U+0080 (text below U+0080 is one ASCII byte), so no word
+// character: the loop does no more for it than the round-trip test.
+template <bool kExact>
+bool ScanShortTail(std::string_view tail, const CodePage& cp, ShortTail* scan) {
+  return ScanTail(tail, scan,
+                  [&](const unsigned char* s, std::size_t i, std::size_t n, std::size_t& length,
+                      bool& previous_is_word) -> unsigned {
+                    if constexpr (kExact) {
+                      previous_is_word = false;
+                      const unsigned char b = s[i];
+                      if (!cp.IsLead(b)) return cp.IsExact(b) ? 1 : 0;
+                      const bool exact =
+                          i + 1 < n && cp.IsExact(static_cast<std::uint16_t>((b << 8) | s[i + 1]));
+                      return exact ? 2 : 0;
+                    } else {
+                      const AnsiChar c = ReadAnsiChar(s, i, n, cp);
+                      scan->TakeChar(length, IsWordChar(c.text), &previous_is_word);
+                      return c.length;
+                    }
+                  });
+}
+
+// Step 6 for a short tail: draws up to `target` cuts among the gaps
+// 1..range outside *blocked (which has range - free_values members), then
+// writes them ascending to ends[]; returns how many.
+std::size_t DrawShortCuts(std::int64_t range, std::int64_t target, std::int64_t free_values,
+                          ShortBits& blocked, ShortBits& cuts, std::uint16_t* ends) {
+  std::int64_t drawn = 0;
+  while (drawn < target && free_values > 0) {
+    const auto v = static_cast<std::size_t>(RandomBelow(static_cast<std::uint32_t>(range))) + 1;
+    if (blocked.Test(v)) continue;
+    blocked.Set(v);
+    cuts.Set(v);
+    ++drawn;
+    --free_values;
+  }
+  std::size_t pieces = 0;
+  cuts.ForEach([&](std::size_t v) { ends[pieces++] = static_cast<std::uint16_t>(v); });
+  return pieces;
+}
+
+// Step 9 for a short tail: draws the pieces' new order (the first piece
+// never first) and emits each as it is drawn. *taken is empty and holds
+// the values 1..pieces.
+template <typename Emit>
+void EmitShortPieces(std::string_view tail, const std::uint16_t* starts, const std::uint16_t* ends,
+                     std::size_t pieces, ShortBits& taken, Emit&& emit) {
+  for (std::size_t placed = 0; placed < pieces;) {
+    const std::size_t v = RandomBelow(static_cast<std::uint32_t>(pieces)) + 1;
+    if ((placed == 0 && v == 1) || taken.Test(v)) continue;
+    taken.Set(v);
+    ++placed;
+    const std::size_t from = v == 1 ? 0 : starts[ends[v - 2]];
+    emit(std::string_view(tail.data() + from, starts[ends[v - 1]] - from));
+  }
 }
 
 // Steps 5 to 10 for a tail read by ScanShortTail, which starts after
@@ -331,41 +414,22 @@ void AppendShortTail(std::string_view tail, ShortTail& scan, std::int32_t level,
     emit(tail);
     return;
   }
-  std::int64_t free_values = range - blocked.CountBelow(length);
+  const bool ranges_added = rules != nullptr && !rules->protected_gaps.empty();
+  std::int64_t free_values = range - (ranges_added ? blocked.CountBelow(length) : scan.no_cut_gaps);
   const std::int64_t target = free_values == range ? k0 : std::min(k0, free_values);
+  std::uint16_t ends[kShortTailBytes + 1];
   ShortBits cuts(length);
-  std::int64_t drawn = 0;
-  while (drawn < target && free_values > 0) {
-    const auto v = static_cast<std::size_t>(RandomBelow(static_cast<std::uint32_t>(range))) + 1;
-    if (blocked.Test(v)) continue;
-    blocked.Set(v);
-    cuts.Set(v);
-    ++drawn;
-    --free_values;
-  }
-  if (drawn == 0) {
+  std::size_t pieces = DrawShortCuts(range, target, free_values, blocked, cuts, ends);
+  if (pieces == 0) {
     emit(tail);
     return;
   }
-
-  // 7-8. The pieces end at the cuts in ascending order, and at the end.
-  std::uint16_t ends[kShortTailBytes + 1];
-  std::size_t pieces = 0;
-  cuts.ForEach([&](std::size_t v) { ends[pieces++] = static_cast<std::uint16_t>(v); });
   ends[pieces++] = static_cast<std::uint16_t>(length);
 
   // 9-10. A new order in which the first piece is not first, each piece
   // emitted as it is drawn.
-  const std::uint16_t* starts = scan.starts;
   ShortBits taken(pieces + 1);
-  for (std::size_t placed = 0; placed < pieces;) {
-    const std::size_t v = RandomBelow(static_cast<std::uint32_t>(pieces)) + 1;
-    if ((placed == 0 && v == 1) || taken.Test(v)) continue;
-    taken.Set(v);
-    ++placed;
-    const std::size_t from = v == 1 ? 0 : starts[ends[v - 2]];
-    emit(std::string_view(tail.data() + from, starts[ends[v - 1]] - from));
-  }
+  EmitShortPieces(tail, scan.starts, ends, pieces, taken, emit);
 }
 
 // All ten steps for an ANSI title. With `exact` the title's pieces are
@@ -397,8 +461,8 @@ bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
   if (rules != nullptr && rules->prefix_ends_at_boundary) {
     end = AnsiPrefixEndAtBoundary(title, end, cp, *rules, &scratch.prefix_gaps);
   }
-  const std::string_view prefix = TrimAnsi(title.substr(0, end));
-  const std::string_view tail = TrimAnsi(title.substr(end));
+  const std::string_view prefix = TrimAnsi(std::string_view(title.data(), end));
+  const std::string_view tail = TrimAnsi(std::string_view(title.data() + end, title.size() - end));
   const auto tail_begin = static_cast<std::size_t>(tail.data() - title.data());
   auto chars_before_tail = [&] {
     if (rules == nullptr || rules->protected_gaps.empty()) return std::int64_t{0};
@@ -419,16 +483,27 @@ bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
     // tail does: the tail begins and ends between characters then.
     ShortTail scan(tail.size());
     if (exact) {
-      if (!cp.RoundTrips(title.substr(0, tail_begin)) ||
-          !cp.RoundTrips(title.substr(tail_begin + tail.size())) ||
+      const std::size_t tail_end = tail_begin + tail.size();
+      if (!cp.RoundTrips(std::string_view(title.data(), tail_begin)) ||
+          !cp.RoundTrips(std::string_view(title.data() + tail_end, title.size() - tail_end)) ||
           !ScanShortTail<true>(tail, cp, &scan)) {
         return false;
       }
     } else {
       ScanShortTail<false>(tail, cp, &scan);
     }
-    emit(prefix);  // 2 and 10 for the prefix
-    AppendShortTail(tail, scan, level, rules, chars_before_tail(), emit);
+    if (!exact) {
+      emit(prefix);  // 2 and 10 for the prefix
+      AppendShortTail(tail, scan, level, rules, chars_before_tail(), emit);
+      return true;
+    }
+    // The result has the bytes of prefix and tail: written in place.
+    const std::size_t old = out->size();
+    out->resize(old + prefix.size() + tail.size());
+    char* dst = out->data() + old;
+    auto copy = [&dst](std::string_view bytes) { dst = CopyBytes(dst, bytes); };
+    copy(prefix);
+    AppendShortTail(tail, scan, level, rules, chars_before_tail(), copy);
     return true;
   }
 
@@ -468,10 +543,55 @@ bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
   return true;
 }
 
+// Step 1 for a title held as well-formed UTF-8, as TextPrefixEnd counts it:
+// the bytes of the characters whose code-page bytes end at or before byte
+// `start`. False when a character before that is ill-formed.
+bool Utf8PrefixEnd(std::string_view utf8, std::int64_t start, const CodePage& cp,
+                   std::size_t* end) {
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t n = utf8.size();
+  std::int64_t bytes = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    char32_t code = 0;
+    const unsigned length = ReadUtf8Char(s, i, n, &code);
+    if (length == 0) return false;
+    // A character outside the BMP gives one "?".
+    const std::int64_t width =
+        length == 1 || length == 4 ? 1 : (cp.AnsiCode(static_cast<char16_t>(code)) < 0x100 ? 1 : 2);
+    if (bytes + width > start) break;
+    bytes += width;
+    i += length;
+  }
+  *end = i;
+  return true;
+}
+
+// Steps 3 and 4 for a UTF-8 tail of at most kShortTailBytes bytes, in the
+// text's code units as FillNoCutBits counts them: a character outside the
+// BMP is two units with a no-cut gap between them (starts[] of its second
+// unit is never a piece's end). False for an ill-formed sequence.
+bool ScanUtf8Tail(std::string_view tail, ShortTail* scan) {
+  return ScanTail(tail, scan,
+                  [&](const unsigned char* s, std::size_t i, std::size_t n, std::size_t& length,
+                      bool& previous_is_word) -> unsigned {
+                    previous_is_word = false;
+                    char32_t code = 0;
+                    const unsigned bytes = ReadUtf8Char(s, i, n, &code);
+                    if (bytes == 4) {
+                      ++length;
+                      scan->starts[length] = static_cast<std::uint16_t>(i);
+                      scan->KeepGap(length);  // inside the pair
+                    }
+                    return bytes;
+                  });
+}
+
 }  // namespace
 
-bool AppendExactTitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
-                              std::string* out, const CodePage& cp, const CutRules* rules) {
+bool AppendTitleOutOrderIfItSurvivesTextTrip(std::string_view title, std::int32_t level,
+                                             std::int32_t start, std::string* out,
+                                             const CodePage& cp, const CutRules* rules) {
   // In such a title every byte of value 0x20 or below is a character of its
   // own and the split falls between characters, so prefix, tail and pieces
   // convert exactly as well.
@@ -528,6 +648,31 @@ void AppendTitleOutOrderAsText(std::u16string_view title, std::int32_t level, st
     const std::size_t from = piece == 0 ? 0 : ends[piece - 1];
     out->append(tail.substr(from, ends[piece] - from));
   }
+}
+
+bool AppendUtf8TitleOutOrder(std::string_view utf8, std::int32_t level, std::int32_t start,
+                             std::string* out, const CodePage& cp, const CutRules* rules) {
+  if (rules != nullptr && !rules->empty()) return false;
+  std::size_t end = 0;
+  if (!Utf8PrefixEnd(utf8, start, cp, &end)) return false;
+  // Trimming drops the characters up to U+0020: in UTF-8 the bytes up to 0x20.
+  const std::string_view prefix = TrimAnsi(utf8.substr(0, end));
+  const std::string_view tail = TrimAnsi(utf8.substr(end));
+  if (tail.size() > kShortTailBytes) return false;
+  ShortTail scan(tail.size());
+  if (!ScanUtf8Tail(tail, &scan)) return false;
+  // Valid UTF-8 is its own text's UTF-8 form: the pieces are copied.
+  const std::size_t old = out->size();
+  out->resize(old + prefix.size() + tail.size());
+  char* dst = out->data() + old;
+  auto copy = [&dst](std::string_view bytes) { dst = CopyBytes(dst, bytes); };
+  copy(prefix);
+  if (level <= 0 || scan.length < 2) {  // 5: nothing to cut
+    copy(tail);
+    return true;
+  }
+  AppendShortTail(tail, scan, level, nullptr, 0, copy);
+  return true;
 }
 
 TIntegerArray GetNoCutPositions(std::u16string_view text) {

@@ -58,7 +58,9 @@ namespace ts {
 // Entry points
 
 // The scrambled title: the plain form, which the tests use. The front ends
-// go through AppendTitleOutOrder (ScrambleLine.h), which gives the same bytes.
+// go through ScrambleLine.h, whose ScrambleKeepingCodePageChars calls
+// AppendTitleOutOrder and whose AppendScrambledAnsiLine calls
+// AppendTitleOutOrderIfItSurvivesTextTrip: the same bytes.
 AnsiString TitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
                          const CodePage& cp = AnsiCodePage(), const CutRules* rules = nullptr);
 
@@ -77,13 +79,15 @@ void AppendTitleOutOrder(std::string_view title, std::int32_t level, std::int32_
                          std::string* out, const CodePage& cp = AnsiCodePage(),
                          const CutRules* rules = nullptr);
 
-// AppendTitleOutOrder for a title that survives the trip to text and back
-// unchanged (CodePage::RoundTrips); its result then does too. Returns false,
-// drawing nothing and appending nothing, for any other title. Lets
-// AppendScrambledAnsiLine skip two conversions for such lines.
-bool AppendExactTitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,
-                              std::string* out, const CodePage& cp = AnsiCodePage(),
-                              const CutRules* rules = nullptr);
+// AppendTitleOutOrder for a title that survives the trip through text and
+// back unchanged (CodePage::RoundTrips); its result then does too. Returns
+// false, drawing nothing and appending nothing, for any other title. Lets
+// AppendScrambledAnsiLine skip two conversions for such lines, and the
+// command write such a title's result as UTF-8 without its text.
+bool AppendTitleOutOrderIfItSurvivesTextTrip(std::string_view title, std::int32_t level,
+                                             std::int32_t start, std::string* out,
+                                             const CodePage& cp = AnsiCodePage(),
+                                             const CutRules* rules = nullptr);
 
 // The scramble of a title held as text whose characters need not be in the
 // code page: appends the result, as text, to *out. Every character stays as
@@ -94,10 +98,21 @@ bool AppendExactTitleOutOrder(std::string_view title, std::int32_t level, std::i
 // drops characters up to U+0020. A surrogate pair is never cut between its
 // halves. For a title whose every character the code page holds exactly,
 // the result is the text of TitleOutOrder(cp.ToAnsi(title)), with the same
-// draws. Used by ScrambleLineAsText (ScrambleLine.h).
+// draws. Used by ScrambleKeepingEveryChar (ScrambleLine.h).
 void AppendTitleOutOrderAsText(std::u16string_view title, std::int32_t level, std::int32_t start,
                                std::u16string* out, const CodePage& cp = AnsiCodePage(),
                                const CutRules* rules = nullptr);
+
+// AppendTitleOutOrderAsText for a title held as UTF-8, appending the UTF-8
+// form of the result: the same draws and the same bytes as decoding the
+// title (AppendUtf8Text), scrambling its text and encoding the result
+// (AppendUtf8), without the text. Returns false, drawing nothing and
+// appending nothing, for a title that is not well-formed UTF-8, whose tail
+// is longer than kOneReadingTailBytes bytes, or with rules that protect
+// anything; the caller takes the text route for those.
+bool AppendUtf8TitleOutOrder(std::string_view utf8, std::int32_t level, std::int32_t start,
+                             std::string* out, const CodePage& cp = AnsiCodePage(),
+                             const CutRules* rules = nullptr);
 
 // ---------------------------------------------------------------------------
 // Step-by-step routines

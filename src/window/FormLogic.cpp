@@ -289,7 +289,7 @@ void FormLogic::RunBatch() {
     settings.level = SettingAsInteger(*widgets_.level);
     if (keep_words()) settings.dictionary = &Dictionary();
     if (!Keywords().empty()) settings.keywords = &keywords_;
-    result.AddLine(ScrambleTextLine(line, settings));
+    result.AddLine(ScrambleKeepingCodePageChars(line, settings));
     if (widgets_.process_events) widgets_.process_events();
   }
   result.Flush();

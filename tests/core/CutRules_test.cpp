@@ -42,18 +42,21 @@ const std::vector<EntryPoint>& EntryPoints() {
        [](const std::u16string& title, std::int32_t level, std::int32_t start,
           const CutRules* rules) {
          std::string out;
-         AppendScrambledAnsiLine(A(title), level, start, &out, AnsiCodePage(), rules);
+         AppendScrambledAnsiLine(A(title), ScrambleSettings{level, start}, &out, AnsiCodePage(),
+                                 rules);
          return T(out);
        }},
-      {"ScrambleTextLine",
+      {"ScrambleKeepingCodePageChars",
        [](const std::u16string& title, std::int32_t level, std::int32_t start,
           const CutRules* rules) {
-         return ScrambleTextLine(title, level, start, AnsiCodePage(), rules);
+         return ScrambleKeepingCodePageChars(title, ScrambleSettings{level, start}, AnsiCodePage(),
+                                             rules);
        }},
-      {"ScrambleLineAsText",
+      {"ScrambleKeepingEveryChar",
        [](const std::u16string& title, std::int32_t level, std::int32_t start,
           const CutRules* rules) {
-         return ScrambleLineAsText(title, level, start, AnsiCodePage(), rules);
+         return ScrambleKeepingEveryChar(title, ScrambleSettings{level, start}, AnsiCodePage(),
+                                         rules);
        }},
   };
   return entries;
@@ -225,8 +228,12 @@ TEST(CutRulesTest, PositionsCountTheCharactersOfTheLineAsGiven) {
   const CutRules rules = Protect({{3, 4}});  // 连衣裙 behind a pair: units 3 to 5
   SeedRandomSource(8);
   for (int i = 0; i < 200; ++i) {
-    ASSERT_EQ(ScrambleTextLine(u"🔥连衣裙", 999, 0, AnsiCodePage(), &rules), u"连衣裙?");
-    ASSERT_EQ(ScrambleLineAsText(u"🔥连衣裙", 999, 0, AnsiCodePage(), &rules), u"连衣裙🔥");
+    ASSERT_EQ(
+        ScrambleKeepingCodePageChars(u"🔥连衣裙", ScrambleSettings{999, 0}, AnsiCodePage(), &rules),
+        u"连衣裙?");
+    ASSERT_EQ(
+        ScrambleKeepingEveryChar(u"🔥连衣裙", ScrambleSettings{999, 0}, AnsiCodePage(), &rules),
+        u"连衣裙🔥");
   }
   const CutRules pair_rules = Protect({{2, 2}, {4, 6}});  // gap 2 is inside the pair
   const std::u16string line = u"a🔥b连衣裙";
@@ -234,7 +241,8 @@ TEST(CutRulesTest, PositionsCountTheCharactersOfTheLineAsGiven) {
   const int draws = 100 * static_cast<int>(odds.size());
   std::map<std::u16string, int> tally;
   for (int i = 0; i < draws; ++i)
-    ++tally[ScrambleTextLine(line, 999, 0, AnsiCodePage(), &pair_rules)];
+    ++tally[ScrambleKeepingCodePageChars(line, ScrambleSettings{999, 0}, AnsiCodePage(),
+                                         &pair_rules)];
   test::ExpectOdds(tally, odds, draws);
 
   // A lead byte with nothing after it is one character ("?") of the text.
@@ -243,7 +251,7 @@ TEST(CutRulesTest, PositionsCountTheCharactersOfTheLineAsGiven) {
   const CutRules byte_rules = Protect({{1, 2}});
   for (int i = 0; i < 100; ++i) {
     std::string out;
-    AppendScrambledAnsiLine(bytes, 999, 0, &out, AnsiCodePage(), &byte_rules);
+    AppendScrambledAnsiLine(bytes, ScrambleSettings{999, 0}, &out, AnsiCodePage(), &byte_rules);
     ASSERT_EQ(out, "?" + A(u"连衣裙"));
   }
 }

@@ -44,10 +44,11 @@ TEST(ScrambleLineTest, AnsiLineGivesTheBytesOfTheTextLine) {
     const std::uint64_t seed = pick();
 
     SeedRandomSource(seed);
-    const std::string via_text = A(ScrambleTextLine(T(line), level, start));
+    const std::string via_text =
+        A(ScrambleKeepingCodePageChars(T(line), ScrambleSettings{level, start}));
     SeedRandomSource(seed);
     std::string out = "before|";
-    const bool exact = AppendScrambledAnsiLine(line, level, start, &out);
+    const bool exact = AppendScrambledAnsiLine(line, ScrambleSettings{level, start}, &out);
     ASSERT_EQ(out, "before|" + via_text)
         << testing::PrintToString(line) << " level " << level << " start " << start;
     // It says whether the line kept every byte.
@@ -55,18 +56,19 @@ TEST(ScrambleLineTest, AnsiLineGivesTheBytesOfTheTextLine) {
     // And the next draw is the same: both paths drew alike.
     const std::uint32_t next = RandomBelow(1000000);
     SeedRandomSource(seed);
-    A(ScrambleTextLine(T(line), level, start));
+    A(ScrambleKeepingCodePageChars(T(line), ScrambleSettings{level, start}));
     ASSERT_EQ(RandomBelow(1000000), next);
   }
 }
 
 TEST(ScrambleLineTest, TextLineGoesThroughTheAnsiForm) {
   // Characters outside the code page become their substitutes first.
-  EXPECT_EQ(ScrambleTextLine(u"\u00E2\u2603", 0, 0), u"a?");
-  EXPECT_EQ(ScrambleTextLine(u" 新款\U0001F600 ", 0, 0), u"新款?");
+  EXPECT_EQ(ScrambleKeepingCodePageChars(u"\u00E2\u2603", ScrambleSettings{0, 0}), u"a?");
+  EXPECT_EQ(ScrambleKeepingCodePageChars(u" 新款\U0001F600 ", ScrambleSettings{0, 0}), u"新款?");
   SeedRandomSource(1);
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(ScrambleTextLine(u"新款", 1, 0), u"款新");
-  EXPECT_EQ(ScrambleTextLine(u"ÀÁÂÃ", 1, 2, test::Cp1252()), u"ÀÁÃÂ");
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(ScrambleKeepingCodePageChars(u"新款", ScrambleSettings{1, 0}), u"款新");
+  EXPECT_EQ(ScrambleKeepingCodePageChars(u"ÀÁÂÃ", ScrambleSettings{1, 2}, test::Cp1252()), u"ÀÁÃÂ");
 }
 
 // Characters that code page 936 holds exactly: each converts to its bytes
@@ -84,7 +86,7 @@ std::u16string HeldCharacters() {
 
 // For a line that the code page holds completely, scrambling it as text
 // gives the text of today's route through the ANSI form, draw for draw.
-TEST(ScrambleLineAsTextTest, LinesTheCodePageHoldsGiveTheAnsiRoutesResult) {
+TEST(ScrambleKeepingEveryCharTest, LinesTheCodePageHoldsGiveTheAnsiRoutesResult) {
   const std::u16string held = HeldCharacters();
   ASSERT_GT(held.size(), 2000u);  // a seventh of the code page's characters
   const std::u16string common = u"aZ09.+-* \t\r\0新款运动鞋，Ａ€é·";
@@ -100,10 +102,10 @@ TEST(ScrambleLineAsTextTest, LinesTheCodePageHoldsGiveTheAnsiRoutesResult) {
     const auto start = static_cast<std::int32_t>(pick() % (2 * line.size() + 3)) - 1;
     const std::uint64_t seed = pick();
     SeedRandomSource(seed);
-    const std::u16string as_text = ScrambleLineAsText(line, level, start);
+    const std::u16string as_text = ScrambleKeepingEveryChar(line, ScrambleSettings{level, start});
     const std::uint32_t next = RandomBelow(1u << 30);
     SeedRandomSource(seed);
-    ASSERT_EQ(as_text, ScrambleTextLine(line, level, start))
+    ASSERT_EQ(as_text, ScrambleKeepingCodePageChars(line, ScrambleSettings{level, start}))
         << test::Describe(line) << " level " << level << " start " << start;
     ASSERT_EQ(next, RandomBelow(1u << 30)) << "a different number of draws";
   }
@@ -114,7 +116,7 @@ TEST(ScrambleLineAsTextTest, LinesTheCodePageHoldsGiveTheAnsiRoutesResult) {
 // (a substitute's, or one for "?"; one for a surrogate pair), and the
 // prefix never ends inside a character. Each case has nothing to cut after
 // the prefix, so its result is fixed.
-TEST(ScrambleLineAsTextTest, KeepsEveryCharacterAndCountsTheStartInCodePageBytes) {
+TEST(ScrambleKeepingEveryCharTest, KeepsEveryCharacterAndCountsTheStartInCodePageBytes) {
   struct Case {
     const char* what;
     std::u16string line;
@@ -140,13 +142,14 @@ TEST(ScrambleLineAsTextTest, KeepsEveryCharacterAndCountsTheStartInCodePageBytes
   SeedRandomSource(3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(ScrambleLineAsText(c.line, c.level, c.start), c.want);
+    for (int i = 0; i < 20; ++i)
+      EXPECT_EQ(ScrambleKeepingEveryChar(c.line, ScrambleSettings{c.level, c.start}), c.want);
   }
 }
 
 // A surrogate pair is one character: no cut falls between its halves, and
 // the cuts are uniform among the other gaps.
-TEST(ScrambleLineAsTextTest, SurrogatePairsAreNeverSplit) {
+TEST(ScrambleKeepingEveryCharTest, SurrogatePairsAreNeverSplit) {
   const std::u16string lines[] = {u"a🔥b", u"🔥🔥新", u"𠀀Nike™"};
   SeedRandomSource(17);
   for (const std::u16string& line : lines) {
@@ -155,7 +158,8 @@ TEST(ScrambleLineAsTextTest, SurrogatePairsAreNeverSplit) {
       const test::Odds odds = test::ResultOdds(u"", line, level);
       const int draws = 200 * static_cast<int>(odds.size());
       std::map<std::u16string, int> tally;
-      for (int i = 0; i < draws; ++i) ++tally[ScrambleLineAsText(line, level, 0)];
+      for (int i = 0; i < draws; ++i)
+        ++tally[ScrambleKeepingEveryChar(line, ScrambleSettings{level, 0})];
       test::ExpectOdds(tally, odds, draws);
       for (const auto& [result, count] : tally) {
         std::string utf8 = test::Utf8(result);

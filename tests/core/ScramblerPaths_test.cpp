@@ -274,7 +274,11 @@ TEST(ScramblerPathsTest, TextRouteMatchesStepByStepComposition) {
     const auto level = static_cast<std::int32_t>(gen() % 12) - 1;
     const auto start = static_cast<std::int32_t>(gen() % 30) - 2;
     ASSERT_TRUE(SameAsReference(
-        gen(), [&] { return ScrambleLineAsText(line, level, start, AnsiCodePage(), &rules); },
+        gen(),
+        [&] {
+          return ScrambleKeepingEveryChar(line, ScrambleSettings{level, start}, AnsiCodePage(),
+                                          &rules);
+        },
         [&] { return ReferenceAsText(line, level, start, &rules); }))
         << "line #" << i << " level " << level << " start " << start;
   }

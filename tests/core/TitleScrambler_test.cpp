@@ -333,6 +333,62 @@ TEST(AppendTitleOutOrderAsTextTest, AppendsBehindWhatIsThere) {
   EXPECT_EQ(out, u"前|新™");
 }
 
+// The UTF-8 route gives, draw for draw, the bytes of decoding the title,
+// scrambling its text as text and encoding the result, for well-formed
+// titles of characters in and out of the code page and the BMP, word runs,
+// blanks and control bytes; it declines ill-formed ones (and long tails)
+// before it draws, and takes every other one.
+TEST(AppendUtf8TitleOutOrderTest, GivesTheTextRoutesBytesAndDraws) {
+  std::mt19937 pick(23);
+  const std::u16string alphabet = u"aZ09.+- \t\x01新款运动鞋Ａ，€™\u00E2\uFFFF";
+  const std::string odd[] = {"\xF0\x9F\x98\x80",
+                             "\xF0\xA0\x80\x80",
+                             "\xE6\x96",
+                             "\xED\xA0\x80",
+                             "\xC0\xAF",
+                             "\xFF",
+                             "\x80",
+                             "\xF4\x90\x80\x80"};
+  int taken = 0;
+  for (int i = 0; i < 6000; ++i) {
+    std::string title;
+    const std::size_t length = i % 200 == 0 ? 1100 + pick() % 40 : pick() % 16;
+    while (title.size() < length) {
+      if (pick() % 6 == 0) {
+        title += odd[pick() % std::size(odd)];
+      } else {
+        title += test::Utf8(std::u16string(1, alphabet[pick() % alphabet.size()]));
+      }
+    }
+    const auto level = static_cast<std::int32_t>(pick() % 8) - 1;
+    const auto start = static_cast<std::int32_t>(pick() % (title.size() + 3)) - 1;
+    const std::uint64_t seed = pick();
+    std::u16string text;
+    AppendUtf8Text(title, &text);
+    const bool well_formed = test::Utf8(text) == title;
+
+    SeedRandomSource(seed);
+    std::string out = "before|";
+    const bool done = AppendUtf8TitleOutOrder(title, level, start, &out);
+    const std::uint32_t next = RandomBelow(1000000);
+    SeedRandomSource(seed);
+    std::u16string as_text;
+    if (done) AppendTitleOutOrderAsText(text, level, start, &as_text);
+    ASSERT_EQ(RandomBelow(1000000), next) << testing::PrintToString(title);
+    if (!done) {
+      ASSERT_EQ(out, "before|");
+      ASSERT_TRUE(!well_formed || title.size() > kOneReadingTailBytes)
+          << testing::PrintToString(title);
+      continue;
+    }
+    ++taken;
+    ASSERT_TRUE(well_formed) << testing::PrintToString(title);
+    ASSERT_EQ(out, "before|" + test::Utf8(as_text))
+        << testing::PrintToString(title) << " level " << level << " start " << start;
+  }
+  EXPECT_GT(taken, 1000);
+}
+
 TEST(GetNoCutPositionsTest, GapsBetweenTwoWordCharacters) {
   struct Case {
     std::u16string text;

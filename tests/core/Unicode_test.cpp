@@ -41,6 +41,51 @@ TEST(UnicodeTest, Utf8ToText) {
   for (const auto& c : cases) EXPECT_EQ(FromUtf8(c.bytes), c.want) << c.bytes;
 }
 
+// ReadUtf8Char reads a well-formed character as AppendUtf8Text does and
+// refuses what it turns into U+FFFD, at the end of the bytes too.
+TEST(UnicodeTest, ReadUtf8CharAgreesWithTheDecoder) {
+  const std::string cases[] = {
+      "a",
+      "\x7F",
+      "\xC2\x80",
+      "\xDF\xBF",
+      "\xE0\xA0\x80",
+      "\xEF\xBF\xBF",
+      "\xF0\x90\x80\x80",
+      "\xF4\x8F\xBF\xBF",
+      "\xC1\xBF",
+      "\xE0\x9F\xBF",
+      "\xED\xA0\x80",
+      "\xF4\x90\x80\x80",
+      "\xF5\x80\x80\x80",
+      "\x80",
+      "\xE6\x96",
+      "\xF0\x9F\x98",
+      "\xE6\x96"
+      "A",
+      "\xFF",
+  };
+  for (const std::string& bytes : cases) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    char32_t code = 0;
+    const unsigned length = ReadUtf8Char(s, 0, bytes.size(), &code);
+    const std::u16string text = FromUtf8(bytes.substr(0, length == 0 ? 1 : length));
+    if (length == 0) {
+      EXPECT_EQ(FromUtf8(bytes)[0], kReplacementChar) << testing::PrintToString(bytes);
+      continue;
+    }
+    std::u16string want;
+    if (code < 0x10000) {
+      want = std::u16string(1, static_cast<char16_t>(code));
+    } else {
+      want = {static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)),
+              static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF))};
+    }
+    EXPECT_EQ(text, want) << testing::PrintToString(bytes);
+    EXPECT_NE(text[0], kReplacementChar) << testing::PrintToString(bytes);
+  }
+}
+
 TEST(UnicodeTest, Utf16ToText) {
   std::u16string out = u"x";
   AppendUtf16Text(std::string("\x30\x4E\x00\x61", 4), false, &out);

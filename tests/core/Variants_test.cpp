@@ -20,10 +20,13 @@ std::vector<std::string> Variants(const std::u16string& title, std::int32_t leve
                                   std::int32_t start, std::int32_t count) {
   const std::string ansi = A(title);
   std::string unchanged;
-  AppendScrambledAnsiLine(ansi, 0, start, &unchanged);
+  AppendScrambledAnsiLine(ansi, ScrambleSettings{0, start}, &unchanged);
   std::vector<std::string> results;
   DrawVariants(
-      unchanged, count, [&](std::string* out) { AppendScrambledAnsiLine(ansi, level, start, out); },
+      unchanged, count,
+      [&](std::string* out) {
+        AppendScrambledAnsiLine(ansi, ScrambleSettings{level, start}, out);
+      },
       &results);
   return results;
 }
@@ -74,7 +77,7 @@ TEST(VariantsTest, OneVariantIsOnePlainDraw) {
   for (std::uint64_t seed = 0; seed < 300; ++seed) {
     SeedRandomSource(seed);
     std::string plain;
-    AppendScrambledAnsiLine(A(u"春夏春"), 2, 0, &plain);
+    AppendScrambledAnsiLine(A(u"春夏春"), ScrambleSettings{2, 0}, &plain);
     SeedRandomSource(seed);
     const std::vector<std::string> got = Variants(u"春夏春", 2, 0, 1);
     ASSERT_EQ(got, std::vector<std::string>{plain});

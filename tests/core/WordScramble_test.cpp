@@ -144,7 +144,7 @@ TEST(WordScrambleTest, LockedKeywordsStayWholeAndNothingChangesWithoutProtection
     const std::uint64_t seed = pick();
     SeedRandomSource(seed);
     std::string expected;
-    AppendScrambledAnsiLine(A(title), plain.level, plain.start, &expected);
+    AppendScrambledAnsiLine(A(title), ScrambleSettings{plain.level, plain.start}, &expected);
     const std::uint32_t next = RandomBelow(1000);
     for (const ScrambleSettings& s : {plain, empty_keywords}) {
       SeedRandomSource(seed);
@@ -153,7 +153,7 @@ TEST(WordScrambleTest, LockedKeywordsStayWholeAndNothingChangesWithoutProtection
       ASSERT_EQ(out, expected) << test::Utf8(title);
       ASSERT_EQ(RandomBelow(1000), next);
       SeedRandomSource(seed);
-      ASSERT_EQ(A(ScrambleTextLine(title, s)), expected) << test::Utf8(title);
+      ASSERT_EQ(A(ScrambleKeepingCodePageChars(title, s)), expected) << test::Utf8(title);
     }
   }
 }
