@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/CodePage.h"
@@ -119,63 +120,86 @@ Scrambled Scramble(const std::string& input, const ScrambleSettings& settings, c
   return run;
 }
 
-TEST(StreamScramblerTest, CutRulesOnASecondThreadGiveTheSameBytes) {
-  const std::string ansi = AnsiTitles(3000);
-  struct Input {
-    const char* what;
-    std::string bytes;
-    LineForm form;
-    std::int64_t max_bytes = 0;  // the length check (--max-bytes) when set
-  };
-  const std::vector<Input> inputs = {
-      {"code page in and out", ansi, LineFormFor(false, false, 1)},
-      {"code page in, UTF-8 out (--bom)", ansi, LineFormFor(false, true, 1)},
-      {"UTF-8 in and out (--utf8)", Utf8Of(ansi), LineFormFor(true, false, 1)},
-      {"marked UTF-16 in, code page out", Utf16LEWithMarkOf(ansi), LineFormFor(false, false, 1)},
-      {"code page, 3 variants", ansi, LineFormFor(false, false, 3)},
-      {"UTF-8, 2 variants", Utf8Of(ansi), LineFormFor(true, false, 2)},
-      {"code page, --max-bytes 40", ansi, LineFormFor(false, false, 1), 40},
-      {"UTF-8, --max-bytes 40", Utf8Of(ansi), LineFormFor(true, false, 1), 40},
-  };
-  struct Protection {
-    const char* what;
-    const WordDictionary* dictionary;
-    const LockedKeywords* keywords;
-  };
-  const std::vector<Protection> protections = {{"words", &Dict(), nullptr},
-                                               {"keywords", nullptr, &Keywords()},
-                                               {"words and keywords", &Dict(), &Keywords()}};
-  unsigned pieces_seed = 1;
-  for (const Input& input : inputs) {
-    for (const Protection& protection : protections) {
-      for (const std::int32_t start : {0, 1, 7}) {
-        SCOPED_TRACE(std::string(input.what) + ", " + protection.what + ", start " +
-                     std::to_string(start));
-        ScrambleSettings settings;
-        settings.level = 3;
-        settings.start = start;
-        settings.dictionary = protection.dictionary;
-        settings.keywords = protection.keywords;
-        ++pieces_seed;
-        const Scrambled one =
-            Scramble(input.bytes, settings, input.form, 1, pieces_seed, input.max_bytes);
-        const Scrambled two =
-            Scramble(input.bytes, settings, input.form, 2, pieces_seed, input.max_bytes);
-        EXPECT_GT(one.lines, 2800);  // a lone CR and a following LF make one break
-        EXPECT_EQ(two.lines, one.lines);
-        EXPECT_TRUE(two.out == one.out) << "the results differ";
-        EXPECT_EQ(two.notes, one.notes);
-        // Other pieces change nothing either.
-        EXPECT_TRUE(
-            Scramble(input.bytes, settings, input.form, 2, pieces_seed + 1000, input.max_bytes)
-                .out == one.out);
-        if (input.max_bytes > 0) {
-          EXPECT_NE(one.notes, "");
-        }
-      }
-    }
+// One form of input and output.
+struct Input {
+  const char* name;
+  std::string bytes;
+  LineForm form;
+  std::int64_t max_bytes = 0;  // the length check (--max-bytes) when set
+};
+
+const std::vector<Input>& Inputs() {
+  static const std::vector<Input> inputs = [] {
+    const std::string ansi = AnsiTitles(3000);
+    return std::vector<Input>{
+        {"CodePageInAndOut", ansi, LineFormFor(false, false, 1)},
+        {"CodePageInUtf8OutBom", ansi, LineFormFor(false, true, 1)},
+        {"Utf8InAndOut", Utf8Of(ansi), LineFormFor(true, false, 1)},
+        {"MarkedUtf16InCodePageOut", Utf16LEWithMarkOf(ansi), LineFormFor(false, false, 1)},
+        {"CodePage3Variants", ansi, LineFormFor(false, false, 3)},
+        {"Utf8TwoVariants", Utf8Of(ansi), LineFormFor(true, false, 2)},
+        {"CodePageMaxBytes40", ansi, LineFormFor(false, false, 1), 40},
+        {"Utf8MaxBytes40", Utf8Of(ansi), LineFormFor(true, false, 1), 40},
+    };
+  }();
+  return inputs;
+}
+
+// What protects the words of a title: the dictionary, the keywords, or both.
+struct Protection {
+  const char* name;
+  bool words;
+  bool keywords;
+};
+const Protection kProtections[] = {
+    {"Words", true, false}, {"Keywords", false, true}, {"WordsAndKeywords", true, true}};
+constexpr std::int32_t kStarts[] = {0, 1, 7};
+
+// Every form of input and output, with each protection and start: a case
+// of its own, so that the cases run side by side.
+class SecondThreadTest
+    : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t, std::size_t>> {};
+
+TEST_P(SecondThreadTest, CutRulesOnASecondThreadGiveTheSameBytes) {
+  const auto [input_at, protection_at, start_at] = GetParam();
+  const Input& input = Inputs()[input_at];
+  const Protection& protection = kProtections[protection_at];
+  ScrambleSettings settings;
+  settings.level = 3;
+  settings.start = kStarts[start_at];
+  settings.dictionary = protection.words ? &Dict() : nullptr;
+  settings.keywords = protection.keywords ? &Keywords() : nullptr;
+  // Each case its own pieces.
+  const auto pieces_seed = static_cast<unsigned>(2 + input_at * 9 + protection_at * 3 + start_at);
+  const Scrambled one =
+      Scramble(input.bytes, settings, input.form, 1, pieces_seed, input.max_bytes);
+  const Scrambled two =
+      Scramble(input.bytes, settings, input.form, 2, pieces_seed, input.max_bytes);
+  EXPECT_GT(one.lines, 2800);  // a lone CR and a following LF make one break
+  EXPECT_EQ(two.lines, one.lines);
+  EXPECT_TRUE(two.out == one.out) << "the results differ";
+  EXPECT_EQ(two.notes, one.notes);
+  // Other pieces change nothing either.
+  EXPECT_TRUE(
+      Scramble(input.bytes, settings, input.form, 2, pieces_seed + 1000, input.max_bytes).out ==
+      one.out);
+  if (input.max_bytes > 0) {
+    EXPECT_NE(one.notes, "");
   }
 }
+
+// "Utf8InAndOut_Words_Start7".
+std::string CaseName(const ::testing::TestParamInfo<SecondThreadTest::ParamType>& info) {
+  const auto [input_at, protection_at, start_at] = info.param;
+  return std::string(Inputs()[input_at].name) + "_" + kProtections[protection_at].name + "_Start" +
+         std::to_string(kStarts[start_at]);
+}
+
+INSTANTIATE_TEST_SUITE_P(StreamScramblerTest, SecondThreadTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, 8),
+                                            ::testing::Range<std::size_t>(0, 3),
+                                            ::testing::Range<std::size_t>(0, 3)),
+                         &CaseName);
 
 }  // namespace
 }  // namespace ts
