@@ -21,6 +21,7 @@
 #include "core/RandomSource.h"
 #include "core/Unicode.h"
 #include "core/WordDictionary.h"
+#include "support/EncodedText.h"
 
 namespace ts {
 namespace {
@@ -77,11 +78,7 @@ std::string AnsiTitles(int count) {
   return bytes;
 }
 
-std::string Utf8Of(const std::string& ansi) {
-  std::string out;
-  AppendUtf8(AnsiCodePage().ToText(ansi), &out);
-  return out;
-}
+std::string Utf8Of(const std::string& ansi) { return test::Utf8(AnsiCodePage().ToText(ansi)); }
 
 std::string Utf16LEWithMarkOf(const std::string& ansi) {
   std::string out = "\xFF\xFE";

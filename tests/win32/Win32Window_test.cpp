@@ -16,6 +16,7 @@
 #include "platform/FileNames.h"
 #include "platform/Program.h"
 #include "platform/SystemFiles.h"
+#include "support/EncodedText.h"
 #include "win32/MainWindow.h"
 #include "window/FileAccess.h"
 #include "window/FormLogic.h"
@@ -37,11 +38,7 @@ void SetText(HWND hwnd, const std::u16string& text) {
   SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-std::string Utf8(std::u16string_view text) {
-  std::string utf8;
-  AppendUtf8(text, &utf8);
-  return utf8;
-}
+using test::Utf8;
 
 std::vector<std::u16string> Lines(const std::u16string& text) {
   std::vector<std::u16string> lines;
