@@ -17,6 +17,7 @@
 #include "platform/Program.h"
 #include "platform/SystemFiles.h"
 #include "support/EncodedText.h"
+#include "support/PaneContract.h"
 #include "win32/MainWindow.h"
 #include "window/FileAccess.h"
 #include "window/FormLogic.h"
@@ -636,6 +637,17 @@ TEST_F(Win32WindowTest, ImportAddsTheFileLinesAfterThePane) {
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
   EXPECT_EQ(dialogs_.boxes[0].text, u"文件不存在，请重新选择！");
   EXPECT_EQ(window_->source().LineCount(), 4);
+}
+
+// Both panes keep the pane contract that the Qt pane and the logic tests'
+// fake keep.
+TEST_F(Win32WindowTest, PanesKeepThePaneContract) {
+  for (HWND edit : {c_.mmo1, c_.mmo2}) {
+    EditPane& pane = edit == c_.mmo1 ? window_->source() : window_->result();
+    const std::vector<std::string> failures = test::PaneContractFailures(
+        pane, [&](std::u16string_view text) { SetText(edit, std::u16string(text)); });
+    EXPECT_TRUE(failures.empty()) << test::JoinedFailures(failures);
+  }
 }
 
 TEST_F(Win32WindowTest, PanesCountReadAndAddLinesAsTheLogicExpects) {
