@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -117,30 +118,37 @@ Scrambled Scramble(const std::string& input, const ScrambleSettings& settings, c
   return run;
 }
 
+// The test titles in the code page, as UTF-8 or as marked UTF-16LE: made
+// on first use, so that listing the cases makes none.
+enum class Bytes { kCodePage, kUtf8, kMarkedUtf16 };
+const std::string& Titles(Bytes bytes) {
+  static const std::string ansi = AnsiTitles(3000);
+  if (bytes == Bytes::kCodePage) return ansi;
+  static const std::string utf8 = Utf8Of(ansi);
+  if (bytes == Bytes::kUtf8) return utf8;
+  static const std::string utf16 = Utf16LEWithMarkOf(ansi);
+  return utf16;
+}
+
 // One form of input and output.
 struct Input {
   const char* name;
-  std::string bytes;
-  LineForm form;
+  Bytes bytes;
+  bool utf8;  // LineFormFor's
+  bool bom;
+  std::int32_t variants;
   std::int64_t max_bytes = 0;  // the length check (--max-bytes) when set
 };
-
-const std::vector<Input>& Inputs() {
-  static const std::vector<Input> inputs = [] {
-    const std::string ansi = AnsiTitles(3000);
-    return std::vector<Input>{
-        {"CodePageInAndOut", ansi, LineFormFor(false, false, 1)},
-        {"CodePageInUtf8OutBom", ansi, LineFormFor(false, true, 1)},
-        {"Utf8InAndOut", Utf8Of(ansi), LineFormFor(true, false, 1)},
-        {"MarkedUtf16InCodePageOut", Utf16LEWithMarkOf(ansi), LineFormFor(false, false, 1)},
-        {"CodePage3Variants", ansi, LineFormFor(false, false, 3)},
-        {"Utf8TwoVariants", Utf8Of(ansi), LineFormFor(true, false, 2)},
-        {"CodePageMaxBytes40", ansi, LineFormFor(false, false, 1), 40},
-        {"Utf8MaxBytes40", Utf8Of(ansi), LineFormFor(true, false, 1), 40},
-    };
-  }();
-  return inputs;
-}
+const Input kInputs[] = {
+    {"CodePageInAndOut", Bytes::kCodePage, false, false, 1},
+    {"CodePageInUtf8OutBom", Bytes::kCodePage, false, true, 1},
+    {"Utf8InAndOut", Bytes::kUtf8, true, false, 1},
+    {"MarkedUtf16InCodePageOut", Bytes::kMarkedUtf16, false, false, 1},
+    {"CodePage3Variants", Bytes::kCodePage, false, false, 3},
+    {"Utf8TwoVariants", Bytes::kUtf8, true, false, 2},
+    {"CodePageMaxBytes40", Bytes::kCodePage, false, false, 1, 40},
+    {"Utf8MaxBytes40", Bytes::kUtf8, true, false, 1, 40},
+};
 
 // What protects the words of a title: the dictionary, the keywords, or both.
 struct Protection {
@@ -159,7 +167,9 @@ class SecondThreadTest
 
 TEST_P(SecondThreadTest, CutRulesOnASecondThreadGiveTheSameBytes) {
   const auto [input_at, protection_at, start_at] = GetParam();
-  const Input& input = Inputs()[input_at];
+  const Input& input = kInputs[input_at];
+  const std::string& bytes = Titles(input.bytes);
+  const LineForm form = LineFormFor(input.utf8, input.bom, input.variants);
   const Protection& protection = kProtections[protection_at];
   ScrambleSettings settings;
   settings.level = 3;
@@ -168,18 +178,15 @@ TEST_P(SecondThreadTest, CutRulesOnASecondThreadGiveTheSameBytes) {
   settings.keywords = protection.keywords ? &Keywords() : nullptr;
   // Each case its own pieces.
   const auto pieces_seed = static_cast<unsigned>(2 + input_at * 9 + protection_at * 3 + start_at);
-  const Scrambled one =
-      Scramble(input.bytes, settings, input.form, 1, pieces_seed, input.max_bytes);
-  const Scrambled two =
-      Scramble(input.bytes, settings, input.form, 2, pieces_seed, input.max_bytes);
+  const Scrambled one = Scramble(bytes, settings, form, 1, pieces_seed, input.max_bytes);
+  const Scrambled two = Scramble(bytes, settings, form, 2, pieces_seed, input.max_bytes);
   EXPECT_GT(one.lines, 2800);  // a lone CR and a following LF make one break
   EXPECT_EQ(two.lines, one.lines);
   EXPECT_TRUE(two.out == one.out) << "the results differ";
   EXPECT_EQ(two.notes, one.notes);
   // Other pieces change nothing either.
-  EXPECT_TRUE(
-      Scramble(input.bytes, settings, input.form, 2, pieces_seed + 1000, input.max_bytes).out ==
-      one.out);
+  EXPECT_TRUE(Scramble(bytes, settings, form, 2, pieces_seed + 1000, input.max_bytes).out ==
+              one.out);
   if (input.max_bytes > 0) {
     EXPECT_NE(one.notes, "");
   }
@@ -188,14 +195,15 @@ TEST_P(SecondThreadTest, CutRulesOnASecondThreadGiveTheSameBytes) {
 // "Utf8InAndOut_Words_Start7".
 std::string CaseName(const ::testing::TestParamInfo<SecondThreadTest::ParamType>& info) {
   const auto [input_at, protection_at, start_at] = info.param;
-  return std::string(Inputs()[input_at].name) + "_" + kProtections[protection_at].name + "_Start" +
+  return std::string(kInputs[input_at].name) + "_" + kProtections[protection_at].name + "_Start" +
          std::to_string(kStarts[start_at]);
 }
 
 INSTANTIATE_TEST_SUITE_P(StreamScramblerTest, SecondThreadTest,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, 8),
-                                            ::testing::Range<std::size_t>(0, 3),
-                                            ::testing::Range<std::size_t>(0, 3)),
+                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kInputs)),
+                                            ::testing::Range<std::size_t>(0,
+                                                                          std::size(kProtections)),
+                                            ::testing::Range<std::size_t>(0, std::size(kStarts))),
                          &CaseName);
 
 }  // namespace
