@@ -14,7 +14,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "core/CodePage.h"
@@ -160,51 +159,52 @@ const Protection kProtections[] = {
     {"Words", true, false}, {"Keywords", false, true}, {"WordsAndKeywords", true, true}};
 constexpr std::int32_t kStarts[] = {0, 1, 7};
 
-// Every form of input and output, with each protection and start: a case
-// of its own, so that the cases run side by side.
-class SecondThreadTest
-    : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t, std::size_t>> {};
+// Every form of input and output, with each protection and start. Each form
+// is a case of its own, so that the forms run side by side (each case's
+// process makes the dictionary and the titles again, so the nine runs of a
+// form share one).
+class SecondThreadTest : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(SecondThreadTest, CutRulesOnASecondThreadGiveTheSameBytes) {
-  const auto [input_at, protection_at, start_at] = GetParam();
+  const std::size_t input_at = GetParam();
   const Input& input = kInputs[input_at];
   const std::string& bytes = Titles(input.bytes);
   const LineForm form = LineFormFor(input.utf8, input.bom, input.variants);
-  const Protection& protection = kProtections[protection_at];
-  ScrambleSettings settings;
-  settings.level = 3;
-  settings.start = kStarts[start_at];
-  settings.dictionary = protection.words ? &Dict() : nullptr;
-  settings.keywords = protection.keywords ? &Keywords() : nullptr;
-  // Each case its own pieces.
-  const auto pieces_seed = static_cast<unsigned>(2 + input_at * 9 + protection_at * 3 + start_at);
-  const Scrambled one = Scramble(bytes, settings, form, 1, pieces_seed, input.max_bytes);
-  const Scrambled two = Scramble(bytes, settings, form, 2, pieces_seed, input.max_bytes);
-  EXPECT_GT(one.lines, 2800);  // a lone CR and a following LF make one break
-  EXPECT_EQ(two.lines, one.lines);
-  EXPECT_TRUE(two.out == one.out) << "the results differ";
-  EXPECT_EQ(two.notes, one.notes);
-  // Other pieces change nothing either.
-  EXPECT_TRUE(Scramble(bytes, settings, form, 2, pieces_seed + 1000, input.max_bytes).out ==
-              one.out);
-  if (input.max_bytes > 0) {
-    EXPECT_NE(one.notes, "");
+  for (std::size_t protection_at = 0; protection_at < std::size(kProtections); ++protection_at) {
+    const Protection& protection = kProtections[protection_at];
+    for (std::size_t start_at = 0; start_at < std::size(kStarts); ++start_at) {
+      SCOPED_TRACE(std::string(protection.name) + ", start " + std::to_string(kStarts[start_at]));
+      ScrambleSettings settings;
+      settings.level = 3;
+      settings.start = kStarts[start_at];
+      settings.dictionary = protection.words ? &Dict() : nullptr;
+      settings.keywords = protection.keywords ? &Keywords() : nullptr;
+      // Each run its own pieces.
+      const auto pieces_seed =
+          static_cast<unsigned>(2 + input_at * 9 + protection_at * 3 + start_at);
+      const Scrambled one = Scramble(bytes, settings, form, 1, pieces_seed, input.max_bytes);
+      const Scrambled two = Scramble(bytes, settings, form, 2, pieces_seed, input.max_bytes);
+      EXPECT_GT(one.lines, 2800);  // a lone CR and a following LF make one break
+      EXPECT_EQ(two.lines, one.lines);
+      EXPECT_TRUE(two.out == one.out) << "the results differ";
+      EXPECT_EQ(two.notes, one.notes);
+      // Other pieces change nothing either.
+      EXPECT_TRUE(Scramble(bytes, settings, form, 2, pieces_seed + 1000, input.max_bytes).out ==
+                  one.out);
+      if (input.max_bytes > 0) {
+        EXPECT_NE(one.notes, "");
+      }
+    }
   }
 }
 
-// "Utf8InAndOut_Words_Start7".
-std::string CaseName(const ::testing::TestParamInfo<SecondThreadTest::ParamType>& info) {
-  const auto [input_at, protection_at, start_at] = info.param;
-  return std::string(kInputs[input_at].name) + "_" + kProtections[protection_at].name + "_Start" +
-         std::to_string(kStarts[start_at]);
+// The form's name: "Utf8InAndOut".
+std::string FormName(const ::testing::TestParamInfo<std::size_t>& info) {
+  return kInputs[info.param].name;
 }
 
 INSTANTIATE_TEST_SUITE_P(StreamScramblerTest, SecondThreadTest,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kInputs)),
-                                            ::testing::Range<std::size_t>(0,
-                                                                          std::size(kProtections)),
-                                            ::testing::Range<std::size_t>(0, std::size(kStarts))),
-                         &CaseName);
+                         ::testing::Range<std::size_t>(0, std::size(kInputs)), &FormName);
 
 }  // namespace
 }  // namespace ts
