@@ -475,7 +475,7 @@ TEST_F(CliTest, WindowsOutputOntoAReadOnlyFileIsRefused) {
   if (!TestingWindowsBuild()) GTEST_SKIP() << "for the Windows build";
   const fs::path out = File("locked.txt", "old results\r\n");
   fs::permissions(out, fs::perms(0444));
-  const RunResult r = Run({"--output", out.string(), File("in.txt", "title\r\n")});
+  const CommandRun r = Run({"--output", out.string(), File("in.txt", "title\r\n")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "title-scramble: " + out.string() + ": Permission denied\n");
   EXPECT_EQ(ReadWhole(out), "old results\r\n");
