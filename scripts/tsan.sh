@@ -23,7 +23,7 @@ cmake -S "$root" --preset sanitize -B "$build" -DTS_SANITIZE=thread -DTS_BUILD_A
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target title-scramble cli_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-"$build/bin/cli_tests" --gtest_filter='StreamScramblerTest.*:ProcessorsTest.*' --gtest_brief=1
+"$build/bin/cli_tests" --gtest_filter='StreamScramblerTest*:ProcessorsTest.*' --gtest_brief=1
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

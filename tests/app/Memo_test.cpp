@@ -1,11 +1,16 @@
-// The pane's line operations, and that batching added lines cannot be seen.
+// The pane's line operations, and that batching added lines cannot be seen;
+// the pane as the logic sees it (MemoPane) keeps the pane contract that the
+// Win32 pane and the logic tests' fake keep (support/PaneContract.h).
 #include <QApplication>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "app/FormAdapters.h"
 #include "app/Memo.h"
+#include "app/QtText.h"
+#include "support/PaneContract.h"
 
 using ts::TMemo;
 
@@ -13,6 +18,7 @@ class MemoTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void KeepsThePaneContract();
   void LineCountIgnoresAnEmptyLastLine_data();
   void LineCountIgnoresAnEmptyLastLine();
   void LineReadsAsThePaneHoldsIt();
@@ -30,6 +36,14 @@ class MemoTest : public QObject {
   void EnterStartsANewLineWithAnyModifier_data();
   void EnterStartsANewLineWithAnyModifier();
 };
+
+void MemoTest::KeepsThePaneContract() {
+  TMemo memo;
+  ts::MemoPane pane(&memo);
+  const std::vector<std::string> failures = ts::test::PaneContractFailures(
+      pane, [&](std::u16string_view text) { memo.setPlainText(ts::ToQString(text)); });
+  QVERIFY2(failures.empty(), ts::test::JoinedFailures(failures).c_str());
+}
 
 void MemoTest::LineCountIgnoresAnEmptyLastLine_data() {
   QTest::addColumn<QString>("text");

@@ -1,8 +1,8 @@
-// The whole command in-process over files in memory (MemoryFileSystem.h):
-// every way a run fails, with its code and message, and every fault of the
-// disk at each step of the safe replacement of an --output file, which
-// keeps the old content and leaves nothing behind. Runs in the Windows
-// build too.
+// The whole command in-process over files in memory (CommandRunner.h):
+// every fault of the disk at each step of the safe replacement of an
+// --output file, which keeps the old content and leaves nothing behind,
+// and the mode and links of a replaced output. Runs in the Windows build
+// too.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandRunner.h"
 #include "cli/Command.h"
 #include "support/MemoryFileSystem.h"
 
@@ -19,81 +20,8 @@ namespace {
 using test::MemoryFileSystem;
 using Step = MemoryFileSystem::Step;
 
-struct Ran {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-class CommandFaultsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    files_.AddFolder("/d");
-    files_.AddDevice("/dev/full", /*full=*/true);
-    files_.AddDevice("/dev/null");
-  }
-
-  Ran Run(std::vector<std::string> args, const std::string& input = "") {
-    CommandStreams streams{files_.Stream(input), files_.Stream(), files_.Stream(), &files_};
-    args.insert(args.begin(), "title-scramble");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    Ran r;
-    r.status = RunCommand(static_cast<int>(args.size()), argv.data(), streams);
-    r.out = files_.Written(streams.out);
-    r.err = files_.Written(streams.err);
-    EXPECT_EQ(files_.OpenFiles(), 0) << "a file left open";
-    return r;
-  }
-
-  MemoryFileSystem files_;
-};
-
-TEST_F(CommandFaultsTest, EveryWayARunFailsHasItsCodeAndMessage) {
-  files_.AddFile("/d/title.txt", "title\r\n");
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    int status;
-    std::string err;
-  };
-  const Case cases[] = {
-      {"missing input",
-       {"/d/title.txt", "/d/nope.txt"},
-       kExitFailure,
-       "title-scramble: /d/nope.txt: No such file or directory\n"},
-      {"input is a folder", {"/d"}, kExitFailure, "title-scramble: /d: Is a directory\n"},
-      {"output is an input",
-       {"--output", "/d/title.txt", "/d/title.txt"},
-       kExitFailure,
-       "title-scramble: /d/title.txt: the output file is also an input\n"},
-      {"output is a folder",
-       {"--output", "/d", "/d/title.txt"},
-       kExitFailure,
-       "title-scramble: /d: Is a directory\n"},
-      {"output in a missing folder",
-       {"--output", "/d/nope/out.txt", "/d/title.txt"},
-       kExitFailure,
-       "title-scramble: /d/nope/out.txt: No such file or directory\n"},
-      {"output on a full device",
-       {"--output", "/dev/full", "/d/title.txt"},
-       kExitFailure,
-       "title-scramble: /dev/full: No space left on device\n"},
-      {"a missing dictionary",
-       {"--words", "--dict", "/d/nope.txt", "/d/title.txt"},
-       kExitUsage,
-       "title-scramble: /d/nope.txt: No such file or directory\n"},
-  };
-  for (const Case& c : cases) {
-    const Ran r = Run(c.args);
-    EXPECT_EQ(r.status, c.status) << c.what;
-    EXPECT_EQ(r.err, c.err) << c.what;
-    EXPECT_EQ(r.out, "") << c.what;
-    EXPECT_EQ(files_.Bytes("/d/title.txt"), "title\r\n") << c.what;
-    EXPECT_EQ(files_.NamesIn("/d"), std::set<std::string>{"title.txt"}) << c.what;
-  }
-}
+using test::CommandRun;
+using CommandFaultsTest = test::MemoryCommandTest;
 
 // A fault of the disk at each step of writing and replacing the output,
 // and a read error of an input: the old output keeps its bytes, no
@@ -132,7 +60,7 @@ TEST_F(CommandFaultsTest, AFaultAtAnyStepKeepsTheOldOutput) {
     files_.AddFile("/d/out.txt", "old results\r\n", 0640);
     files_.ClearFaults();
     files_.Inject(c.fault);
-    const Ran r = Run({"--start", "999", "--output", "/d/out.txt", "/d/in.txt"});
+    const CommandRun r = Run({"--start", "999", "--output", "/d/out.txt", "/d/in.txt"});
     EXPECT_EQ(r.status, kExitFailure) << c.what;
     EXPECT_EQ(r.err, c.err) << c.what;
     EXPECT_EQ(files_.Bytes("/d/out.txt"), "old results\r\n") << c.what;
@@ -142,7 +70,7 @@ TEST_F(CommandFaultsTest, AFaultAtAnyStepKeepsTheOldOutput) {
   // says the rename may not last.
   files_.ClearFaults();
   files_.Inject({Step::kSyncFolder, "/d/out.txt", 0, EIO});
-  const Ran r = Run({"--start", "999", "--output", "/d/out.txt", "/d/in.txt"});
+  const CommandRun r = Run({"--start", "999", "--output", "/d/out.txt", "/d/in.txt"});
   EXPECT_EQ(r.status, kExitFailure);
   EXPECT_EQ(r.err, "title-scramble: /d/out.txt: Input/output error\n");
   EXPECT_EQ(files_.Bytes("/d/out.txt"), titles);
@@ -167,7 +95,7 @@ TEST_F(CommandFaultsTest, AReplacedOutputKeepsItsModeAndItsLinks) {
 
   // A read-only target is refused, as a shell's redirection refuses it.
   files_.AddFile("/d/locked.txt", "kept", 0444);
-  const Ran locked = Run({"--output", "/d/locked.txt", "/d/in.txt"});
+  const CommandRun locked = Run({"--output", "/d/locked.txt", "/d/in.txt"});
   EXPECT_EQ(locked.status, kExitFailure);
   EXPECT_EQ(locked.err, "title-scramble: /d/locked.txt: Permission denied\n");
   EXPECT_EQ(files_.Bytes("/d/locked.txt"), "kept");

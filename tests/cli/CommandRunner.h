@@ -1,103 +1,82 @@
-// Runs title-scramble for a test: in process (RunCommand over files that
-// stand in for its three streams) or as the built program in a process of
-// its own with an environment of the test's choosing (for what main sets
-// up, such as the language of the messages). Files live in a folder of the
-// test's own, removed afterwards.
+// Runs title-scramble in the test's own process (RunCommand) over files in
+// memory (MemoryFileSystem.h), with a folder "/d" for the test's files and
+// the devices /dev/null and /dev/full. Standard input is a file of its own
+// (kStdinPath), standard output and error are streams read back into the
+// result. Runs in the Windows build too.
 #ifndef TS_TESTS_CLI_COMMANDRUNNER_H_
 #define TS_TESTS_CLI_COMMANDRUNNER_H_
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "CliTestSupport.h"
 #include "cli/Command.h"
-#include "platform/SystemFiles.h"
+#include "support/CommandRun.h"
+#include "support/MemoryFileSystem.h"
 
 namespace ts::test {
 
-struct CommandRun {
-  int status = -1;  // exit status; -1 when the program did not exit
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
+// RunCommand with the command line "title-scramble ARGS..." over `streams`;
+// its exit code.
+inline int RunCommandLine(std::vector<std::string> args, const CommandStreams& streams) {
+  args.insert(args.begin(), "title-scramble");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  return RunCommand(static_cast<int>(args.size()), argv.data(), streams);
+}
 
-class CommandRunner : public TempFolderTest {
+class MemoryCommandTest : public ::testing::Test {
  protected:
-  static std::string ReadWhole(const std::filesystem::path& path) { return test::ReadWhole(path); }
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  // Where standard input is read from, outside the test's folder.
+  static constexpr const char* kStdinPath = "/streams/stdin.bin";
+
+  void SetUp() override {
+    files_.AddFolder(dir_);
+    files_.AddDevice("/dev/full", /*full=*/true);
+    files_.AddDevice("/dev/null");
+  }
+
+  // The path of `name` in the test's folder.
+  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+  // Writes `bytes` to `name` in the folder; its path.
+  std::string File(const std::string& name, const std::string& bytes) {
+    const std::string path = PathOf(name);
+    files_.AddFile(path, bytes);
+    return path;
+  }
+  // The bytes of the file `path` leads to; empty when there is none.
+  std::string ReadWhole(const std::string& path) const { return files_.Bytes(path).value_or(""); }
+  // The names in the test's folder.
+  std::set<std::string> Left() const { return files_.NamesIn(dir_); }
 
   // RunCommand with `args`, `input` as standard input and standard output
-  // written to `stdout_path` (a file of the test folder when empty, and
-  // then read back into the result).
-  CommandRun Run(std::vector<std::string> args, const std::string& input = "",
+  // written to `stdout_path` (a stream read back into the result when
+  // empty). Every file the run opened is closed again.
+  CommandRun Run(const std::vector<std::string>& args, const std::string& input = "",
                  const std::string& stdout_path = "") {
-    const std::string in_path = File("stdin.bin", input);
-    const std::string out_path = stdout_path.empty() ? PathOf("stdout.bin") : stdout_path;
-    const std::string err_path = PathOf("stderr.bin");
-    CommandStreams streams;
-    streams.files = &system_;
+    files_.AddFile(kStdinPath, input);
+    CommandStreams streams{files_.StreamOf(kStdinPath), files_.Stream(), files_.Stream(), &files_};
     FileError error;
-    EXPECT_TRUE(system_.OpenForReading(in_path, &streams.in, &error)) << error.reason;
-    EXPECT_TRUE(system_.OpenForWriting(out_path, &streams.out, &error)) << error.reason;
-    EXPECT_TRUE(system_.OpenForWriting(err_path, &streams.err, &error)) << error.reason;
-    args.insert(args.begin(), "title-scramble");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    CommandRun r;
-    r.status = RunCommand(static_cast<int>(args.size()), argv.data(), streams);
-    for (OsFile f : {streams.in, streams.out, streams.err}) system_.CloseOsFile(f, &error);
-    if (stdout_path.empty()) r.out = ReadWhole(out_path);
-    r.err = ReadWhole(err_path);
-    return r;
-  }
-
-  // The built program (`program`) with `args` and `input`, in an
-  // environment of only `env` ("NAME=value").
-  CommandRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                        const std::vector<std::string>& env, const std::string& input = "") {
-    const std::string in_path = File("stdin.bin", input);
-    const std::string out_path = PathOf("stdout.bin");
-    const std::string err_path = PathOf("stderr.bin");
-    std::vector<std::string> argv_copy = {program};
-    argv_copy.insert(argv_copy.end(), args.begin(), args.end());
-    std::vector<std::string> env_copy = env;
-    std::vector<char*> argv, envp;
-    for (std::string& a : argv_copy) argv.push_back(a.data());
-    for (std::string& e : env_copy) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int in = open(in_path.c_str(), O_RDONLY);
-      const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(err, 2);
-      execve(program.c_str(), argv.data(), envp.data());
-      _exit(127);
+    if (!stdout_path.empty()) {
+      EXPECT_TRUE(files_.OpenForWriting(stdout_path, &streams.out, &error)) << error.reason;
     }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
     CommandRun r;
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    r.out = ReadWhole(out_path);
-    r.err = ReadWhole(err_path);
+    r.status = RunCommandLine(args, streams);
+    if (stdout_path.empty()) {
+      r.out = files_.Written(streams.out);
+    } else {
+      files_.CloseOsFile(streams.out, &error);
+    }
+    r.err = files_.Written(streams.err);
+    EXPECT_EQ(files_.OpenFiles(), 0) << "a file left open";
     return r;
   }
 
-  SystemFiles system_;
+  const std::string dir_ = "/d";
+  MemoryFileSystem files_;
 };
 
 }  // namespace ts::test

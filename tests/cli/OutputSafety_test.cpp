@@ -5,7 +5,6 @@
 // file that user may not write. An existing --output keeps its bytes and no
 // temporary file is left. An --output that is a FIFO is written in place.
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +21,7 @@
 
 #include "CliTestSupport.h"
 #include "support/EncodedText.h"
+#include "support/ProgramRunner.h"
 
 namespace ts {
 namespace {
@@ -46,7 +46,7 @@ using test::ReadWhole;
 
 // How the child's standard output is opened: the shell's "> f", ">> f"
 // and "1<> f".
-enum class StdoutMode { kTruncate, kAppend, kReadWrite };
+using StdoutMode = test::ProgramStart::Output;
 
 struct Child {
   std::vector<std::string> args;
@@ -56,16 +56,11 @@ struct Child {
   int limit_resource = -1;  // a setrlimit resource for the child, or -1
   rlim_t limit = 0;
   bool stderr_unread = false;  // standard error a pipe whose reader has gone
-  uid_t user =
-      0;  // run as this user and its group of the same number, without others; 0: as the test
+  // Run as this user and its group of the same number, without others; 0: as the test.
+  uid_t user = 0;
 };
 
-struct Ended {
-  int status = -1;  // exit status, or -1 when ended by a signal
-  int signal = 0;   // the signal that ended it
-  std::string out;
-  std::string err;
-};
+using Ended = test::CommandRun;
 
 class OutputSafetyTest : public test::TempFolderTest {
  protected:
@@ -74,49 +69,21 @@ class OutputSafetyTest : public test::TempFolderTest {
   }
 
   pid_t Start(const Child& c) {
-    const std::string out_path = OutPath(c);
-    const std::string err_path = (dir_ / "stderr.bin").string();
-    const int flags = c.stdout_mode == StdoutMode::kTruncate ? O_WRONLY | O_CREAT | O_TRUNC
-                      : c.stdout_mode == StdoutMode::kAppend ? O_WRONLY | O_CREAT | O_APPEND
-                                                             : O_RDWR | O_CREAT;
-    std::vector<std::string> copies = c.args;
-    std::string program = TS_CLI_PATH;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int unread[2] = {-1, -1};
-    if (c.stderr_unread && pipe(unread) == 0) close(unread[0]);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(open(c.stdin_path.c_str(), O_RDONLY), 0);
-      dup2(open(out_path.c_str(), flags, 0644), 1);
-      if (c.stderr_unread) {
-        dup2(unread[1], 2);
-        signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test runner does
-      } else {
-        dup2(open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-      }
-      if (c.limit_resource >= 0) {
-        const struct rlimit limit = {c.limit, c.limit};
-        if (setrlimit(c.limit_resource, &limit) != 0) _exit(126);
-      }
-      if (c.user != 0 && (setgroups(0, nullptr) != 0 || setresgid(c.user, c.user, c.user) != 0 ||
-                          setresuid(c.user, c.user, c.user) != 0)) {
-        _exit(126);
-      }
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    if (unread[1] >= 0) close(unread[1]);
-    return pid;
+    test::ProgramStart start;
+    start.command = {TS_CLI_PATH};
+    start.command.insert(start.command.end(), c.args.begin(), c.args.end());
+    start.stdin_path = c.stdin_path;
+    start.stdout_path = OutPath(c);
+    start.stdout_mode = c.stdout_mode;
+    start.stderr_path = c.stderr_unread ? "" : (dir_ / "stderr.bin").string();
+    start.limit_resource = c.limit_resource;
+    start.limit = c.limit;
+    start.user = c.user;
+    return test::StartProgram(start);
   }
 
   Ended Wait(pid_t pid, const Child& c) {
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    Ended e;
-    if (WIFEXITED(wstatus)) e.status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus)) e.signal = WTERMSIG(wstatus);
+    Ended e = test::WaitForProgram(pid);
     if (c.stdout_path.empty()) e.out = ReadWhole(OutPath(c));
     e.err = ReadWhole(dir_ / "stderr.bin");
     return e;

@@ -1,10 +1,10 @@
 // title-scramble on the files sellers have: what it says about characters
 // it cannot keep and files it may misread, UTF-8 with a mark for
 // spreadsheets, several versions of a title, the title column of a CSV
-// export, the length check, and its messages in Chinese.
+// export and the length check; in-process over files in memory
+// (CommandRunner.h), also in the Windows build.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <map>
 #include <set>
 #include <string>
@@ -50,7 +50,7 @@ std::string WithPath(std::string text, const std::string& path) {
   return text;
 }
 
-using SellerFilesTest = test::CommandRunner;
+using SellerFilesTest = test::MemoryCommandTest;
 
 TEST_F(SellerFilesTest, SaysWhatCodePage936LostAndWhatItMayHaveMisread) {
   const std::u16string lossy = u"™ ® ½ 🔥 𠀀 新款";
@@ -457,33 +457,6 @@ TEST_F(SellerFilesTest, ShortOptions) {
   const std::string help = Run({"-h"}).out;
   EXPECT_NE(help.find("Examples:\n"), std::string::npos);
   EXPECT_NE(help.find("--csv 宝贝名称"), std::string::npos);
-}
-
-TEST_F(SellerFilesTest, ChineseMessagesUnderAChineseLocale) {
-  if (std::setlocale(LC_ALL, "zh_CN.UTF-8") == nullptr) {
-    std::setlocale(LC_ALL, "C");
-    GTEST_SKIP() << "the zh_CN.UTF-8 locale is not installed (scripts/deps.sh --all makes it)";
-  }
-  std::setlocale(LC_ALL, "C");
-  const std::vector<std::string> zh = {"LANG=zh_CN.UTF-8"};
-  const test::CommandRun help = RunProgram(TS_CLI_PATH, {"--help"}, zh);
-  EXPECT_EQ(help.status, kExitSuccess);
-  EXPECT_EQ(help.out.rfind("用法：title-scramble [选项]... [文件]...\n", 0), 0u) << help.out;
-  EXPECT_NE(help.out.find("  -l, --level N      切分次数，1 到 999（默认 2）\n"), std::string::npos)
-      << help.out;
-  EXPECT_NE(help.out.find("示例：\n"), std::string::npos);
-
-  const test::CommandRun bad = RunProgram(TS_CLI_PATH, {"--level", "0"}, zh);
-  EXPECT_EQ(bad.status, kExitUsage);
-  EXPECT_EQ(bad.err,
-            "title-scramble：--level: 0 超出范围（1 到 999）\n"
-            "请尝试执行“title-scramble --help”获取更多信息。\n");
-
-  // English elsewhere, and where the language has no catalogue.
-  for (const char* lang : {"LANG=C", "LANG=C.UTF-8", "LANG=fr_FR.UTF-8"}) {
-    const test::CommandRun english = RunProgram(TS_CLI_PATH, {"--help"}, {lang});
-    EXPECT_EQ(english.out.rfind("Usage: title-scramble", 0), 0u) << lang;
-  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "core/RandomSource.h"
 #include "core/Unicode.h"
 #include "core/WordDictionary.h"
+#include "support/EncodedText.h"
 
 namespace ts {
 namespace {
@@ -76,11 +78,7 @@ std::string AnsiTitles(int count) {
   return bytes;
 }
 
-std::string Utf8Of(const std::string& ansi) {
-  std::string out;
-  AppendUtf8(AnsiCodePage().ToText(ansi), &out);
-  return out;
-}
+std::string Utf8Of(const std::string& ansi) { return test::Utf8(AnsiCodePage().ToText(ansi)); }
 
 std::string Utf16LEWithMarkOf(const std::string& ansi) {
   std::string out = "\xFF\xFE";
@@ -119,63 +117,94 @@ Scrambled Scramble(const std::string& input, const ScrambleSettings& settings, c
   return run;
 }
 
-TEST(StreamScramblerTest, CutRulesOnASecondThreadGiveTheSameBytes) {
-  const std::string ansi = AnsiTitles(3000);
-  struct Input {
-    const char* what;
-    std::string bytes;
-    LineForm form;
-    std::int64_t max_bytes = 0;  // the length check (--max-bytes) when set
-  };
-  const std::vector<Input> inputs = {
-      {"code page in and out", ansi, LineFormFor(false, false, 1)},
-      {"code page in, UTF-8 out (--bom)", ansi, LineFormFor(false, true, 1)},
-      {"UTF-8 in and out (--utf8)", Utf8Of(ansi), LineFormFor(true, false, 1)},
-      {"marked UTF-16 in, code page out", Utf16LEWithMarkOf(ansi), LineFormFor(false, false, 1)},
-      {"code page, 3 variants", ansi, LineFormFor(false, false, 3)},
-      {"UTF-8, 2 variants", Utf8Of(ansi), LineFormFor(true, false, 2)},
-      {"code page, --max-bytes 40", ansi, LineFormFor(false, false, 1), 40},
-      {"UTF-8, --max-bytes 40", Utf8Of(ansi), LineFormFor(true, false, 1), 40},
-  };
-  struct Protection {
-    const char* what;
-    const WordDictionary* dictionary;
-    const LockedKeywords* keywords;
-  };
-  const std::vector<Protection> protections = {{"words", &Dict(), nullptr},
-                                               {"keywords", nullptr, &Keywords()},
-                                               {"words and keywords", &Dict(), &Keywords()}};
-  unsigned pieces_seed = 1;
-  for (const Input& input : inputs) {
-    for (const Protection& protection : protections) {
-      for (const std::int32_t start : {0, 1, 7}) {
-        SCOPED_TRACE(std::string(input.what) + ", " + protection.what + ", start " +
-                     std::to_string(start));
-        ScrambleSettings settings;
-        settings.level = 3;
-        settings.start = start;
-        settings.dictionary = protection.dictionary;
-        settings.keywords = protection.keywords;
-        ++pieces_seed;
-        const Scrambled one =
-            Scramble(input.bytes, settings, input.form, 1, pieces_seed, input.max_bytes);
-        const Scrambled two =
-            Scramble(input.bytes, settings, input.form, 2, pieces_seed, input.max_bytes);
-        EXPECT_GT(one.lines, 2800);  // a lone CR and a following LF make one break
-        EXPECT_EQ(two.lines, one.lines);
-        EXPECT_TRUE(two.out == one.out) << "the results differ";
-        EXPECT_EQ(two.notes, one.notes);
-        // Other pieces change nothing either.
-        EXPECT_TRUE(
-            Scramble(input.bytes, settings, input.form, 2, pieces_seed + 1000, input.max_bytes)
-                .out == one.out);
-        if (input.max_bytes > 0) {
-          EXPECT_NE(one.notes, "");
-        }
+// The test titles in the code page, as UTF-8 or as marked UTF-16LE: made
+// on first use, so that listing the cases makes none.
+enum class Bytes { kCodePage, kUtf8, kMarkedUtf16 };
+const std::string& Titles(Bytes bytes) {
+  static const std::string ansi = AnsiTitles(3000);
+  if (bytes == Bytes::kCodePage) return ansi;
+  static const std::string utf8 = Utf8Of(ansi);
+  if (bytes == Bytes::kUtf8) return utf8;
+  static const std::string utf16 = Utf16LEWithMarkOf(ansi);
+  return utf16;
+}
+
+// One form of input and output.
+struct Input {
+  const char* name;
+  Bytes bytes;
+  bool utf8;  // LineFormFor's
+  bool bom;
+  std::int32_t variants;
+  std::int64_t max_bytes = 0;  // the length check (--max-bytes) when set
+};
+const Input kInputs[] = {
+    {"CodePageInAndOut", Bytes::kCodePage, false, false, 1},
+    {"CodePageInUtf8OutBom", Bytes::kCodePage, false, true, 1},
+    {"Utf8InAndOut", Bytes::kUtf8, true, false, 1},
+    {"MarkedUtf16InCodePageOut", Bytes::kMarkedUtf16, false, false, 1},
+    {"CodePage3Variants", Bytes::kCodePage, false, false, 3},
+    {"Utf8TwoVariants", Bytes::kUtf8, true, false, 2},
+    {"CodePageMaxBytes40", Bytes::kCodePage, false, false, 1, 40},
+    {"Utf8MaxBytes40", Bytes::kUtf8, true, false, 1, 40},
+};
+
+// What protects the words of a title: the dictionary, the keywords, or both.
+struct Protection {
+  const char* name;
+  bool words;
+  bool keywords;
+};
+const Protection kProtections[] = {
+    {"Words", true, false}, {"Keywords", false, true}, {"WordsAndKeywords", true, true}};
+constexpr std::int32_t kStarts[] = {0, 1, 7};
+
+// Every form of input and output, with each protection and start. Each form
+// is a case of its own, so that the forms run side by side (each case's
+// process makes the dictionary and the titles again, so the nine runs of a
+// form share one).
+class SecondThreadTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(SecondThreadTest, CutRulesOnASecondThreadGiveTheSameBytes) {
+  const std::size_t input_at = GetParam();
+  const Input& input = kInputs[input_at];
+  const std::string& bytes = Titles(input.bytes);
+  const LineForm form = LineFormFor(input.utf8, input.bom, input.variants);
+  for (std::size_t protection_at = 0; protection_at < std::size(kProtections); ++protection_at) {
+    const Protection& protection = kProtections[protection_at];
+    for (std::size_t start_at = 0; start_at < std::size(kStarts); ++start_at) {
+      SCOPED_TRACE(std::string(protection.name) + ", start " + std::to_string(kStarts[start_at]));
+      ScrambleSettings settings;
+      settings.level = 3;
+      settings.start = kStarts[start_at];
+      settings.dictionary = protection.words ? &Dict() : nullptr;
+      settings.keywords = protection.keywords ? &Keywords() : nullptr;
+      // Each run its own pieces.
+      const auto pieces_seed =
+          static_cast<unsigned>(2 + input_at * 9 + protection_at * 3 + start_at);
+      const Scrambled one = Scramble(bytes, settings, form, 1, pieces_seed, input.max_bytes);
+      const Scrambled two = Scramble(bytes, settings, form, 2, pieces_seed, input.max_bytes);
+      EXPECT_GT(one.lines, 2800);  // a lone CR and a following LF make one break
+      EXPECT_EQ(two.lines, one.lines);
+      EXPECT_TRUE(two.out == one.out) << "the results differ";
+      EXPECT_EQ(two.notes, one.notes);
+      // Other pieces change nothing either.
+      EXPECT_TRUE(Scramble(bytes, settings, form, 2, pieces_seed + 1000, input.max_bytes).out ==
+                  one.out);
+      if (input.max_bytes > 0) {
+        EXPECT_NE(one.notes, "");
       }
     }
   }
 }
+
+// The form's name: "Utf8InAndOut".
+std::string FormName(const ::testing::TestParamInfo<std::size_t>& info) {
+  return kInputs[info.param].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(StreamScramblerTest, SecondThreadTest,
+                         ::testing::Range<std::size_t>(0, std::size(kInputs)), &FormName);
 
 }  // namespace
 }  // namespace ts

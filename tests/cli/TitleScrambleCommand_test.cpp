@@ -4,11 +4,6 @@
 // started through TS_CLI_LAUNCHER when that is set: scripts/build-windows.sh
 // runs these tests against the Windows build under wine that way
 // (TS_CLI_LAUNCHER=wine TS_CLI_PROGRAM=.../title-scramble.exe).
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +22,7 @@
 #include "core/ScrambleSettings.h"
 #include "platform/Program.h"
 #include "support/EncodedText.h"
+#include "support/ProgramRunner.h"
 
 namespace ts {
 namespace {
@@ -49,47 +45,25 @@ bool TestingWindowsBuild() {
   return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
 }
 
-struct RunResult {
-  int status = -1;  // exit status, or -1 when killed by a signal
-  std::string out;
-  std::string err;
-};
-
+using test::CommandRun;
 using test::ReadWhole;
 
 class CliTest : public test::TempFolderTest {
  protected:
   // Runs the command with `args`, standard input from `input` and standard
   // output to `stdout_path` (a file in the test folder when empty).
-  RunResult Run(const std::vector<std::string>& args, const std::string& input = "",
-                const std::string& stdout_path = "") {
-    const fs::path in_path = File("stdin.bin", input);
-    const fs::path out_path = stdout_path.empty() ? dir_ / "stdout.bin" : fs::path(stdout_path);
-    const fs::path err_path = dir_ / "stderr.bin";
-    pid_t pid = fork();
-    if (pid == 0) {
-      int in = open(in_path.c_str(), O_RDONLY);
-      int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(err, 2);
-      std::vector<std::string> copies;
-      if (!Launcher().empty()) copies.push_back(Launcher());
-      copies.push_back(program_);
-      copies.insert(copies.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (std::string& a : copies) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execvp(argv[0], argv.data());
-      _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    RunResult r;
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    if (stdout_path.empty()) r.out = ReadWhole(out_path);
-    r.err = ReadWhole(err_path);
+  CommandRun Run(const std::vector<std::string>& args, const std::string& input = "",
+                 const std::string& stdout_path = "") {
+    test::ProgramStart start;
+    if (!Launcher().empty()) start.command.push_back(Launcher());
+    start.command.push_back(program_);
+    start.command.insert(start.command.end(), args.begin(), args.end());
+    start.stdin_path = File("stdin.bin", input);
+    start.stdout_path = stdout_path.empty() ? (dir_ / "stdout.bin").string() : stdout_path;
+    start.stderr_path = (dir_ / "stderr.bin").string();
+    CommandRun r = test::RunProgram(start);
+    if (stdout_path.empty()) r.out = ReadWhole(start.stdout_path);
+    r.err = ReadWhole(start.stderr_path);
     return r;
   }
 
@@ -139,7 +113,7 @@ std::multiset<char16_t> Chars(const std::string& gbk) {
 TEST_F(CliTest, EveryLineGivesOneResultLineInCodePage936WithCrLf) {
   const std::string input =
       Gbk(u"2020新款 Nike运动鞋\r\n春夏新款\n\r\n男士休闲鞋\r无线耳机 USB3.0");
-  RunResult r = Run({"--start", "0", File("titles.txt", input)});
+  CommandRun r = Run({"--start", "0", File("titles.txt", input)});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> lines = SplitCrLf(r.out);
   ASSERT_EQ(lines.size(), 5u);
@@ -192,7 +166,7 @@ TEST_F(CliTest, InputFormatsAndBreaks) {
     std::vector<std::string> args = {"--level", "999", "--start", "999"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     args.push_back(File("in.txt", c.bytes));
-    RunResult r = Run(args);
+    CommandRun r = Run(args);
     EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
     EXPECT_EQ(r.out, c.expected) << c.name;
   }
@@ -201,10 +175,10 @@ TEST_F(CliTest, InputFormatsAndBreaks) {
 TEST_F(CliTest, ReadsStandardInputAndFilesInOrder) {
   const fs::path a = File("a.txt", "A1\r\n");
   const fs::path b = File("b.txt", "B2");
-  RunResult r = Run({"--start", "999", a, "-", b}, "S3\n");
+  CommandRun r = Run({"--start", "999", a, "-", b}, "S3\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "A1\r\nS3\r\nB2\r\n");
-  RunResult piped = Run({"--start", "999"}, "X\nY\n");
+  CommandRun piped = Run({"--start", "999"}, "X\nY\n");
   EXPECT_EQ(piped.out, "X\r\nY\r\n");
 }
 
@@ -212,9 +186,9 @@ TEST_F(CliTest, SameSeedGivesSameBytesAndSeedsDiffer) {
   std::string input;
   for (int i = 0; i < 200; ++i) input += Gbk(u"2020新款 Nike运动鞋 男士春夏透气休闲跑步鞋\r\n");
   const fs::path in = File("many.txt", input);
-  RunResult first = Run({"--seed", "42", "--level", "5", in});
-  RunResult second = Run({"--seed", "42", "--level", "5", in});
-  RunResult other = Run({"--seed", "18446744073709551615", "--level", "5", in});
+  CommandRun first = Run({"--seed", "42", "--level", "5", in});
+  CommandRun second = Run({"--seed", "42", "--level", "5", in});
+  CommandRun other = Run({"--seed", "18446744073709551615", "--level", "5", in});
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.out, second.out);
   EXPECT_NE(first.out, other.out);
@@ -229,7 +203,7 @@ TEST_F(CliTest, LevelAndStartBehaveAsInTheWindow) {
   // first one not first (18 of them) turns up, and no other.
   std::string input;
   for (int i = 0; i < 2000; ++i) input += Gbk(u"春夏新款\r\n");
-  RunResult r = Run({"--seed", "3", "--level", "999", "--start", "0", File("c.txt", input)});
+  CommandRun r = Run({"--seed", "3", "--level", "999", "--start", "0", File("c.txt", input)});
   ASSERT_EQ(r.status, 0);
   std::map<std::string, int> seen;
   for (const std::string& line : SplitCrLf(r.out)) ++seen[line];
@@ -239,7 +213,7 @@ TEST_F(CliTest, LevelAndStartBehaveAsInTheWindow) {
     EXPECT_GT(n, 2000 / 18 / 2) << "far too rare an order";
   }
   // Start counts bytes: 4 keeps "新款" in front.
-  RunResult kept = Run({"--start", "4", "--level", "999", File("d.txt", Gbk(u"新款运动鞋\n"))});
+  CommandRun kept = Run({"--start", "4", "--level", "999", File("d.txt", Gbk(u"新款运动鞋\n"))});
   EXPECT_EQ(kept.out.substr(0, 4), Gbk(u"新款"));
 }
 
@@ -264,7 +238,7 @@ TEST_F(CliTest, BadCommandLinesAreRefusedWithTheOptionAndItsRange) {
       {{"--utf8=yes"}, "--utf8 takes no value"},
   };
   for (const Case& c : cases) {
-    RunResult r = Run(c.args);
+    CommandRun r = Run(c.args);
     EXPECT_EQ(r.status, 2) << c.message_part;
     EXPECT_NE(r.err.find(c.message_part), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
@@ -273,50 +247,50 @@ TEST_F(CliTest, BadCommandLinesAreRefusedWithTheOptionAndItsRange) {
 
 TEST_F(CliTest, UnreadableInputsNameTheFileAndTheReasonAndTouchNoOutput) {
   const fs::path out = File("out.txt", "keep me");
-  RunResult missing = Run({"--output", out, File("ok.txt", "a"), (dir_ / "nope.txt").string()});
+  CommandRun missing = Run({"--output", out, File("ok.txt", "a"), (dir_ / "nope.txt").string()});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("nope.txt: No such file or directory"), std::string::npos)
       << missing.err;
   EXPECT_EQ(ReadWhole(out), "keep me");
 
-  RunResult folder = Run({dir_.string()});
+  CommandRun folder = Run({dir_.string()});
   EXPECT_EQ(folder.status, 1);
   EXPECT_NE(folder.err.find("Is a directory"), std::string::npos) << folder.err;
 
   const fs::path same = File("same.txt", "title\r\n");
-  RunResult onto_input = Run({"--output", same, same});
+  CommandRun onto_input = Run({"--output", same, same});
   EXPECT_EQ(onto_input.status, 1);
   EXPECT_EQ(ReadWhole(same), "title\r\n");
 }
 
 TEST_F(CliTest, FailedWritesAreNeverSuccess) {
   const fs::path in = File("in.txt", "a title\r\n");
-  RunResult to_full = Run({"--output", "/dev/full", in});
+  CommandRun to_full = Run({"--output", "/dev/full", in});
   EXPECT_NE(to_full.status, 0);
   EXPECT_NE(to_full.err.find("/dev/full"), std::string::npos) << to_full.err;
 
-  RunResult stdout_full = Run({in}, "", "/dev/full");
+  CommandRun stdout_full = Run({in}, "", "/dev/full");
   EXPECT_NE(stdout_full.status, 0);
   EXPECT_NE(stdout_full.err.find("standard output"), std::string::npos) << stdout_full.err;
 
-  RunResult into_folder = Run({"--output", dir_.string(), in});
+  CommandRun into_folder = Run({"--output", dir_.string(), in});
   EXPECT_EQ(into_folder.status, 1);
   EXPECT_NE(into_folder.err.find("Is a directory"), std::string::npos) << into_folder.err;
 }
 
 TEST_F(CliTest, OutputFileIsCreatedAnew) {
   const fs::path out = File("out.txt", std::string(1000, 'x'));
-  RunResult r = Run({"--start", "999", "--output", out, File("in.txt", "ab\n")});
+  CommandRun r = Run({"--start", "999", "--output", out, File("in.txt", "ab\n")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(ReadWhole(out), "ab\r\n");
 }
 
 TEST_F(CliTest, HelpAndVersion) {
-  RunResult help = Run({"--help"});
+  CommandRun help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: title-scramble"), std::string::npos);
-  RunResult version = Run({"--version"});
+  CommandRun version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("title-scramble ", 0), 0u);
 }
@@ -330,7 +304,7 @@ TEST_F(CliTest, MalformedBytesNeverCrashIt) {
     if (round % 4 == 2) bytes = "\xEF\xBB\xBF" + bytes;
     const fs::path in = File("junk.bin", bytes);
     for (const char* utf8 : {"--start=0", "--utf8"}) {
-      RunResult r = Run({"--level", "999", utf8, in});
+      CommandRun r = Run({"--level", "999", utf8, in});
       EXPECT_EQ(r.status, 0) << "round " << round << ": " << r.err;
     }
   }
@@ -347,12 +321,12 @@ namespace {
 TEST_F(CliTest, FileNamesBeyondAsciiWork) {
   const fs::path in = File("\xF0\x9F\x94\xA5 新款.txt", "title\r\n");
   const fs::path out = dir_ / "结果 \xF0\x9F\x94\xA5.txt";
-  RunResult r = Run({"--start", "999", "--output", out.string(), in.string()});
+  CommandRun r = Run({"--start", "999", "--output", out.string(), in.string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadWhole(out), "title\r\n");
 
   const std::string missing = (dir_ / "没有 \xF0\x9F\x94\xA5.txt").string();
-  RunResult gone = Run({missing});
+  CommandRun gone = Run({missing});
   EXPECT_EQ(gone.status, 1);
   EXPECT_EQ(gone.err, "title-scramble: " + missing + ": No such file or directory\n");
 }
@@ -376,16 +350,16 @@ TEST_F(CliTest, WindowsWordModeReadsDictTxtInTheDataFolder) {
     titles += "透气休闲跑步鞋\n";
     swapped += "跑步鞋透气休闲\n";
   }
-  const RunResult words = Run({"--words", "--utf8", "--seed", "7", "--level", "3"}, titles);
+  const CommandRun words = Run({"--words", "--utf8", "--seed", "7", "--level", "3"}, titles);
   ASSERT_EQ(words.status, 0) << words.err;
   EXPECT_EQ(words.err, "");
   EXPECT_EQ(words.out, swapped);
 
-  const RunResult plain = Run({"--utf8", "--seed", "7", "--level", "3"}, titles);
+  const CommandRun plain = Run({"--utf8", "--seed", "7", "--level", "3"}, titles);
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_NE(plain.out, swapped);
 
-  const RunResult help = Run({"--help"});
+  const CommandRun help = Run({"--help"});
   EXPECT_NE(help.out.find(WindowsName(folder / "data" / "dict.txt") + ")\n"), std::string::npos)
       << help.out;
 }
@@ -395,7 +369,7 @@ TEST_F(CliTest, WindowsWordModeWithoutDictTxtSaysWhereItLooked) {
   const fs::path folder = CopyProgram();
   const std::string title = File("title.txt", "title\r\n");
   const std::string out = (dir_ / "out.txt").string();
-  const RunResult r = Run({"--words", "--output", out, title});
+  const CommandRun r = Run({"--words", "--output", out, title});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "title-scramble: " + WindowsName(folder / "data" / "dict.txt") +
                        ": No such file or directory (the dictionary of --words: keep dict.txt "
@@ -404,17 +378,17 @@ TEST_F(CliTest, WindowsWordModeWithoutDictTxtSaysWhereItLooked) {
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(fs::exists(out));
 
-  const RunResult named = Run({"--dict", File("words.txt", "title 1\n"), title});
+  const CommandRun named = Run({"--dict", File("words.txt", "title 1\n"), title});
   EXPECT_EQ(named.status, 0) << named.err;
   EXPECT_EQ(named.out, "title\r\n");
 }
 
 TEST_F(CliTest, LinuxWordModeReadsTheInstalledWordList) {
   if (TestingWindowsBuild()) GTEST_SKIP() << "for the Linux build";
-  const RunResult help = Run({"--help"});
+  const CommandRun help = Run({"--help"});
   EXPECT_NE(help.out.find(std::string(DefaultDictionaryPath()) + ")\n"), std::string::npos)
       << help.out;
-  const RunResult r = Run({"--words", "--utf8", "--seed", "1"}, "男士透气休闲跑步鞋\n");
+  const CommandRun r = Run({"--words", "--utf8", "--seed", "1"}, "男士透气休闲跑步鞋\n");
   if (fs::exists(DefaultDictionaryPath())) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -437,7 +411,7 @@ TEST_F(CliTest, WildcardsInInputNames) {
   File("x.dat", "x\r\n");
   fs::create_directory(dir_ / "d.txt");
   const std::string all = (dir_ / "*.txt").string();
-  RunResult r = Run({"--start", "999", all, (dir_ / "?.dat").string()});
+  CommandRun r = Run({"--start", "999", all, (dir_ / "?.dat").string()});
   if (TestingWindowsBuild()) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "a\r\nb\r\nc\r\nx\r\n");
@@ -446,7 +420,7 @@ TEST_F(CliTest, WildcardsInInputNames) {
     EXPECT_NE(r.err.find(all + ": No such file or directory"), std::string::npos) << r.err;
   }
   const std::string none = (dir_ / "*.none").string();
-  RunResult nothing = Run({none});
+  CommandRun nothing = Run({none});
   EXPECT_EQ(nothing.status, 1);
   EXPECT_EQ(nothing.err, "title-scramble: " + none + ": No such file or directory\n");
 }
@@ -457,7 +431,7 @@ TEST_F(CliTest, OutputThatIsAnInputUnderAnotherNameIsRefused) {
   const fs::path in = File("in.txt", "title one\r\n");
   const fs::path link = dir_ / "link.txt";
   fs::create_hard_link(in, link);
-  RunResult r = Run({"--output", link.string(), File("other.txt", "x\r\n"), in.string()});
+  CommandRun r = Run({"--output", link.string(), File("other.txt", "x\r\n"), in.string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("the output file is also an input"), std::string::npos) << r.err;
   EXPECT_EQ(ReadWhole(in), "title one\r\n");
@@ -466,10 +440,10 @@ TEST_F(CliTest, OutputThatIsAnInputUnderAnotherNameIsRefused) {
 // Standard input and output carry bytes as they are: no CR is added, and a
 // Ctrl+Z (0x1A) is a byte like any other, in a UTF-16 file as well.
 TEST_F(CliTest, StandardStreamsAreBinary) {
-  RunResult plain = Run({"--start", "999"},
-                        "a\x1A"
-                        "b\nc\r\nd\x1A"
-                        "e");
+  CommandRun plain = Run({"--start", "999"},
+                         "a\x1A"
+                         "b\nc\r\nd\x1A"
+                         "e");
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(plain.out,
             "a\x1A"
@@ -480,7 +454,7 @@ TEST_F(CliTest, StandardStreamsAreBinary) {
       "\xFF\xFE"
       "a\0\x1A\0b\0\n\0c\0",
       12);
-  RunResult wide = Run({"--start", "999", "--utf8", "-"}, utf16);
+  CommandRun wide = Run({"--start", "999", "--utf8", "-"}, utf16);
   ASSERT_EQ(wide.status, 0) << wide.err;
   EXPECT_EQ(wide.out,
             "a\x1A"
@@ -501,7 +475,7 @@ TEST_F(CliTest, WindowsOutputOntoAReadOnlyFileIsRefused) {
   if (!TestingWindowsBuild()) GTEST_SKIP() << "for the Windows build";
   const fs::path out = File("locked.txt", "old results\r\n");
   fs::permissions(out, fs::perms(0444));
-  const RunResult r = Run({"--output", out.string(), File("in.txt", "title\r\n")});
+  const CommandRun r = Run({"--output", out.string(), File("in.txt", "title\r\n")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "title-scramble: " + out.string() + ": Permission denied\n");
   EXPECT_EQ(ReadWhole(out), "old results\r\n");
@@ -515,12 +489,12 @@ TEST_F(CliTest, WindowsOutputOntoAReadOnlyFileIsRefused) {
 TEST_F(CliTest, OutputIsReplacedOnlyWhenComplete) {
   const fs::path out = File("out.txt", "old results\r\n");
   const fs::path in = File("in.txt", "title\r\n");
-  RunResult failed = Run(
+  CommandRun failed = Run(
       {"--start", "999", "--output", out.string(), in.string(), (dir_ / "missing.txt").string()});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(ReadWhole(out), "old results\r\n");
 
-  RunResult done = Run({"--start", "999", "--output", out.string(), in.string(), in.string()});
+  CommandRun done = Run({"--start", "999", "--output", out.string(), in.string(), in.string()});
   ASSERT_EQ(done.status, 0) << done.err;
   EXPECT_EQ(ReadWhole(out), "title\r\ntitle\r\n");
 

@@ -1,5 +1,5 @@
 // The command's word mode with the word image (core/WordImage.h) at its
-// place (DefaultWordImagePath), over files in memory: a current image is
+// place (DefaultWordImagePath), over files in memory (CommandRunner.h): a current image is
 // used, and a missing, stale, damaged or other-version one gives exactly
 // the results of the word lists, with and without the shop words.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandRunner.h"
 #include "cli/Command.h"
 #include "core/Checksum.h"
 #include "core/ShopWords.h"
@@ -39,9 +40,10 @@ void Reseal(std::string* image) {
   PutWord(image, 24, Checksum64(std::string_view(*image).substr(32)));
 }
 
-class WordImageCommandTest : public ::testing::Test {
+class WordImageCommandTest : public test::MemoryCommandTest {
  protected:
   void SetUp() override {
+    MemoryCommandTest::SetUp();
     files_.AddFile("/d/dict.txt", kDict);
     files_.AddFile("/d/other.txt", kOtherDict);
     files_.AddFile("/d/titles.txt", kTitles);
@@ -53,17 +55,12 @@ class WordImageCommandTest : public ::testing::Test {
     std::string all;
     for (const char* level : {"1", "5"}) {
       for (const char* seed : {"1", "2"}) {
-        std::vector<std::string> args = {
-            "title-scramble", "--utf8", "--words",      "--dict", dict, "-l", level,
-            "--seed",         seed,     "/d/titles.txt"};
-        if (dict_only) args.insert(args.begin() + 3, "--dict-only");
-        CommandStreams streams{files_.Stream(), files_.Stream(), files_.Stream(), &files_};
-        std::vector<const char*> argv;
-        for (const std::string& a : args) argv.push_back(a.c_str());
-        argv.push_back(nullptr);
-        EXPECT_EQ(RunCommand(static_cast<int>(args.size()), argv.data(), streams), 0)
-            << files_.Written(streams.err);
-        all += files_.Written(streams.out);
+        std::vector<std::string> args = {"--utf8", "--words", "--dict", dict,           "-l",
+                                         level,    "--seed",  seed,     "/d/titles.txt"};
+        if (dict_only) args.insert(args.begin() + 2, "--dict-only");
+        const test::CommandRun r = Run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        all += r.out;
       }
     }
     return all;
@@ -76,8 +73,6 @@ class WordImageCommandTest : public ::testing::Test {
     files_.AddFile(std::filesystem::path(DefaultWordImagePath()).lexically_normal().string(),
                    std::move(image));
   }
-
-  MemoryFileSystem files_;
 };
 
 TEST_F(WordImageCommandTest, EveryImageThatIsNotCurrentGivesTheResultsOfTheWordLists) {

@@ -29,6 +29,7 @@
 #include "core/RandomSource.h"
 #include "core/Unicode.h"
 #include "core/WordChar.h"
+#include "support/EncodedText.h"
 
 namespace ts::test {
 
@@ -40,12 +41,6 @@ inline std::u16string T(std::string_view ansi) { return AnsiCodePage().ToText(an
 inline std::string Bytes(std::uint32_t code) {
   if (code < 0x100) return std::string(1, static_cast<char>(code));
   return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-}
-
-inline std::string Utf8(std::u16string_view text) {
-  std::string out;
-  AppendUtf8(text, &out);
-  return out;
 }
 
 // Windows-1252 (Windows1252.h): an empty lead-byte set, no best-fit entries.

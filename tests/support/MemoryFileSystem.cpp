@@ -221,6 +221,15 @@ OsFile MemoryFileSystem::Stream(std::string bytes) {
   return Add(std::move(open));
 }
 
+OsFile MemoryFileSystem::StreamOf(const std::string& name) {
+  int code = 0;
+  Open open;
+  open.node = Find(Resolve(name, true, &code));
+  if (!open.node) return OsFile{};
+  open.stream = true;
+  return Add(std::move(open));
+}
+
 std::string MemoryFileSystem::Written(OsFile stream) const {
   const auto it = open_.find(stream.handle);
   return it == open_.end() ? std::string() : it->second.node->bytes;

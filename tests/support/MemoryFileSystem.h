@@ -6,7 +6,8 @@
 // Windows build. Reasons are worded as glibc words them.
 //
 // Standard streams are unnamed files: Stream(bytes) gives one to read,
-// Stream() one to write, Written(stream) what was written to it.
+// Stream() one to write, Written(stream) what was written to it; StreamOf
+// gives one on a file of the file system, as a shell's "< name" does.
 #ifndef TS_TESTS_SUPPORT_MEMORYFILESYSTEM_H_
 #define TS_TESTS_SUPPORT_MEMORYFILESYSTEM_H_
 
@@ -73,6 +74,9 @@ class MemoryFileSystem : public FileSystem {
 
   // Standard streams.
   OsFile Stream(std::string bytes = "");
+  // A stream on the file `name` (which must exist): it reads and writes
+  // that file, which it identifies as, and faults do not strike it.
+  OsFile StreamOf(const std::string& name);
   std::string Written(OsFile stream) const;
 
   // FileSystem.

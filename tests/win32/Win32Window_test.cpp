@@ -16,6 +16,8 @@
 #include "platform/FileNames.h"
 #include "platform/Program.h"
 #include "platform/SystemFiles.h"
+#include "support/EncodedText.h"
+#include "support/PaneContract.h"
 #include "win32/MainWindow.h"
 #include "window/FileAccess.h"
 #include "window/FormLogic.h"
@@ -37,11 +39,7 @@ void SetText(HWND hwnd, const std::u16string& text) {
   SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-std::string Utf8(std::u16string_view text) {
-  std::string utf8;
-  AppendUtf8(text, &utf8);
-  return utf8;
-}
+using test::Utf8;
 
 std::vector<std::u16string> Lines(const std::u16string& text) {
   std::vector<std::u16string> lines;
@@ -639,6 +637,17 @@ TEST_F(Win32WindowTest, ImportAddsTheFileLinesAfterThePane) {
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
   EXPECT_EQ(dialogs_.boxes[0].text, u"文件不存在，请重新选择！");
   EXPECT_EQ(window_->source().LineCount(), 4);
+}
+
+// Both panes keep the pane contract that the Qt pane and the logic tests'
+// fake keep.
+TEST_F(Win32WindowTest, PanesKeepThePaneContract) {
+  for (HWND edit : {c_.mmo1, c_.mmo2}) {
+    EditPane& pane = edit == c_.mmo1 ? window_->source() : window_->result();
+    const std::vector<std::string> failures = test::PaneContractFailures(
+        pane, [&](std::u16string_view text) { SetText(edit, std::u16string(text)); });
+    EXPECT_TRUE(failures.empty()) << test::JoinedFailures(failures);
+  }
 }
 
 TEST_F(Win32WindowTest, PanesCountReadAndAddLinesAsTheLogicExpects) {

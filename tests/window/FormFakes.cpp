@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "core/CodePage.h"
-#include "core/Unicode.h"
-
 namespace ts::test {
 namespace {
 
@@ -197,20 +194,6 @@ FakeForm::FakeForm()
             return w;
           }(),
           dialogs, files) {}
-
-std::string Utf8(std::u16string_view text) {
-  std::string utf8;
-  AppendUtf8(text, &utf8);
-  return utf8;
-}
-
-std::u16string Text(std::string_view utf8) {
-  std::u16string text;
-  AppendUtf8Text(utf8, &text);
-  return text;
-}
-
-std::string Gbk(std::u16string_view text) { return AnsiCodePage().ToAnsi(text); }
 
 bool SameCharacters(std::u16string_view result, std::u16string_view title) {
   std::u16string a(result);

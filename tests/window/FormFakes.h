@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/EncodedText.h"
 #include "window/FormLogic.h"
 
 namespace ts::test {
@@ -162,12 +163,6 @@ struct FakeForm {
   FormLogic logic;
 };
 
-// UTF-8 of text, for messages of failed checks.
-std::string Utf8(std::u16string_view text);
-// A u16string from UTF-8.
-std::u16string Text(std::string_view utf8);
-// The code page 936 bytes of text.
-std::string Gbk(std::u16string_view text);
 // True when `result` holds the characters of `title` in some order.
 bool SameCharacters(std::u16string_view result, std::u16string_view title);
 

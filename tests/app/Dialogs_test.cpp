@@ -101,7 +101,7 @@ void TypeAndAccept(QFileDialog* dialog, const QString& name) {
 
 Q_DECLARE_METATYPE(Entries)
 
-class FileDialogsTest : public QObject {
+class DialogsTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -116,7 +116,7 @@ class FileDialogsTest : public QObject {
   void MessageBoxShowsItsTextAsWritten();
 };
 
-void FileDialogsTest::ParseFileFilter_data() {
+void DialogsTest::ParseFileFilter_data() {
   QTest::addColumn<QString>("filter");
   QTest::addColumn<Entries>("entries");
   QTest::newRow("import") << QString::fromUtf16(ts::kImportFilter)
@@ -131,21 +131,21 @@ void FileDialogsTest::ParseFileFilter_data() {
   QTest::newRow("empty") << "" << Entries{};
 }
 
-void FileDialogsTest::ParseFileFilter() {
+void DialogsTest::ParseFileFilter() {
   QFETCH(QString, filter);
   QFETCH(Entries, entries);
   const Entries got = ts::ParseFileFilter(filter);
   QVERIFY2(Same(got, entries), qPrintable(Describe(got)));
 }
 
-void FileDialogsTest::DialogIsSetUpFromTheFilter_data() {
+void DialogsTest::DialogIsSetUpFromTheFilter_data() {
   QTest::addColumn<QString>("filter");
   QTest::addColumn<int>("mode");
   QTest::newRow("import") << QString::fromUtf16(ts::kImportFilter) << int(QFileDialog::AcceptOpen);
   QTest::newRow("export") << QString::fromUtf16(ts::kExportFilter) << int(QFileDialog::AcceptSave);
 }
 
-void FileDialogsTest::DialogIsSetUpFromTheFilter() {
+void DialogsTest::DialogIsSetUpFromTheFilter() {
   QFETCH(QString, filter);
   QFETCH(int, mode);
   QFileDialog dialog;
@@ -169,7 +169,7 @@ void FileDialogsTest::DialogIsSetUpFromTheFilter() {
   QCOMPARE(combo->currentIndex(), 0);
 }
 
-void FileDialogsTest::PatternsDecideWhatIsListed() {
+void DialogsTest::PatternsDecideWhatIsListed() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   for (const char* name : {"a.txt", "b.csv", "C.TXT", "noext", "d.txt.bak"}) {
@@ -188,7 +188,7 @@ void FileDialogsTest::PatternsDecideWhatIsListed() {
                             (QStringList{"C.TXT", "a.txt", "b.csv", "d.txt.bak", "noext"}), 5000);
 }
 
-void FileDialogsTest::OpenDialogAcceptsATypedNameThatDoesNotExist() {
+void DialogsTest::OpenDialogAcceptsATypedNameThatDoesNotExist() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const QString missing = dir.filePath(QStringLiteral("没有这个文件"));
@@ -212,7 +212,7 @@ void FileDialogsTest::OpenDialogAcceptsATypedNameThatDoesNotExist() {
            dir.filePath(QStringLiteral("rel")));
 }
 
-void FileDialogsTest::SaveDialogDoesNotAskBeforeOverwriting() {
+void DialogsTest::SaveDialogDoesNotAskBeforeOverwriting() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const QString existing = dir.filePath(QStringLiteral("out.txt"));
@@ -233,7 +233,7 @@ void FileDialogsTest::SaveDialogDoesNotAskBeforeOverwriting() {
            dir.filePath(QStringLiteral("bare")));
 }
 
-void FileDialogsTest::CancelGivesNoName() {
+void DialogsTest::CancelGivesNoName() {
   FileDialogAnswerer answerer([](QFileDialog* dialog) { dialog->reject(); });
   QVERIFY(
       ts::PlatformDialogs().OpenFileName(nullptr, QString::fromUtf16(ts::kImportFilter)).isEmpty());
@@ -244,7 +244,7 @@ void FileDialogsTest::CancelGivesNoName() {
 
 // A file name may hold what looks like markup ("<b>" is a valid name on
 // Linux); the box shows it as it is, and its line break stays one.
-void FileDialogsTest::MessageBoxShowsItsTextAsWritten() {
+void DialogsTest::MessageBoxShowsItsTextAsWritten() {
   const QString text = QStringLiteral(
       "导出失败！原因：无法创建文件“/tmp/新款<b>女</b>.txt”：拒绝访问\r\n"
       "请重试，仍有问题请联系软件开发商！");
@@ -261,5 +261,5 @@ void FileDialogsTest::MessageBoxShowsItsTextAsWritten() {
   QVERIFY(box.as_written);
 }
 
-TS_WINDOW_TEST_MAIN(FileDialogsTest)
-#include "FileDialogs_test.moc"
+TS_WINDOW_TEST_MAIN(DialogsTest)
+#include "Dialogs_test.moc"
