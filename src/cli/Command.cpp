@@ -128,8 +128,13 @@ class Output {
     buffer_.reserve(kFlushAt + 4096);
   }
   std::string* buffer() { return &buffer_; }
+  // Writes nothing before `bytes` are buffered (or the end), so that the
+  // caller may still drop them.
+  void HoldBack(std::size_t bytes) { flush_at_ = bytes; }
   void MaybeFlush() {
-    if (buffer_.size() >= kFlushAt) Flush();
+    if (buffer_.size() < flush_at_) return;
+    Flush();
+    flush_at_ = kFlushAt;
   }
   void Flush() {
     if (!failed() && !buffer_.empty()) failed_ = !files_.WriteAll(file_, buffer_, &error_);
@@ -140,6 +145,7 @@ class Output {
 
  private:
   static constexpr std::size_t kFlushAt = 1 << 16;
+  std::size_t flush_at_ = kFlushAt;
   OsFile file_;
   FileSystem& files_;
   bool failed_ = false;
@@ -148,6 +154,9 @@ class Output {
 };
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The results of a CSV file held back before anything is written.
+constexpr std::size_t kCsvHeldBack = std::size_t{2} << 20;
 
 // Step 2: writes `text` to the results stream; the exit code. A failed
 // write is said, as for the results.
@@ -389,17 +398,7 @@ bool ScrambleInput(const std::string& name, OsFile file, const CliOptions& optio
   return true;
 }
 
-// Reads the whole of one input into *bytes. False (after saying why) when
-// it could not be read to its end.
-bool ReadWholeInput(const std::string& name, OsFile file, const CommandStreams& streams,
-                    std::string* bytes) {
-  return ReadChunks(name, file, streams, [&](std::string_view chunk) {
-    bytes->append(chunk);
-    return true;
-  });
-}
-
-// What --csv asks of ScrambleCsvInput.
+// What --csv asks of CsvInputScrambler.
 CsvJob CsvJobFor(const CliOptions& options) {
   CsvJob job;
   job.scramble = options.scramble;
@@ -412,28 +411,36 @@ CsvJob CsvJobFor(const CliOptions& options) {
   return job;
 }
 
-// Step 5 with --csv, one input: rewritten whole into *result, which is
-// written only after the last input, so that a fault in any of them leaves
-// even standard output untouched. False (after saying why) on a fault.
+// Step 5 with --csv, one input: rewritten record by record into `out`.
+// The input is read to its end whatever happens on the way, so that a
+// failure is the one a run that read it whole first would have: a read
+// error before a fault of the file, and that before a failed write (which
+// is left to the caller). False (after saying why) on a fault.
 bool ScrambleCsvFile(const std::string& name, OsFile file, const CliOptions& options,
-                     const CommandStreams& streams, ResultChecks* notes, std::string* result) {
+                     const CommandStreams& streams, ResultChecks* notes, Output* out) {
   try {
-    std::string bytes;
-    if (!ReadWholeInput(name, file, streams, &bytes)) return false;
-    std::string message;
-    const bool rewritten =
-        ScrambleCsvInput(name, bytes, CsvJobFor(options), notes, result, &message);
-    if (!rewritten) WriteMessages(streams, message);
-    // Also after a fault: a UTF-8 header read in the code page names no column.
-    if (ReadsUtf8AsCodePage(bytes, options)) WriteMessages(streams, Utf8InputNotice(name));
-    std::size_t mark = 0;
-    DetectTitleEncoding(bytes, &mark);
-    if (mark == 0 && LooksLikeUtf16(bytes))
-      WriteMessages(streams, Utf16InputNotice(name, options.utf8));
-    if (!rewritten) return false;
+    CsvInputScrambler csv(name, CsvJobFor(options), notes);
+    bool fault = false;
+    const bool read = ReadChunks(name, file, streams, [&](std::string_view bytes) {
+      fault = !csv.Feed(bytes, out->buffer()) || fault;
+      if (fault) {
+        out->buffer()->clear();
+      } else {
+        out->MaybeFlush();
+      }
+      return true;
+    });
+    if (!read) return false;
+    fault = fault || !csv.Finish(out->buffer());
+    if (fault) {
+      out->buffer()->clear();
+      WriteMessages(streams, csv.message());
+    }
+    WriteMessages(streams, csv.Warnings());
+    if (fault) return false;
   } catch (const std::bad_alloc&) {
-    result->clear();
-    result->shrink_to_fit();
+    out->buffer()->clear();
+    out->buffer()->shrink_to_fit();
     WriteMessageLine(streams, std::string(kProgramName) + ": " + InputLabel(name) + ": " +
                                   Tr("too large for the memory available"));
     return false;
@@ -448,7 +455,9 @@ int WriteResults(const CliOptions& options, const CommandStreams& streams, Resul
                  Destination* destination) {
   if (!destination->Begin(options, streams)) return kExitFailure;
   Output out(destination->file(), *streams.files);
-  std::string csv_result;
+  // A fault of a CSV file found in its first results leaves even standard
+  // output untouched.
+  if (options.csv) out.HoldBack(kCsvHeldBack);
   if (!options.csv && options.bom) out.buffer()->append(kUtf8Mark);
 
   std::vector<std::string> names = options.inputs;
@@ -462,13 +471,12 @@ int WriteResults(const CliOptions& options, const CommandStreams& streams, Resul
       return kExitFailure;
     }
     const bool ok = destination->Accepts(name, file, streams) &&
-                    (options.csv ? ScrambleCsvFile(name, file, options, streams, notes, &csv_result)
+                    (options.csv ? ScrambleCsvFile(name, file, options, streams, notes, &out)
                                  : ScrambleInput(name, file, options, streams, notes, &out));
     if (!from_stdin) streams.files->CloseOsFile(file, &error);
     if (!ok) return kExitFailure;
     if (out.failed()) break;
   }
-  if (options.csv) out.buffer()->swap(csv_result);
   out.Flush();
   if (out.failed()) {
     WriteFailure(streams, destination->name(), out.error());

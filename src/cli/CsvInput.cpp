@@ -30,22 +30,71 @@ std::string Describe(std::string_view input, const CsvJob& job, const CsvProblem
   return {};
 }
 
+// Enough of the file's first bytes to tell its mark (DetectTitleEncoding).
+constexpr std::size_t kMarkBytes = 3;
+
 }  // namespace
+
+CsvInputScrambler::CsvInputScrambler(std::string_view input, const CsvJob& job,
+                                     ResultChecks* notes)
+    : input_(input),
+      job_(job),
+      notes_(notes),
+      stream_(job.unmarked, job.separator, job.column) {
+  rewrite_ = [this](std::string_view title, std::int64_t line,
+                    std::vector<std::string>* results) {
+    if (!title_job_set_) {
+      // The header row has been read: the encoding is known.
+      const TitleEncoding encoding = stream_.encoding();
+      title_job_ = TitleJob{job_.scramble, job_.variants, encoding, encoding};
+      title_job_set_ = true;
+    }
+    ScrambleTitle(title, title_job_, TitlePlace{input_, line}, notes_, results);
+  };
+}
+
+bool CsvInputScrambler::Feed(std::string_view bytes, std::string* out) {
+  if (head_.size() < kMarkBytes) head_.append(bytes.substr(0, kMarkBytes - head_.size()));
+  utf8_.Feed(bytes);
+  utf16_.Feed(bytes);
+  if (failed_) return false;
+  stream_.Feed(bytes);
+  return Drain(out);
+}
+
+bool CsvInputScrambler::Finish(std::string* out) {
+  if (failed_) return false;
+  stream_.Finish();
+  return Drain(out);
+}
+
+bool CsvInputScrambler::Drain(std::string* out) {
+  CsvProblem problem;
+  if (stream_.Drain(rewrite_, out, &problem)) return true;
+  failed_ = true;
+  message_ = Describe(input_, job_, problem);
+  return false;
+}
+
+std::string CsvInputScrambler::Warnings() const {
+  std::size_t mark = 0;
+  DetectTitleEncoding(head_, &mark);
+  std::string warnings;
+  // Also after a fault: a UTF-8 header read in the code page names no column.
+  if (mark == 0 && job_.unmarked == TitleEncoding::kAnsi && utf8_.LooksLikeUtf8()) {
+    warnings += Utf8InputNotice(input_);
+  }
+  if (mark == 0 && utf16_.LooksLikeUtf16()) {
+    warnings += Utf16InputNotice(input_, job_.unmarked == TitleEncoding::kUtf8);
+  }
+  return warnings;
+}
 
 bool ScrambleCsvInput(std::string_view input, std::string_view file, const CsvJob& job,
                       ResultChecks* notes, std::string* out, std::string* message) {
-  std::size_t mark = 0;
-  const TitleEncoding encoding = DetectTitleEncoding(file, &mark, job.unmarked);
-  const TitleJob title_job{job.scramble, job.variants, encoding, encoding};
-  CsvTitleRewriter rewrite = [&](std::string_view title, std::int64_t line,
-                                 std::vector<std::string>* results) {
-    ScrambleTitle(title, title_job, TitlePlace{input, line}, notes, results);
-  };
-  CsvProblem problem;
-  if (RewriteCsvTitles(file, job.unmarked, job.separator, job.column, rewrite, out, &problem)) {
-    return true;
-  }
-  *message = Describe(input, job, problem);
+  CsvInputScrambler scrambler(input, job, notes);
+  if (scrambler.Feed(file, out) && scrambler.Finish(out)) return true;
+  *message = scrambler.message();
   return false;
 }
 

@@ -36,108 +36,13 @@ struct Units {
   }
 };
 
-struct Field {
-  std::size_t begin = 0;  // first byte, the opening quote included
-  std::size_t end = 0;    // one past the last byte
-  bool quoted = false;
-};
-
-struct Row {
-  std::size_t begin = 0;
-  std::size_t fields_end = 0;  // where the line break begins
-  std::size_t end = 0;         // one past the line break
-  std::int64_t line = 0;
-  std::vector<Field> fields;
-};
-
-class Reader {
- public:
-  Reader(Units units, std::size_t start, unsigned separator)
-      : u_(units), pos_(start), separator_(separator) {}
-
-  bool AtEnd() const { return pos_ >= u_.end(); }
-  std::size_t pos() const { return pos_; }
-  std::int64_t line() const { return line_; }
-
-  // Reads the next row. False (with *problem set) when a quoted field is
-  // left open at the end of the file.
-  bool Next(Row* row, CsvProblem* problem) {
-    row->begin = pos_;
-    row->line = line_;
-    row->fields.clear();
-    const std::size_t w = u_.width;
-    const std::size_t n = u_.end();
-    for (;;) {
-      Field field;
-      field.begin = pos_;
-      if (pos_ < n && u_.At(pos_) == kQuote) {
-        field.quoted = true;
-        const std::int64_t opened = line_;
-        pos_ += w;
-        bool closed = false;
-        while (pos_ < n) {
-          const unsigned c = u_.At(pos_);
-          if (c == kQuote) {
-            if (pos_ + w < n && u_.At(pos_ + w) == kQuote) {
-              pos_ += 2 * w;
-              continue;
-            }
-            pos_ += w;
-            closed = true;
-            break;
-          }
-          SkipUnit(c);
-        }
-        if (!closed) {
-          problem->fault = CsvFault::kOpenQuote;
-          problem->line = opened;
-          return false;
-        }
-      }
-      while (pos_ < n) {
-        const unsigned c = u_.At(pos_);
-        if (c == separator_ || c == kCr || c == kLf) break;
-        pos_ += w;
-      }
-      field.end = pos_;
-      row->fields.push_back(field);
-      if (pos_ < n && u_.At(pos_) == separator_) {
-        pos_ += w;
-        continue;
-      }
-      break;
-    }
-    row->fields_end = pos_;
-    if (pos_ < n) SkipUnit(u_.At(pos_));  // the row's line break
-    row->end = pos_;
-    return true;
-  }
-
- private:
-  // Steps over one unit, counting a line break (CR LF as one).
-  void SkipUnit(unsigned c) {
-    const std::size_t w = u_.width;
-    pos_ += w;
-    if (c == kLf) {
-      ++line_;
-    } else if (c == kCr) {
-      if (pos_ < u_.end() && u_.At(pos_) == kLf) pos_ += w;
-      ++line_;
-    }
-  }
-
-  Units u_;
-  std::size_t pos_;
-  unsigned separator_;
-  std::int64_t line_ = 1;
-};
-
 // The text of a field without its quotes and with doubled quotes made single,
-// still in the file's encoding.
-std::string FieldContent(const Units& u, const Field& field) {
+// still in the file's encoding: a view of the record's bytes, or of *scratch
+// for a quoted field.
+std::string_view FieldContent(const Units& u, const CsvField& field, std::string* scratch) {
   const std::size_t w = u.width;
-  if (!field.quoted) return std::string(u.bytes.substr(field.begin, field.end - field.begin));
-  std::string content;
+  if (!field.quoted) return u.bytes.substr(field.begin, field.end - field.begin);
+  scratch->clear();
   std::size_t i = field.begin + w;
   for (; i < field.end; i += w) {
     if (u.At(i) == kQuote) {
@@ -148,10 +53,10 @@ std::string FieldContent(const Units& u, const Field& field) {
         break;
       }
     }
-    content.append(u.bytes.substr(i, w));
+    scratch->append(u.bytes.substr(i, w));
   }
-  if (i < field.end) content.append(u.bytes.substr(i, field.end - i));
-  return content;
+  if (i < field.end) scratch->append(u.bytes.substr(i, field.end - i));
+  return *scratch;
 }
 
 bool NeedsQuotes(const Units& u, std::string_view text, unsigned separator) {
@@ -188,11 +93,12 @@ std::u16string_view TrimBlanks(std::u16string_view s) {
 // The 0-based index of the named column in the header row, or -1. A name
 // matches a header field that holds it exactly, or else one that holds it
 // between blanks.
-int FindColumn(const Units& u, const Row& header, TitleEncoding encoding, std::u16string_view name,
-               const CodePage& cp) {
+int FindColumn(const Units& u, const CsvRecord& header, TitleEncoding encoding,
+               std::u16string_view name, const CodePage& cp) {
   std::vector<std::u16string> names;
-  for (const Field& field : header.fields) {
-    names.push_back(DecodeTitleLine(FieldContent(u, field), encoding, cp));
+  std::string scratch;
+  for (const CsvField& field : header.fields) {
+    names.push_back(DecodeTitleLine(FieldContent(u, field, &scratch), encoding, cp));
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i] == name) return static_cast<int>(i);
@@ -229,69 +135,92 @@ CsvColumn ParseCsvColumn(std::u16string_view argument) {
   return column;
 }
 
+CsvTitleStream::CsvTitleStream(TitleEncoding unmarked, CsvSeparator separator,
+                               const CsvColumn& column, const CodePage& cp)
+    : reader_(unmarked, separator),
+      separator_(separator == CsvSeparator::kTab ? 0x09u : 0x2Cu),  // tab or comma
+      column_(column),
+      cp_(cp) {}
+
+bool CsvTitleStream::TakeHeader(const CsvRecord& header, CsvProblem* problem) {
+  const Units u{header.bytes, reader_.unit(), reader_.encoding() == TitleEncoding::kUtf16BE};
+  if (column_.number < 1) {
+    const int index = FindColumn(u, header, reader_.encoding(), column_.name, cp_);
+    if (index < 0) {
+      problem->fault = CsvFault::kNoSuchName;
+      problem->line = header.line;
+      return false;
+    }
+    index_ = static_cast<std::size_t>(index);
+  } else if (header.fields.size() < static_cast<std::size_t>(column_.number)) {
+    *problem = CsvProblem{CsvFault::kShortRow, header.line,
+                          static_cast<std::int32_t>(header.fields.size()), column_.number};
+    return false;
+  } else {
+    index_ = static_cast<std::size_t>(column_.number - 1);
+  }
+  // The break written between copies of a last row that has none: the
+  // header row's, as every data row follows one.
+  line_break_ = std::string(header.bytes.substr(header.fields_end));
+  return true;
+}
+
+void CsvTitleStream::PutRow(const CsvRecord& row, const CsvTitleRewriter& rewrite,
+                            std::string* out) {
+  const Units u{row.bytes, reader_.unit(), reader_.encoding() == TitleEncoding::kUtf16BE};
+  const CsvField& field = row.fields[index_];
+  results_.clear();
+  rewrite(FieldContent(u, field, &content_), row.line, &results_);
+  const std::string_view before = row.bytes.substr(0, field.begin);
+  const std::string_view after = row.bytes.substr(field.end);
+  const bool last_without_break = row.fields_end == row.bytes.size();
+  for (std::size_t v = 0; v < results_.size(); ++v) {
+    out->append(before);
+    AppendField(u, results_[v], field.quoted || NeedsQuotes(u, results_[v], separator_), out);
+    out->append(after);
+    if (last_without_break && v + 1 < results_.size()) out->append(line_break_);
+  }
+}
+
+bool CsvTitleStream::Drain(const CsvTitleRewriter& rewrite, std::string* out,
+                           CsvProblem* problem) {
+  CsvRecord& row = record_;
+  while (reader_.Next(&row)) {
+    if (!header_read_) {
+      out->append(reader_.mark());
+      if (!TakeHeader(row, problem)) return false;
+      header_read_ = true;
+      out->append(row.bytes);
+    } else if (row.fields_end == 0) {  // an empty line
+      out->append(row.bytes);
+    } else if (row.fields.size() <= index_) {
+      *problem =
+          CsvProblem{CsvFault::kShortRow, row.line, static_cast<std::int32_t>(row.fields.size()),
+                     static_cast<std::int32_t>(index_ + 1)};
+      return false;
+    } else {
+      PutRow(row, rewrite, out);
+    }
+  }
+  if (reader_.open_quote_line() > 0) {
+    problem->fault = CsvFault::kOpenQuote;
+    problem->line = reader_.open_quote_line();
+    return false;
+  }
+  if (reader_.ended() && !stray_written_) {
+    out->append(reader_.stray());
+    stray_written_ = true;
+  }
+  return true;
+}
+
 bool RewriteCsvTitles(std::string_view file, TitleEncoding unmarked, CsvSeparator separator,
                       const CsvColumn& column, const CsvTitleRewriter& rewrite, std::string* out,
                       CsvProblem* problem, const CodePage& cp) {
-  std::size_t mark = 0;
-  const TitleEncoding encoding = DetectTitleEncoding(file, &mark, unmarked);
-  Units u{file};
-  if (encoding == TitleEncoding::kUtf16LE || encoding == TitleEncoding::kUtf16BE) {
-    u.width = 2;
-    u.big_endian = encoding == TitleEncoding::kUtf16BE;
-  }
-  const unsigned sep = separator == CsvSeparator::kTab ? 0x09u : 0x2Cu;  // tab or comma
-  out->append(file.substr(0, mark));
-
-  Reader reader(u, mark, sep);
-  Row row;
-  if (!reader.Next(&row, problem)) return false;
-  int index = column.number - 1;
-  if (column.number < 1) {
-    index = FindColumn(u, row, encoding, column.name, cp);
-    if (index < 0) {
-      problem->fault = CsvFault::kNoSuchName;
-      problem->line = row.line;
-      return false;
-    }
-  } else if (row.fields.size() < static_cast<std::size_t>(column.number)) {
-    *problem = CsvProblem{CsvFault::kShortRow, row.line,
-                          static_cast<std::int32_t>(row.fields.size()), column.number};
-    return false;
-  }
-  out->append(file.substr(row.begin, row.end - row.begin));
-  const auto at = static_cast<std::size_t>(index);
-
-  // The break written between copies of a last row that has none: the
-  // header row's, as every data row follows one.
-  const std::string_view line_break = file.substr(row.fields_end, row.end - row.fields_end);
-
-  std::vector<std::string> results;
-  while (!reader.AtEnd()) {
-    if (!reader.Next(&row, problem)) return false;
-    if (row.fields_end == row.begin) {  // an empty line
-      out->append(file.substr(row.begin, row.end - row.begin));
-      continue;
-    }
-    if (row.fields.size() <= at) {
-      *problem =
-          CsvProblem{CsvFault::kShortRow, row.line, static_cast<std::int32_t>(row.fields.size()),
-                     static_cast<std::int32_t>(at + 1)};
-      return false;
-    }
-    const Field& field = row.fields[at];
-    results.clear();
-    rewrite(FieldContent(u, field), row.line, &results);
-    const std::string_view before = file.substr(row.begin, field.begin - row.begin);
-    const std::string_view after = file.substr(field.end, row.end - field.end);
-    for (std::size_t v = 0; v < results.size(); ++v) {
-      out->append(before);
-      AppendField(u, results[v], field.quoted || NeedsQuotes(u, results[v], sep), out);
-      out->append(after);
-      if (row.end == row.fields_end && v + 1 < results.size()) out->append(line_break);
-    }
-  }
-  out->append(file.substr(u.end()));  // a stray last byte
-  return true;
+  CsvTitleStream stream(unmarked, separator, column, cp);
+  stream.Feed(file);
+  stream.Finish();
+  return stream.Drain(rewrite, out, problem);
 }
 
 }  // namespace ts

@@ -15,7 +15,7 @@
 // names. The separators, quotes and breaks are ASCII in each of them and
 // never part of a double-byte character of code page 936.
 //
-// RewriteCsvTitles replaces only the title field of every data row; every
+// CsvTitleStream replaces only the title field of every data row; every
 // other byte of the file (mark, header row, other fields, their quoting,
 // the line breaks) is written as it was read. Line numbers are 1-based and
 // count the physical lines of the file, breaks inside quotes included; a
@@ -30,11 +30,10 @@
 #include <vector>
 
 #include "core/CodePage.h"
+#include "core/CsvRecords.h"
 #include "core/TitleFile.h"
 
 namespace ts {
-
-enum class CsvSeparator { kComma, kTab };
 
 // The column that holds the titles: by its name in the header row, or by
 // its 1-based number when `number` is at least 1.
@@ -67,14 +66,53 @@ struct CsvProblem {
 using CsvTitleRewriter = std::function<void(std::string_view title, std::int64_t line,
                                             std::vector<std::string>* results)>;
 
-// Rewrites the title column of the CSV file `file` into *out (appending).
-// `unmarked` is the encoding of a file without a mark. A result that holds
-// a separator, a quote or a line break is written quoted, with its quotes
-// doubled; a title that was quoted stays quoted. A row written more than
-// once that ends the file without a break gets the header row's line break
-// between its copies.
-// Returns false on the file's first fault and sets *problem; *out then
-// holds an unfinished result that the caller should discard.
+// Rewrites the title column of a CSV file piece by piece, in memory bounded
+// by its longest record (CsvRecords.h), never the whole file: Feed the bytes
+// in pieces of any size, then Finish; after each call Drain appends to *out
+// what the records read so far give. `unmarked` is the encoding of a file
+// without a mark. A result that holds a separator, a quote or a line break
+// is written quoted, with its quotes doubled; a title that was quoted stays
+// quoted. A row written more than once that ends the file without a break
+// gets the header row's line break between its copies.
+class CsvTitleStream {
+ public:
+  CsvTitleStream(TitleEncoding unmarked, CsvSeparator separator, const CsvColumn& column,
+                 const CodePage& cp = AnsiCodePage());
+
+  void Feed(std::string_view bytes) { reader_.Feed(bytes); }
+  void Finish() { reader_.Finish(); }
+
+  // Appends what the complete records give, handing every data row's title
+  // to `rewrite`. False on the file's first fault, with *problem set: what
+  // was appended is then an unfinished result, and the stream is done.
+  bool Drain(const CsvTitleRewriter& rewrite, std::string* out, CsvProblem* problem);
+
+  // After Finish and a Drain that returned true: the whole file is written.
+  bool ended() const { return reader_.ended(); }
+  // The file's encoding, known once the header row is read.
+  TitleEncoding encoding() const { return reader_.encoding(); }
+
+ private:
+  bool TakeHeader(const CsvRecord& header, CsvProblem* problem);
+  void PutRow(const CsvRecord& row, const CsvTitleRewriter& rewrite, std::string* out);
+
+  CsvRecordReader reader_;
+  unsigned separator_;
+  CsvColumn column_;
+  const CodePage& cp_;
+  bool header_read_ = false;
+  bool stray_written_ = false;
+  std::size_t index_ = 0;   // of the title field, 0-based
+  std::string line_break_;  // the header row's
+  CsvRecord record_;
+  std::string content_;  // a quoted title's text
+  std::vector<std::string> results_;
+};
+
+// The same for a file that is already in memory: rewrites `file` into
+// *out (appending). Returns false on the file's first fault and sets
+// *problem; *out then holds an unfinished result that the caller should
+// discard.
 bool RewriteCsvTitles(std::string_view file, TitleEncoding unmarked, CsvSeparator separator,
                       const CsvColumn& column, const CsvTitleRewriter& rewrite, std::string* out,
                       CsvProblem* problem, const CodePage& cp = AnsiCodePage());

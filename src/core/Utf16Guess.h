@@ -8,11 +8,25 @@
 #ifndef TS_CORE_UTF16GUESS_H_
 #define TS_CORE_UTF16GUESS_H_
 
+#include <cstddef>
 #include <string_view>
 
 namespace ts {
 
 bool LooksLikeUtf16(std::string_view bytes);
+
+// The same for a file read piece by piece: feed its bytes in pieces of any
+// size; memory stays constant.
+class Utf16Guess {
+ public:
+  void Feed(std::string_view bytes);
+  // True when everything fed so far, taken as the whole file, looks like UTF-16.
+  bool LooksLikeUtf16() const;
+
+ private:
+  std::size_t zeros_[2] = {0, 0};  // on even and on odd places
+  std::size_t size_ = 0;
+};
 
 }  // namespace ts
 
