@@ -20,6 +20,7 @@ test_packages=(
   libc-bin  # the iconv command, which bench/cli_vs_iconv.sh measures against
   locales   # the zh_CN.UTF-8 locale of the Chinese message tests
   acl       # setfacl and getfacl, to look at the ACLs the output tests make
+  valgrind  # callgrind, whose instruction counts bench/csv_vs_plain.sh prints
 )
 
 # scripts/build-windows.sh: the cross compiler, GoogleTest's sources to

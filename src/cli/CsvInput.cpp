@@ -2,6 +2,8 @@
 
 #include "cli/MessageText.h"
 #include "cli/Translate.h"
+#include "core/CodePageFit.h"
+#include "core/ScrambleLine.h"
 #include "core/Unicode.h"
 
 namespace ts {
@@ -48,8 +50,17 @@ CsvInputScrambler::CsvInputScrambler(std::string_view input, const CsvJob& job,
       const TitleEncoding encoding = stream_.encoding();
       title_job_ = TitleJob{job_.scramble, job_.variants, encoding, encoding};
       title_job_set_ = true;
+      one_ansi_result_ = encoding == TitleEncoding::kAnsi && job_.variants <= 1 &&
+                         (notes_ == nullptr || !notes_->ChecksLengths());
     }
-    ScrambleTitle(title, title_job_, TitlePlace{input_, line}, notes_, results);
+    if (!one_ansi_result_) {
+      ScrambleTitle(title, title_job_, TitlePlace{input_, line}, notes_, results);
+      return;
+    }
+    // The common case, as ScrambleTitle gives it without the list of variants.
+    results->emplace_back();
+    const bool exact = AppendScrambledAnsiLine(title, job_.scramble, &results->back());
+    if (!exact && notes_ != nullptr) notes_->NoteUnkept(input_, line, CountUnkeptAnsi(title));
   };
 }
 

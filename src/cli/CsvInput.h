@@ -58,6 +58,7 @@ class CsvInputScrambler {
   CsvTitleRewriter rewrite_;
   TitleJob title_job_;
   bool title_job_set_ = false;
+  bool one_ansi_result_ = false;  // one result a title, in code page 936, no length noted
   bool failed_ = false;
   std::string message_;
   std::string head_;  // the file's first bytes, for its mark

@@ -1,5 +1,6 @@
 #include "core/CsvRecords.h"
 
+
 namespace ts {
 
 namespace {
@@ -9,21 +10,33 @@ constexpr unsigned kCr = '\r';
 constexpr unsigned kLf = '\n';
 
 // The code units of the buffer, one kind each, so that the scan of a file
-// read a byte at a time tests no width.
+// read a byte at a time tests no width. Skip(p, n, a, b, c) is the offset of
+// the first unit from p on (before n) that is a, b or c, else n; all three
+// are ASCII.
 struct Bytes {
   static constexpr std::size_t kWidth = 1;
   const unsigned char* d;
   unsigned At(std::size_t i) const { return d[i]; }
+  std::size_t Skip(std::size_t p, std::size_t n, unsigned a, unsigned b, unsigned c) const {
+    const auto bytes = std::string_view(reinterpret_cast<const char*>(d), n);
+    const auto ch = [](unsigned u) { return static_cast<unsigned char>(u); };
+    return FindCsvByte(bytes, p, ch(a), ch(b), ch(c), ch(c));
+  }
 };
-struct Utf16Le {
+template <bool kBigEndian>
+struct Utf16 {
   static constexpr std::size_t kWidth = 2;
   const unsigned char* d;
-  unsigned At(std::size_t i) const { return d[i] | (d[i + 1] << 8); }
-};
-struct Utf16Be {
-  static constexpr std::size_t kWidth = 2;
-  const unsigned char* d;
-  unsigned At(std::size_t i) const { return (d[i] << 8) | d[i + 1]; }
+  unsigned At(std::size_t i) const {
+    return kBigEndian ? (d[i] << 8) | d[i + 1] : d[i] | (d[i + 1] << 8);
+  }
+  std::size_t Skip(std::size_t p, std::size_t n, unsigned a, unsigned b, unsigned c) const {
+    for (; p < n; p += 2) {
+      const unsigned u = At(p);
+      if (u == a || u == b || u == c) break;
+    }
+    return p;
+  }
 };
 
 }  // namespace
@@ -79,7 +92,6 @@ bool CsvRecordReader::Scan(const Units& u) {
   constexpr std::size_t w = Units::kWidth;
   const std::size_t n = UnitsEnd();
   const unsigned sep = separator_;
-  const unsigned top = sep > kCr ? sep : kCr;  // no unit above it ends an unquoted field
   std::size_t p = pos_;
   while (p < n) {
     switch (state_) {
@@ -95,13 +107,9 @@ bool CsvRecordReader::Scan(const Units& u) {
         }
         break;
       case State::kUnquoted: {
-        unsigned c = 0;
-        while (p < n) {
-          c = u.At(p);
-          if (c <= top && (c == sep || c == kCr || c == kLf)) break;
-          p += w;
-        }
+        p = u.Skip(p, n, sep, kCr, kLf);
         if (p >= n) break;
+        const unsigned c = u.At(p);
         EndField(p);
         p += w;
         if (c == sep) {
@@ -118,13 +126,9 @@ bool CsvRecordReader::Scan(const Units& u) {
         break;
       }
       case State::kQuoted: {
-        unsigned c = 0;
-        while (p < n) {
-          c = u.At(p);
-          if (c == kQuote || c == kCr || c == kLf) break;
-          p += w;
-        }
+        p = u.Skip(p, n, kQuote, kCr, kLf);
         if (p >= n) break;
+        const unsigned c = u.At(p);
         p += w;
         if (c == kQuote) {
           state_ = State::kQuoteInQuoted;
@@ -195,9 +199,9 @@ bool CsvRecordReader::Next(CsvRecord* record) {
   if (width_ == 1) {
     complete = Scan(Bytes{d});
   } else if (big_endian_) {
-    complete = Scan(Utf16Be{d});
+    complete = Scan(Utf16<true>{d});
   } else {
-    complete = Scan(Utf16Le{d});
+    complete = Scan(Utf16<false>{d});
   }
   if (!complete) return false;
   record->bytes = std::string_view(buffer_).substr(begin_, pos_ - begin_);

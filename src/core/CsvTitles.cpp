@@ -1,5 +1,6 @@
 #include "core/CsvTitles.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace ts {
@@ -10,14 +11,13 @@ constexpr unsigned kQuote = '"';
 constexpr unsigned kCr = '\r';
 constexpr unsigned kLf = '\n';
 
-// The file as a sequence of code units of one or two bytes. Offsets are in
-// bytes; a stray last byte of a UTF-16 file is no unit and is kept as it is.
+// A record, a field or a result as a sequence of code units of one or two
+// bytes. Offsets are in bytes.
 struct Units {
   std::string_view bytes;
   std::size_t width = 1;
   bool big_endian = false;
 
-  std::size_t end() const { return bytes.size() - bytes.size() % width; }
   unsigned At(std::size_t i) const {
     const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
     if (width == 1) return d[i];
@@ -44,6 +44,21 @@ std::string_view FieldContent(const Units& u, const CsvField& field, std::string
   if (!field.quoted) return u.bytes.substr(field.begin, field.end - field.begin);
   scratch->clear();
   std::size_t i = field.begin + w;
+  if (w == 1) {
+    const std::string_view f = u.bytes.substr(0, field.end);
+    for (;;) {
+      const std::size_t q = std::min(f.find('"', i), f.size());
+      scratch->append(f.substr(i, q - i));
+      if (q + 1 < f.size() && f[q + 1] == '"') {
+        scratch->push_back('"');  // a doubled quote stands for one
+        i = q + 2;
+        continue;
+      }
+      // The closing quote; what follows belongs to the field as it is.
+      if (q + 1 < f.size()) scratch->append(f.substr(q + 1));
+      return *scratch;
+    }
+  }
   for (; i < field.end; i += w) {
     if (u.At(i) == kQuote) {
       if (i + w < field.end && u.At(i + w) == kQuote) {
@@ -60,6 +75,10 @@ std::string_view FieldContent(const Units& u, const CsvField& field, std::string
 }
 
 bool NeedsQuotes(const Units& u, std::string_view text, unsigned separator) {
+  if (u.width == 1) {
+    const auto sep = static_cast<unsigned char>(separator);
+    return FindCsvByte(text, 0, sep, '"', '\r', '\n') < text.size();
+  }
   const Units t{text, u.width, u.big_endian};
   for (std::size_t i = 0; i + u.width <= text.size(); i += u.width) {
     const unsigned c = t.At(i);
@@ -73,11 +92,21 @@ void AppendField(const Units& u, std::string_view text, bool quote, std::string*
     out->append(text);
     return;
   }
-  const Units t{text, u.width, u.big_endian};
   u.Append(kQuote, out);
-  for (std::size_t i = 0; i + u.width <= text.size(); i += u.width) {
-    if (t.At(i) == kQuote) u.Append(kQuote, out);
-    out->append(text.substr(i, u.width));
+  if (u.width == 1) {
+    for (std::size_t i = 0;;) {
+      const std::size_t q = std::min(text.find('"', i), text.size());
+      out->append(text.substr(i, q - i));
+      if (q == text.size()) break;
+      out->append("\"\"");
+      i = q + 1;
+    }
+  } else {
+    const Units t{text, u.width, u.big_endian};
+    for (std::size_t i = 0; i + u.width <= text.size(); i += u.width) {
+      if (t.At(i) == kQuote) u.Append(kQuote, out);
+      out->append(text.substr(i, u.width));
+    }
   }
   u.Append(kQuote, out);
 }
