@@ -95,6 +95,9 @@ class CsvRecordReader {
   bool Next(CsvRecord* record);
 
   bool ended() const { return ended_; }
+  // The bytes held: the record being read and those fed after it, less
+  // than twice the longest record and the largest piece fed.
+  std::size_t buffered() const { return buffer_.size(); }
   std::int64_t open_quote_line() const { return open_quote_line_; }
 
   // Known once the first record is given (or the file has ended).
