@@ -76,6 +76,80 @@ TEST_F(CommandFaultsTest, AFaultAtAnyStepKeepsTheOldOutput) {
   EXPECT_EQ(files_.Bytes("/d/out.txt"), titles);
 }
 
+// --csv reads and writes record by record, so by the time a fault late in
+// a large file is found most results are written: to the temporary file of
+// --output, which the failure removes. The input is read to its end first,
+// so a read error comes before a fault of the file, and that before a
+// failed write, as when the file was read whole.
+TEST_F(CommandFaultsTest, ACsvFaultLateInALargeFileKeepsTheOldOutput) {
+  std::string rows = "id,title,price\r\n";
+  std::int64_t lines = 1;
+  while (rows.size() < 5'000'000) {
+    rows += "1000,a title of the row,\"9,9\"\r\n";
+    ++lines;
+  }
+  const std::string late = std::to_string(lines + 1);
+  files_.AddFile("/d/open.csv", rows + "1,\"never closed\r\n");
+  files_.AddFile("/d/short.csv", rows + "1\r\n2,x,3\r\n");
+  files_.AddFile("/d/early.csv", "id,title\r\n1\r\n" + rows);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<MemoryFileSystem::Fault> faults;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"an open quote at the end",
+       {"--csv", "2", "-o", "/d/out.csv", "/d/open.csv"},
+       {},
+       "title-scramble: /d/open.csv:" + late +
+           ": a quoted field is not closed before the end of the file\n"},
+      {"a short row late in the file",
+       {"--csv", "title", "-o", "/d/out.csv", "/d/short.csv"},
+       {},
+       "title-scramble: /d/short.csv:" + late + ": the row has 1 field, so no column 2\n"},
+      {"a read error after the results began, before the fault",
+       {"--csv", "2", "-o", "/d/out.csv", "/d/open.csv"},
+       {{Step::kRead, "/d/open.csv", 4'000'000, EIO}},
+       "title-scramble: /d/open.csv: Input/output error\n"},
+      {"a read error after an early fault",
+       {"--csv", "2", "-o", "/d/out.csv", "/d/early.csv"},
+       {{Step::kRead, "/d/early.csv", 4'000'000, EIO}},
+       "title-scramble: /d/early.csv: Input/output error\n"},
+      {"a full disk before the fault is found",
+       {"--csv", "2", "-o", "/d/out.csv", "/d/short.csv"},
+       {{Step::kWrite, "/d/out.csv", 100'000, ENOSPC}},
+       "title-scramble: /d/short.csv:" + late + ": the row has 1 field, so no column 2\n"},
+  };
+  for (const Case& c : cases) {
+    files_.AddFile("/d/out.csv", "old results\r\n", 0640);
+    files_.ClearFaults();
+    for (const MemoryFileSystem::Fault& fault : c.faults) files_.Inject(fault);
+    const Ran r = Run(c.args);
+    EXPECT_EQ(r.status, kExitFailure) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+    EXPECT_EQ(files_.Bytes("/d/out.csv"), "old results\r\n") << c.what;
+    EXPECT_EQ(files_.NamesIn("/d"),
+              (std::set<std::string>{"open.csv", "short.csv", "early.csv", "out.csv"}))
+        << c.what;
+  }
+  files_.ClearFaults();
+
+  // Results longer than --max-bytes fail nothing: the file is replaced (a
+  // start beyond every title keeps each) and the run exits with 3.
+  files_.AddFile("/d/good.csv", rows);
+  const Ran longer = Run(
+      {"--csv", "2", "--max-bytes", "5", "-s", "999", "-o", "/d/out.csv", "/d/good.csv"});
+  EXPECT_EQ(longer.status, kExitTooLong);
+  EXPECT_EQ(files_.Bytes("/d/out.csv"), rows);
+
+  // A fault in the first results writes nothing to standard output either.
+  files_.AddFile("/d/first.csv", rows.substr(0, 1'000'000) + "1,\"open");
+  const Ran first = Run({"--csv", "2", "/d/first.csv"});
+  EXPECT_EQ(first.status, kExitFailure);
+  EXPECT_EQ(first.out, "");
+}
+
 TEST_F(CommandFaultsTest, AReplacedOutputKeepsItsModeAndItsLinks) {
   files_.AddFile("/d/in.txt", "new\r\n");
   files_.AddFile("/d/plain.txt", "old", 0640);

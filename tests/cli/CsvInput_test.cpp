@@ -166,6 +166,62 @@ TEST(CsvInputTest, FaultsNameTheInputAndTheLine) {
   }
 }
 
+// Read record by record, the file gives the bytes and draws it gives when
+// read whole, in pieces of any size; variants and word-free modes alike.
+TEST(CsvInputTest, PiecesGiveTheBytesOfTheWholeFile) {
+  for (const Encoded& e : Encodings(kItems)) {
+    for (std::int32_t variants : {1, 3}) {
+      CsvJob job{{5, 0}, variants, CsvColumn{u"宝贝名称", 0}, CsvSeparator::kComma,
+                 TitleEncoding::kAnsi};
+      RunNotes notes;
+      std::string whole, message;
+      SeedRandomSource(8);
+      ASSERT_TRUE(ScrambleCsvInput("items.csv", e.file, job, &notes, &whole, &message));
+      for (std::size_t piece : {1, 2, 3, 7, 64}) {
+        SeedRandomSource(8);
+        CsvInputScrambler scrambler("items.csv", job, &notes);
+        std::string out;
+        for (std::size_t at = 0; at < e.file.size(); at += piece) {
+          ASSERT_TRUE(scrambler.Feed(std::string_view(e.file).substr(at, piece), &out));
+        }
+        ASSERT_TRUE(scrambler.Finish(&out));
+        EXPECT_EQ(out, whole) << e.what << ", variants " << variants << ", pieces of " << piece;
+        EXPECT_EQ(scrambler.Warnings(), "") << e.what;
+      }
+    }
+  }
+}
+
+// The warnings judge the whole file, also the bytes after a fault: a UTF-8
+// header read in code page 936 names no column, and the warning says why,
+// unless a later byte shows that the file is no UTF-8 after all.
+TEST(CsvInputTest, WarningsJudgeTheWholeFile) {
+  const std::string header = Utf8(u"id,宝贝名称\r\n");
+  const std::string utf8_warning =
+      "title-scramble: warning: items.csv: read as code page 936 (GBK), but it is UTF-8 with "
+      "non-ASCII text; --utf8 reads it as UTF-8\n";
+  struct Case {
+    std::string rest;  // fed after the fault
+    std::string warnings;
+  } cases[] = {
+      {Utf8(u"1,新款\r\n"), utf8_warning},
+      {Utf8(u"1,新款\r\n") + "2,\xFF\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    CsvJob job;
+    job.column = CsvColumn{u"宝贝名称", 0};
+    RunNotes notes;
+    CsvInputScrambler scrambler("items.csv", job, &notes);
+    std::string out;
+    EXPECT_FALSE(scrambler.Feed(header + "1", &out));
+    EXPECT_EQ(scrambler.message(),
+              "title-scramble: items.csv:1: the header row has no column named \"宝贝名称\"\n");
+    EXPECT_FALSE(scrambler.Feed(c.rest, &out));
+    EXPECT_FALSE(scrambler.Finish(&out));
+    EXPECT_EQ(scrambler.Warnings(), c.warnings);
+  }
+}
+
 TEST(CsvInputTest, NotesLongTitlesAndLostCharacters) {
   // A UTF-8 file without a mark read as UTF-8: its line numbers count the
   // quoted break.
