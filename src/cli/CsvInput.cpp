@@ -42,26 +42,17 @@ CsvInputScrambler::CsvInputScrambler(std::string_view input, const CsvJob& job,
     : input_(input),
       job_(job),
       notes_(notes),
-      stream_(job.unmarked, job.separator, job.column) {
-  rewrite_ = [this](std::string_view title, std::int64_t line,
-                    std::vector<std::string>* results) {
-    if (!title_job_set_) {
-      // The header row has been read: the encoding is known.
-      const TitleEncoding encoding = stream_.encoding();
-      title_job_ = TitleJob{job_.scramble, job_.variants, encoding, encoding};
-      title_job_set_ = true;
-      one_ansi_result_ = encoding == TitleEncoding::kAnsi && job_.variants <= 1 &&
-                         (notes_ == nullptr || !notes_->ChecksLengths());
-    }
-    if (!one_ansi_result_) {
-      ScrambleTitle(title, title_job_, TitlePlace{input_, line}, notes_, results);
-      return;
-    }
-    // The common case, as ScrambleTitle gives it without the list of variants.
-    results->emplace_back();
-    const bool exact = AppendScrambledAnsiLine(title, job_.scramble, &results->back());
-    if (!exact && notes_ != nullptr) notes_->NoteUnkept(input_, line, CountUnkeptAnsi(title));
-  };
+      stream_(job.unmarked, job.separator, job.column),
+      one_result_(job.variants <= 1 && (notes == nullptr || !notes->ChecksLengths())) {}
+
+const TitleJob& CsvInputScrambler::Job() {
+  if (!title_job_set_) {
+    // The header row has been read: the encoding is known.
+    const TitleEncoding encoding = stream_.encoding();
+    title_job_ = TitleJob{job_.scramble, job_.variants, encoding, encoding};
+    title_job_set_ = true;
+  }
+  return title_job_;
 }
 
 bool CsvInputScrambler::Feed(std::string_view bytes, std::string* out) {
@@ -81,7 +72,31 @@ bool CsvInputScrambler::Finish(std::string* out) {
 
 bool CsvInputScrambler::Drain(std::string* out) {
   CsvProblem problem;
-  if (stream_.Drain(rewrite_, out, &problem)) return true;
+  const bool drained =
+      one_result_
+          ? stream_.Drain(
+                [this](std::string_view title, std::int64_t line, std::string* result) {
+                  const TitleJob& job = Job();
+                  if (job.in != TitleEncoding::kAnsi) {
+                    results_.clear();
+                    ScrambleTitle(title, job, TitlePlace{input_, line}, notes_, &results_);
+                    result->swap(results_.front());
+                    return;
+                  }
+                  // The common case, as ScrambleTitle gives it without the
+                  // list of variants.
+                  if (!AppendScrambledAnsiLine(title, job.scramble, result) && notes_ != nullptr) {
+                    notes_->NoteUnkept(input_, line, CountUnkeptAnsi(title));
+                  }
+                },
+                out, &problem)
+          : stream_.Drain(
+                [this](std::string_view title, std::int64_t line,
+                       std::vector<std::string>* results) {
+                  ScrambleTitle(title, Job(), TitlePlace{input_, line}, notes_, results);
+                },
+                out, &problem);
+  if (drained) return true;
   failed_ = true;
   message_ = Describe(input_, job_, problem);
   return false;

@@ -50,15 +50,17 @@ class CsvInputScrambler {
 
  private:
   bool Drain(std::string* out);
+  // How the titles are scrambled, once the header row is read.
+  const TitleJob& Job();
 
   std::string input_;
   CsvJob job_;
   ResultChecks* notes_;
   CsvTitleStream stream_;
-  CsvTitleRewriter rewrite_;
+  bool one_result_;  // no variants and no length noted
   TitleJob title_job_;
   bool title_job_set_ = false;
-  bool one_ansi_result_ = false;  // one result a title, in code page 936, no length noted
+  std::vector<std::string> results_;
   bool failed_ = false;
   std::string message_;
   std::string head_;  // the file's first bytes, for its mark

@@ -1,6 +1,5 @@
 #include "core/CsvRecords.h"
 
-
 namespace ts {
 
 namespace {

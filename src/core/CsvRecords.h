@@ -51,7 +51,7 @@ struct CsvRecord {
 // The offset of the first byte of `bytes` from `from` on that is a, b, c or
 // d, else bytes.size(): the fields' scan, eight bytes at a time.
 inline std::size_t FindCsvByte(std::string_view bytes, std::size_t from, unsigned char a,
-                        unsigned char b, unsigned char c, unsigned char d) {
+                               unsigned char b, unsigned char c, unsigned char d) {
   const std::size_t n = bytes.size();
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t p = from;

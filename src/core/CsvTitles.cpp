@@ -194,25 +194,23 @@ bool CsvTitleStream::TakeHeader(const CsvRecord& header, CsvProblem* problem) {
   return true;
 }
 
-void CsvTitleStream::PutRow(const CsvRecord& row, const CsvTitleRewriter& rewrite,
-                            std::string* out) {
+void CsvTitleStream::PutCopies(const CsvRecord& row, const CsvField& field,
+                               const std::string* results, std::size_t count,
+                               std::string* out) const {
   const Units u{row.bytes, reader_.unit(), reader_.encoding() == TitleEncoding::kUtf16BE};
-  const CsvField& field = row.fields[index_];
-  results_.clear();
-  rewrite(FieldContent(u, field, &content_), row.line, &results_);
   const std::string_view before = row.bytes.substr(0, field.begin);
   const std::string_view after = row.bytes.substr(field.end);
   const bool last_without_break = row.fields_end == row.bytes.size();
-  for (std::size_t v = 0; v < results_.size(); ++v) {
+  for (std::size_t v = 0; v < count; ++v) {
     out->append(before);
-    AppendField(u, results_[v], field.quoted || NeedsQuotes(u, results_[v], separator_), out);
+    AppendField(u, results[v], field.quoted || NeedsQuotes(u, results[v], separator_), out);
     out->append(after);
-    if (last_without_break && v + 1 < results_.size()) out->append(line_break_);
+    if (last_without_break && v + 1 < count) out->append(line_break_);
   }
 }
 
-bool CsvTitleStream::Drain(const CsvTitleRewriter& rewrite, std::string* out,
-                           CsvProblem* problem) {
+template <typename PutRow>
+bool CsvTitleStream::DrainWith(const PutRow& put_row, std::string* out, CsvProblem* problem) {
   CsvRecord& row = record_;
   while (reader_.Next(&row)) {
     if (!header_read_) {
@@ -228,7 +226,9 @@ bool CsvTitleStream::Drain(const CsvTitleRewriter& rewrite, std::string* out,
                      static_cast<std::int32_t>(index_ + 1)};
       return false;
     } else {
-      PutRow(row, rewrite, out);
+      const Units u{row.bytes, reader_.unit(), reader_.encoding() == TitleEncoding::kUtf16BE};
+      const CsvField& field = row.fields[index_];
+      put_row(row, field, FieldContent(u, field, &content_));
     }
   }
   if (reader_.open_quote_line() > 0) {
@@ -241,6 +241,27 @@ bool CsvTitleStream::Drain(const CsvTitleRewriter& rewrite, std::string* out,
     stray_written_ = true;
   }
   return true;
+}
+
+bool CsvTitleStream::Drain(const CsvTitleRewriter& rewrite, std::string* out, CsvProblem* problem) {
+  return DrainWith(
+      [&](const CsvRecord& row, const CsvField& field, std::string_view title) {
+        results_.clear();
+        rewrite(title, row.line, &results_);
+        PutCopies(row, field, results_.data(), results_.size(), out);
+      },
+      out, problem);
+}
+
+bool CsvTitleStream::Drain(const CsvOneTitleRewriter& rewrite, std::string* out,
+                           CsvProblem* problem) {
+  return DrainWith(
+      [&](const CsvRecord& row, const CsvField& field, std::string_view title) {
+        result_.clear();
+        rewrite(title, row.line, &result_);
+        PutCopies(row, field, &result_, 1, out);
+      },
+      out, problem);
 }
 
 bool RewriteCsvTitles(std::string_view file, TitleEncoding unmarked, CsvSeparator separator,

@@ -66,6 +66,11 @@ struct CsvProblem {
 using CsvTitleRewriter = std::function<void(std::string_view title, std::int64_t line,
                                             std::vector<std::string>* results)>;
 
+// The same for a rewrite that gives one result a title: appends it to
+// *result (which arrives empty), with no list of results to make.
+using CsvOneTitleRewriter =
+    std::function<void(std::string_view title, std::int64_t line, std::string* result)>;
+
 // Rewrites the title column of a CSV file piece by piece, in memory bounded
 // by its longest record (CsvRecords.h), never the whole file: Feed the bytes
 // in pieces of any size, then Finish; after each call Drain appends to *out
@@ -86,6 +91,7 @@ class CsvTitleStream {
   // to `rewrite`. False on the file's first fault, with *problem set: what
   // was appended is then an unfinished result, and the stream is done.
   bool Drain(const CsvTitleRewriter& rewrite, std::string* out, CsvProblem* problem);
+  bool Drain(const CsvOneTitleRewriter& rewrite, std::string* out, CsvProblem* problem);
 
   // After Finish and a Drain that returned true: the whole file is written.
   bool ended() const { return reader_.ended(); }
@@ -94,7 +100,12 @@ class CsvTitleStream {
 
  private:
   bool TakeHeader(const CsvRecord& header, CsvProblem* problem);
-  void PutRow(const CsvRecord& row, const CsvTitleRewriter& rewrite, std::string* out);
+  // Every data row of the complete records through put_row(row, field, out).
+  template <typename PutRow>
+  bool DrainWith(const PutRow& put_row, std::string* out, CsvProblem* problem);
+  // The row once for each of the `count` results.
+  void PutCopies(const CsvRecord& row, const CsvField& field, const std::string* results,
+                 std::size_t count, std::string* out) const;
 
   CsvRecordReader reader_;
   unsigned separator_;
@@ -107,6 +118,7 @@ class CsvTitleStream {
   CsvRecord record_;
   std::string content_;  // a quoted title's text
   std::vector<std::string> results_;
+  std::string result_;  // of a rewrite that gives one
 };
 
 // The same for a file that is already in memory: rewrites `file` into

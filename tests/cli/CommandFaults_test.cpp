@@ -138,8 +138,8 @@ TEST_F(CommandFaultsTest, ACsvFaultLateInALargeFileKeepsTheOldOutput) {
   // Results longer than --max-bytes fail nothing: the file is replaced (a
   // start beyond every title keeps each) and the run exits with 3.
   files_.AddFile("/d/good.csv", rows);
-  const Ran longer = Run(
-      {"--csv", "2", "--max-bytes", "5", "-s", "999", "-o", "/d/out.csv", "/d/good.csv"});
+  const Ran longer =
+      Run({"--csv", "2", "--max-bytes", "5", "-s", "999", "-o", "/d/out.csv", "/d/good.csv"});
   EXPECT_EQ(longer.status, kExitTooLong);
   EXPECT_EQ(files_.Bytes("/d/out.csv"), rows);
 

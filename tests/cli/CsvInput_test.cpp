@@ -171,8 +171,8 @@ TEST(CsvInputTest, FaultsNameTheInputAndTheLine) {
 TEST(CsvInputTest, PiecesGiveTheBytesOfTheWholeFile) {
   for (const Encoded& e : Encodings(kItems)) {
     for (std::int32_t variants : {1, 3}) {
-      CsvJob job{{5, 0}, variants, CsvColumn{u"宝贝名称", 0}, CsvSeparator::kComma,
-                 TitleEncoding::kAnsi};
+      CsvJob job{
+          {5, 0}, variants, CsvColumn{u"宝贝名称", 0}, CsvSeparator::kComma, TitleEncoding::kAnsi};
       RunNotes notes;
       std::string whole, message;
       SeedRandomSource(8);

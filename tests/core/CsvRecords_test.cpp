@@ -75,11 +75,11 @@ Read ReadWhole(const std::string& file, CsvSeparator separator = CsvSeparator::k
 // closing quote, a quote inside an unquoted field, no final break.
 const std::string kShapes =
     "id,\"t,i\"\"t\r\nle\",p\r\n"  // a quoted header field with a comma, a doubled quote, CR LF
-    "1,a\"b,\"\"\r"                 // a quote inside a field, an empty quoted field, a lone CR
-    "\r\n"                          // an empty line
-    "2,\"x\"y z,\"\r\r\n\n\"\n"     // text after a closing quote; CR, CR LF, LF inside quotes
-    ",,\r\n"                        // three empty fields
-    "3,\"q\"\"\",last";             // a doubled quote before the closing one, no final break
+    "1,a\"b,\"\"\r"                // a quote inside a field, an empty quoted field, a lone CR
+    "\r\n"                         // an empty line
+    "2,\"x\"y z,\"\r\r\n\n\"\n"    // text after a closing quote; CR, CR LF, LF inside quotes
+    ",,\r\n"                       // three empty fields
+    "3,\"q\"\"\",last";            // a doubled quote before the closing one, no final break
 
 const std::vector<Seen> kShapesRecords = {
     {"id,\"t,i\"\"t\r\nle\",p\r\n", 17, 1, {"id", "*\"t,i\"\"t\r\nle\"", "p"}},
@@ -142,7 +142,8 @@ TEST(CsvRecordsTest, Utf16InAnyPieces) {
     }
     // A comma's byte inside a character is no comma: U+2C00 and U+002C
     // differ only in their order.
-    const Read one = ReadWhole((big ? "\xFE\xFF" : "\xFF\xFE") + std::string(big ? "\x2C\x00" : "\x00\x2C", 2));
+    const Read one =
+        ReadWhole((big ? "\xFE\xFF" : "\xFF\xFE") + std::string(big ? "\x2C\x00" : "\x00\x2C", 2));
     ASSERT_EQ(one.records.size(), 1u);
     EXPECT_EQ(one.records[0].fields.size(), 1u);
   }
@@ -157,7 +158,8 @@ TEST(CsvRecordsTest, AQuotedFieldLeftOpenNamesItsLine) {
     EXPECT_FALSE(read.ended) << cut;
   }
   // A closing quote as the very last byte closes it.
-  EXPECT_EQ(ReadInPieces("a\n\"b\"", {4}).records.back().fields, std::vector<std::string>{"*\"b\""});
+  EXPECT_EQ(ReadInPieces("a\n\"b\"", {4}).records.back().fields,
+            std::vector<std::string>{"*\"b\""});
 }
 
 // A record longer than the pieces and than the reader's first buffer comes
