@@ -100,7 +100,8 @@ class CsvTitleStream {
 
  private:
   bool TakeHeader(const CsvRecord& header, CsvProblem* problem);
-  // Every data row of the complete records through put_row(row, field, out).
+  // Every data row of the complete records through put_row(row, its title
+  // field, the title).
   template <typename PutRow>
   bool DrainWith(const PutRow& put_row, std::string* out, CsvProblem* problem);
   // The row once for each of the `count` results.
