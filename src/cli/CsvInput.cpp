@@ -2,7 +2,7 @@
 
 #include "cli/MessageText.h"
 #include "cli/Translate.h"
-#include "core/CodePageFit.h"
+#include "core/CodePageMeasure.h"
 #include "core/ScrambleLine.h"
 #include "core/Unicode.h"
 
@@ -37,8 +37,7 @@ constexpr std::size_t kMarkBytes = 3;
 
 }  // namespace
 
-CsvInputScrambler::CsvInputScrambler(std::string_view input, const CsvJob& job,
-                                     ResultChecks* notes)
+CsvInputScrambler::CsvInputScrambler(std::string_view input, const CsvJob& job, ResultChecks* notes)
     : input_(input),
       job_(job),
       notes_(notes),

@@ -173,7 +173,7 @@ TEST(CsvInputTest, PiecesGiveTheBytesOfTheWholeFile) {
     for (std::int32_t variants : {1, 3}) {
       CsvJob job{
           {5, 0}, variants, CsvColumn{u"宝贝名称", 0}, CsvSeparator::kComma, TitleEncoding::kAnsi};
-      RunNotes notes;
+      ResultChecks notes;
       std::string whole, message;
       SeedRandomSource(8);
       ASSERT_TRUE(ScrambleCsvInput("items.csv", e.file, job, &notes, &whole, &message));
@@ -210,7 +210,7 @@ TEST(CsvInputTest, WarningsJudgeTheWholeFile) {
   for (const Case& c : cases) {
     CsvJob job;
     job.column = CsvColumn{u"宝贝名称", 0};
-    RunNotes notes;
+    ResultChecks notes;
     CsvInputScrambler scrambler("items.csv", job, &notes);
     std::string out;
     EXPECT_FALSE(scrambler.Feed(header + "1", &out));
