@@ -125,7 +125,7 @@ TEST_F(CommandFaultsTest, ACsvFaultLateInALargeFileKeepsTheOldOutput) {
     files_.AddFile("/d/out.csv", "old results\r\n", 0640);
     files_.ClearFaults();
     for (const MemoryFileSystem::Fault& fault : c.faults) files_.Inject(fault);
-    const Ran r = Run(c.args);
+    const CommandRun r = Run(c.args);
     EXPECT_EQ(r.status, kExitFailure) << c.what;
     EXPECT_EQ(r.err, c.err) << c.what;
     EXPECT_EQ(files_.Bytes("/d/out.csv"), "old results\r\n") << c.what;
@@ -138,14 +138,14 @@ TEST_F(CommandFaultsTest, ACsvFaultLateInALargeFileKeepsTheOldOutput) {
   // Results longer than --max-bytes fail nothing: the file is replaced (a
   // start beyond every title keeps each) and the run exits with 3.
   files_.AddFile("/d/good.csv", rows);
-  const Ran longer =
+  const CommandRun longer =
       Run({"--csv", "2", "--max-bytes", "5", "-s", "999", "-o", "/d/out.csv", "/d/good.csv"});
   EXPECT_EQ(longer.status, kExitTooLong);
   EXPECT_EQ(files_.Bytes("/d/out.csv"), rows);
 
   // A fault in the first results writes nothing to standard output either.
   files_.AddFile("/d/first.csv", rows.substr(0, 1'000'000) + "1,\"open");
-  const Ran first = Run({"--csv", "2", "/d/first.csv"});
+  const CommandRun first = Run({"--csv", "2", "/d/first.csv"});
   EXPECT_EQ(first.status, kExitFailure);
   EXPECT_EQ(first.out, "");
 }
