@@ -49,6 +49,7 @@ using test::ReadWhole;
 using StdoutMode = test::ProgramStart::Output;
 
 struct Child {
+  std::string program = TS_CLI_PATH;
   std::vector<std::string> args;
   std::string stdin_path = "/dev/null";
   std::string stdout_path;  // empty: a file of the test folder
@@ -70,7 +71,7 @@ class OutputSafetyTest : public test::TempFolderTest {
 
   pid_t Start(const Child& c) {
     test::ProgramStart start;
-    start.command = {TS_CLI_PATH};
+    start.command = {c.program};
     start.command.insert(start.command.end(), c.args.begin(), c.args.end());
     start.stdin_path = c.stdin_path;
     start.stdout_path = OutPath(c);
@@ -281,6 +282,11 @@ TEST_F(OutputSafetyTest, AnOrdinaryUserMayNotReplaceAFileItMayNotWrite) {
   };
   const std::string in = make("in.txt", kNobody, 0644);
   test::WriteWhole(in, "new results\r\n");
+  // A copy of the program that the user can reach wherever the build lies
+  // (a clone in a folder of mode 0700 shuts the user out of the build).
+  const fs::path program = dir_ / "title-scramble";
+  fs::copy_file(TS_CLI_PATH, program);
+  fs::permissions(program, fs::perms(0755));
   const struct {
     const char* name;
     uid_t owner;
@@ -294,6 +300,7 @@ TEST_F(OutputSafetyTest, AnOrdinaryUserMayNotReplaceAFileItMayNotWrite) {
   for (const auto& c : cases) {
     const std::string out = make(c.name, c.owner, c.mode);
     Child child;
+    child.program = program.string();
     child.args = {"--start", "999", "--output", out, in};
     child.user = kNobody;
     const Ended e = Run(child);
