@@ -35,8 +35,21 @@ void SplitUnknownRun(std::u16string_view run, std::vector<std::uint32_t>* ends) 
   }
   // best[i][s]: the log probability of the likeliest states of characters
   // 0..i that put character i in state s; from[i][s] the state of i - 1.
-  std::vector<double> best(n * 4);
-  std::vector<std::uint8_t> from(n * 4);
+  // A run of up to kOnStack characters (nearly every one) keeps them on
+  // the stack.
+  constexpr std::size_t kOnStack = 64;
+  double best_here[kOnStack * 4];
+  std::uint8_t from_here[kOnStack * 4];
+  std::vector<double> best_heap;
+  std::vector<std::uint8_t> from_heap;
+  double* best = best_here;
+  std::uint8_t* from = from_here;
+  if (n > kOnStack) {
+    best_heap.resize(n * 4);
+    from_heap.resize(n * 4);
+    best = best_heap.data();
+    from = from_heap.data();
+  }
   const float* first = CharacterStates::Emission(run[0]);
   for (int s = 0; s < 4; ++s) best[s] = double{CharacterStates::kStart[s]} + first[s];
   for (std::size_t i = 1; i < n; ++i) {
@@ -60,13 +73,14 @@ void SplitUnknownRun(std::u16string_view run, std::vector<std::uint32_t>* ends) 
   int state = best[last + CharacterStates::kEnd] > best[last + CharacterStates::kSingle]
                   ? CharacterStates::kEnd
                   : CharacterStates::kSingle;
-  std::vector<std::uint8_t> states(n);
+  // The states from the last back, kept in from[i * 4] (read no more).
   for (std::size_t i = n; i-- > 0;) {
-    states[i] = static_cast<std::uint8_t>(state);
-    state = from[i * 4 + state];
+    const int before = from[i * 4 + state];
+    from[i * 4] = static_cast<std::uint8_t>(state);
+    state = before;
   }
   for (std::size_t i = 0; i < n; ++i) {
-    if (states[i] == CharacterStates::kEnd || states[i] == CharacterStates::kSingle) {
+    if (from[i * 4] == CharacterStates::kEnd || from[i * 4] == CharacterStates::kSingle) {
       ends->push_back(static_cast<std::uint32_t>(i + 1));
     }
   }

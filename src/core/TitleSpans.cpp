@@ -1,5 +1,7 @@
 #include "core/TitleSpans.h"
 
+#include <array>
+
 #include "core/WordChar.h"
 
 namespace ts {
@@ -7,9 +9,9 @@ namespace ts {
 namespace {
 
 // The ASCII form of a full-width character U+FF01..U+FF5E, else c itself.
-char16_t Narrow(char16_t c) { return c >= 0xFF01 && c <= 0xFF5E ? c - 0xFEE0 : c; }
+constexpr char16_t Narrow(char16_t c) { return c >= 0xFF01 && c <= 0xFF5E ? c - 0xFEE0 : c; }
 
-bool IsJoiner(char16_t c) {
+constexpr bool IsJoiner(char16_t c) {
   switch (Narrow(c)) {
     case u'.':
     case u'+':
@@ -66,7 +68,20 @@ bool IsUnitAlnum(char16_t c) {
   return (n >= u'0' && n <= u'9') || (n >= u'A' && n <= u'Z') || (n >= u'a' && n <= u'z');
 }
 
-bool IsUnitChar(char16_t c) { return IsUnitAlnum(c) || IsJoiner(c); }
+bool IsUnitChar(char16_t c) {
+  // The ASCII letters, digits and joiners; a full-width one is its ASCII
+  // form moved by 0xFEE0.
+  static constexpr std::array<bool, 128> kUnit = [] {
+    std::array<bool, 128> table{};
+    for (char16_t a = 0; a < 128; ++a) {
+      table[a] = (a >= u'0' && a <= u'9') || (a >= u'A' && a <= u'Z') || (a >= u'a' && a <= u'z') ||
+                 IsJoiner(a);
+    }
+    return table;
+  }();
+  const char16_t n = Narrow(c);
+  return n < 128 && kUnit[n];
+}
 
 void MarkGapsInsideUnits(std::u16string_view text, std::vector<std::uint8_t>* inside) {
   const std::size_t n = text.size();

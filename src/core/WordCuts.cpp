@@ -15,8 +15,9 @@ namespace {
 // Buffers reused from one title to the next; they carry nothing between calls.
 struct Scratch {
   std::vector<char16_t> text;
-  std::vector<std::uint8_t> inside;  // inside[p]: gap p is protected
-  std::vector<std::uint32_t> ends;   // of the words of the title
+  std::vector<std::uint8_t> inside;        // inside[p]: gap p is protected
+  std::vector<std::uint32_t> ends;         // of the words of the title
+  std::vector<std::uint32_t> second_ends;  // of its second reading
 };
 
 Scratch& GetScratch() {
@@ -32,15 +33,14 @@ void FillTokenRules(std::u16string_view text, const WordProtection& protection, 
   Scratch& scratch = GetScratch();
   std::vector<std::uint8_t>& inside = scratch.inside;
   inside.assign(n + 1, 0);
-  std::vector<std::uint32_t>& ends = scratch.ends;
   // Units are words of their own; with a second reading, a gap inside a
   // word of either reading is inside.
-  for (const WordDictionary* reading :
-       {protection.dictionary, protection.dictionary->second_reading()}) {
-    if (reading == nullptr) continue;
-    FindWordEnds(text, *reading, &ends);
+  const WordDictionary* second = protection.dictionary->second_reading();
+  FindWordEndsTwice(text, *protection.dictionary, &scratch.ends, second, &scratch.second_ends);
+  for (const std::vector<std::uint32_t>* ends : {&scratch.ends, &scratch.second_ends}) {
+    if (ends == &scratch.second_ends && second == nullptr) continue;
     std::size_t from = 0;
-    for (std::uint32_t end : ends) {
+    for (std::uint32_t end : *ends) {
       for (std::size_t p = from + 1; p < end; ++p) inside[p] = 1;
       from = end;
     }

@@ -60,7 +60,9 @@ class Scrambler {
     return true;
   }
   std::int64_t Bytes(std::size_t i, std::size_t* width) const;
-  Seam Judge(const Token& left, const Token& right) const;
+  Seam Judge(const Token& left, const Token& right, std::uint8_t* left_listed,
+             std::uint8_t* right_listed) const;
+  bool Listed(const Token& t, std::uint8_t* known) const;
   bool NewWordAt(std::u16string_view joined, std::size_t seam, const WordDictionary& dict) const;
   bool WordAcross(std::u16string_view joined, std::size_t seam) const;
   Seam SeamOf(std::size_t left, std::size_t right);
@@ -86,6 +88,9 @@ class Scrambler {
   // The pieces of the rest: piece j is rest_[first_[j] .. first_[j + 1]).
   std::vector<std::uint32_t> first_;
   std::vector<std::uint8_t> seams_;  // SeamOf, for pieces and the prefix (index n)
+  // listed_[t]: Listed of rest_[t] (t = rest_.size(): of the prefix's last
+  // token), 0 while not known.
+  std::vector<std::uint8_t> listed_;
   std::size_t pieces_ = 0;
   mutable std::vector<std::uint32_t> ends_;  // NewWordAt's
   mutable std::u16string joined_;            // Judge's
@@ -112,7 +117,21 @@ std::int64_t Scrambler::Bytes(std::size_t i, std::size_t* width) const {
   return static_cast<std::int64_t>(bytes.size());
 }
 
-Seam Scrambler::Judge(const Token& left, const Token& right) const {
+// True when every reading lists the token `t` as a word; *known caches
+// the answer for the title (0: not known yet, 1: listed, 2: not).
+bool Scrambler::Listed(const Token& t, std::uint8_t* known) const {
+  if (*known == 0) {
+    bool listed = true;
+    for (const WordDictionary* reading : {dict_, dict_->second_reading()}) {
+      listed = listed && (reading == nullptr || reading->Find(Text(t)).is_word);
+    }
+    *known = listed ? 1 : 2;
+  }
+  return *known == 1;
+}
+
+Seam Scrambler::Judge(const Token& left, const Token& right, std::uint8_t* left_listed,
+                      std::uint8_t* right_listed) const {
   const char16_t a = title_[left.end - 1];
   const char16_t b = title_[right.begin];
   if (IsUnitChar(a) && IsUnitChar(b)) {
@@ -142,12 +161,9 @@ Seam Scrambler::Judge(const Token& left, const Token& right) const {
   // both readings list (a word of the second reading is one of the first
   // too) one look along the first reading decides. Characters that no listed word covers may
   // still make a word across the seam (CharacterStates.h).
-  bool listed = true;
-  for (const WordDictionary* reading : {dict_, dict_->second_reading()}) {
-    listed = listed && (reading == nullptr ||
-                        (reading->Find(Text(left)).is_word && reading->Find(Text(right)).is_word));
+  if (Listed(left, left_listed) && Listed(right, right_listed) && !WordAcross(joined, seam)) {
+    return kClean;
   }
-  if (listed && !WordAcross(joined, seam)) return kClean;
   for (const WordDictionary* reading : {dict_, dict_->second_reading()}) {
     if (reading != nullptr && NewWordAt(joined, seam, *reading)) return kNewWord;
   }
@@ -188,8 +204,9 @@ bool Scrambler::NewWordAt(std::u16string_view joined, std::size_t seam,
 Seam Scrambler::SeamOf(std::size_t left, std::size_t right) {
   std::uint8_t& seam = seams_[left * (pieces_ + 1) + right];
   if (seam == kUnknown) {
-    const Token& l = left == pieces_ ? prefix_.back() : rest_[first_[left + 1] - 1];
-    seam = Judge(l, rest_[first_[right]]);
+    const std::size_t l = left == pieces_ ? rest_.size() : first_[left + 1] - 1;
+    seam = Judge(left == pieces_ ? prefix_.back() : rest_[l], rest_[first_[right]], &listed_[l],
+                 &listed_[first_[right]]);
   }
   return static_cast<Seam>(seam);
 }
@@ -399,6 +416,7 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
   for (std::int32_t c : cuts) first_.push_back(static_cast<std::uint32_t>(c));
   first_.push_back(static_cast<std::uint32_t>(rest_.size()));
   seams_.assign((n + 1) * (n + 1), kUnknown);
+  listed_.assign(rest_.size() + 1, 0);
 
   // 5. The order.
   std::vector<std::uint16_t>& chosen = chosen_;

@@ -131,30 +131,61 @@ void SplitSingleRuns(std::u16string_view text, const WordDictionary& dict, Scrat
   if (any) ends->swap(out);
 }
 
+// Fills scratch.folded and scratch.flags for the n > 0 characters of `text`.
+void Prepare(std::u16string_view text, Scratch& scratch) {
+  const std::size_t n = text.size();
+  Reserve(scratch, n);
+  char16_t* folded = scratch.folded.data();
+  std::uint8_t* flags = scratch.flags.data();
+  bool any_unit = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    folded[i] = WordDictionary::Fold(c);
+    const bool unit = IsUnitChar(c);
+    flags[i] = unit ? kWordChar : 0;
+    any_unit = any_unit || unit;
+  }
+  flags[n] = 0;
+  // Which characters join the one before them in a unit (TitleSpans.h):
+  // none where no character may belong to one.
+  if (!any_unit) return;
+  std::vector<std::uint8_t>& joined = scratch.joined;
+  joined.assign(n + 1, 0);
+  MarkGapsInsideUnits(text, &joined);
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool unit = (flags[i] & kWordChar) || (i + 1 < n && joined[i + 1]);
+    flags[i] = static_cast<std::uint8_t>((unit ? kWordChar : 0) | (joined[i] ? kJoined : 0));
+  }
+}
+
+// The words of the prepared text by `dict`.
+void EndsOfPrepared(std::u16string_view text, const WordDictionary& dict, Scratch& scratch,
+                    std::vector<std::uint32_t>* ends) {
+  FindEnds(scratch, text.size(), dict, ends);
+  if (!dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
+}
+
 }  // namespace
 
 void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
                   std::vector<std::uint32_t>* ends) {
   ends->clear();
-  const std::size_t n = text.size();
-  if (n == 0) return;
+  if (text.empty()) return;
   Scratch& scratch = GetScratch();
-  Reserve(scratch, n);
-  char16_t* folded = scratch.folded.data();
-  std::uint8_t* flags = scratch.flags.data();
-  // Which characters join the one before them in a unit (TitleSpans.h).
-  std::vector<std::uint8_t>& joined = scratch.joined;
-  joined.assign(n + 1, 0);
-  MarkGapsInsideUnits(text, &joined);
-  for (std::size_t i = 0; i < n; ++i) {
-    const char16_t c = text[i];
-    folded[i] = WordDictionary::Fold(c);
-    const bool unit = IsUnitChar(c) || (i + 1 < n && joined[i + 1]);
-    flags[i] = static_cast<std::uint8_t>((unit ? kWordChar : 0) | (joined[i] ? kJoined : 0));
-  }
-  flags[n] = 0;
-  FindEnds(scratch, n, dict, ends);
-  if (!dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
+  Prepare(text, scratch);
+  EndsOfPrepared(text, dict, scratch, ends);
+}
+
+void FindWordEndsTwice(std::u16string_view text, const WordDictionary& dict,
+                       std::vector<std::uint32_t>* ends, const WordDictionary* second,
+                       std::vector<std::uint32_t>* second_ends) {
+  ends->clear();
+  if (second != nullptr) second_ends->clear();
+  if (text.empty()) return;
+  Scratch& scratch = GetScratch();
+  Prepare(text, scratch);
+  EndsOfPrepared(text, dict, scratch, ends);
+  if (second != nullptr) EndsOfPrepared(text, *second, scratch, second_ends);
 }
 
 void FindAnsiWordEnds(std::string_view title, const CodePage& cp, const WordDictionary& dict,

@@ -31,6 +31,13 @@ namespace ts {
 void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
                   std::vector<std::uint32_t>* ends);
 
+// FindWordEnds of `text` by `dict` into *ends and, when `second` is not
+// null, by `second` into *second_ends (else left as it is), reading the
+// text's characters once for both.
+void FindWordEndsTwice(std::u16string_view text, const WordDictionary& dict,
+                       std::vector<std::uint32_t>* ends, const WordDictionary* second,
+                       std::vector<std::uint32_t>* second_ends);
+
 // FindWordEnds for the text of the ANSI `title`: the characters of
 // cp.ToText(title), one for each single byte and each double-byte pair,
 // read straight from the bytes.
