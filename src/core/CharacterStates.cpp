@@ -17,9 +17,25 @@ constexpr int kBefore[4][2] = {
 const float kUnknown[4] = {CharacterStates::kNever, CharacterStates::kNever,
                            CharacterStates::kNever, CharacterStates::kNever};
 
+// In the index of Emission: a character the tables do not know.
+constexpr std::uint16_t kNoRow = 0xFFFF;
+
 }  // namespace
 
 const float* CharacterStates::Emission(char16_t c) {
+  // The Chinese characters, which nearly every run holds only, by an index
+  // made once: kSeen's row of each, or kNoRow.
+  static const std::vector<std::uint16_t> rows = [] {
+    std::vector<std::uint16_t> index(0x9FD5 - 0x4E00 + 1, kNoRow);
+    for (std::size_t i = 0; i < kSeenCount; ++i) {
+      if (IsHanChar(kSeenChars[i])) index[kSeenChars[i] - 0x4E00] = static_cast<std::uint16_t>(i);
+    }
+    return index;
+  }();
+  if (IsHanChar(c)) {
+    const std::uint16_t row = rows[c - 0x4E00];
+    return row == kNoRow ? kUnknown : kSeen[row];
+  }
   const char16_t* end = kSeenChars + kSeenCount;
   const char16_t* found = std::lower_bound(kSeenChars, end, c);
   if (found == end || *found != c) return kUnknown;
