@@ -51,5 +51,36 @@ TEST(CharacterStatesTest, TablesAreSortedAndKnowCommonCharacters) {
   EXPECT_EQ(CharacterStates::kStart[CharacterStates::kMiddle], CharacterStates::kNever);
 }
 
+TEST(CharacterStatesTest, EveryCharacterFindsItsOwnRow) {
+  // Chinese characters go through an index, the others through a search:
+  // each must give the row the table lists for it, and a character the
+  // table lacks none.
+  std::size_t row = 0;
+  for (std::uint32_t c = 0; c <= 0xFFFF; ++c) {
+    const float* got = CharacterStates::Emission(static_cast<char16_t>(c));
+    if (row < CharacterStates::kSeenCount && CharacterStates::kSeenChars[row] == c) {
+      ASSERT_EQ(got, CharacterStates::kSeen[row]) << std::hex << c;
+      ++row;
+    } else {
+      for (int s = 0; s < 4; ++s) ASSERT_EQ(got[s], CharacterStates::kNever) << std::hex << c;
+    }
+  }
+  EXPECT_EQ(row, CharacterStates::kSeenCount);
+}
+
+TEST(CharacterStatesTest, LongRunsSplitAsShortOnesDo) {
+  // Runs of up to 64 characters and longer ones keep their tables in
+  // different places: a part written again and again splits the same way
+  // each time after the first, in a run of 63 characters as in one of 66
+  // or 120.
+  for (std::size_t times : {2, 21, 22, 40}) {
+    std::u16string run;
+    for (std::size_t i = 0; i < times; ++i) run += u"鑫淼的";
+    std::string expected = Split(u"鑫淼的鑫淼的");
+    for (std::size_t i = 2; i < times; ++i) expected += "|鑫|淼|的";
+    EXPECT_EQ(Split(run), expected) << run.size() << " characters";
+  }
+}
+
 }  // namespace
 }  // namespace ts
