@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace ts {
 
@@ -164,11 +165,11 @@ CsvColumn ParseCsvColumn(std::u16string_view argument) {
   return column;
 }
 
-CsvTitleStream::CsvTitleStream(TitleEncoding unmarked, CsvSeparator separator,
-                               const CsvColumn& column, const CodePage& cp)
+CsvTitleStream::CsvTitleStream(TitleEncoding unmarked, CsvSeparator separator, CsvColumn column,
+                               const CodePage& cp)
     : reader_(unmarked, separator),
       separator_(separator == CsvSeparator::kTab ? 0x09u : 0x2Cu),  // tab or comma
-      column_(column),
+      column_(std::move(column)),
       cp_(cp) {}
 
 bool CsvTitleStream::TakeHeader(const CsvRecord& header, CsvProblem* problem) {

@@ -81,7 +81,7 @@ using CsvOneTitleRewriter =
 // gets the header row's line break between its copies.
 class CsvTitleStream {
  public:
-  CsvTitleStream(TitleEncoding unmarked, CsvSeparator separator, const CsvColumn& column,
+  CsvTitleStream(TitleEncoding unmarked, CsvSeparator separator, CsvColumn column,
                  const CodePage& cp = AnsiCodePage());
 
   void Feed(std::string_view bytes) { reader_.Feed(bytes); }

@@ -1,7 +1,7 @@
 // Reading code-page bytes character by character (AnsiChars.h) gives what
-// CodePage::AppendText gives, and their UTF-8 is the UTF-8 of their text, on bytes of every kind: pairs, lead bytes at
-// the end, before a NUL and before another lead, bytes that map to
-// nothing, in code page 936 and in a code page without lead bytes.
+// CodePage::AppendText gives, and their UTF-8 is the UTF-8 of their text, on bytes of every kind:
+// pairs, lead bytes at the end, before a NUL and before another lead, bytes that map to nothing, in
+// code page 936 and in a code page without lead bytes.
 #include "core/AnsiChars.h"
 
 #include <gtest/gtest.h>
