@@ -62,8 +62,8 @@ echo "== cross build"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake --preset windows "${launcher[@]}" >/dev/null
-targets=(title-scrambler title-scramble core_tests platform_tests window_tests cli_tests win32_tests
-  win32_batch_run_bench)  # the benchmark is built so that it keeps building, not run
+targets=(title-scrambler title-scramble ts_word_image core_tests platform_tests window_tests cli_tests
+  win32_tests win32_batch_run_bench)  # the benchmark is built so that it keeps building, not run
 for t in title_out_order dbcs_cut title_file cli; do targets+=("fuzz_${t}_replay"); done
 cmake --build "$out" -j"$jobs" --target "${targets[@]}"
 
