@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QTest>
 #include <QTextDocument>
+#include <QWindow>
 
 #include "app/Application.h"
 #include "app/Memo.h"
 #include "app/Unit1.h"
+#include "app/WindowPlacement.h"
 #include "core/CodePage.h"
 #include "core/RandomSource.h"
 
@@ -31,6 +35,18 @@ std::unique_ptr<TForm1> OpenMainWindow(TDialogs& dialogs) {
     form.reset();
   }
   return form;
+}
+
+bool ShowAsTheProgramDoes(TForm1* form, QScreen* screen) {
+  PlaceMainWindow(form, screen->availableGeometry(),
+                  [form, screen](QMargins frame) { form->FitToScreen(screen, frame); });
+  form->show();
+  if (!QTest::qWaitForWindowExposed(form)) return false;
+  if (!QTest::qWaitFor([form] { return !form->windowHandle()->frameMargins().isNull(); })) {
+    return false;
+  }
+  QTest::qWait(50);  // the second placement, for the frame now known
+  return true;
 }
 
 void CloseMainWindow(std::unique_ptr<TForm1>* form) {

@@ -20,6 +20,8 @@
 
 #include "app/Dialogs.h"
 
+class QScreen;
+
 namespace ts {
 
 class TForm1;
@@ -36,6 +38,11 @@ void PrepareWindowTestApplication();
 // when it did not become active). Drop it with CloseMainWindow.
 std::unique_ptr<TForm1> OpenMainWindow(TDialogs& dialogs);
 void CloseMainWindow(std::unique_ptr<TForm1>* form);
+
+// Places `form` on `screen` as the program does at start (fitted to the
+// screen's work area, again once the frame is known) and shows it; false
+// when it was not exposed or its frame never became known.
+bool ShowAsTheProgramDoes(TForm1* form, QScreen* screen);
 
 // The lines of a pane, as Line(i) gives them.
 QStringList Lines(TMemo* pane);

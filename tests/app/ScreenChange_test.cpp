@@ -97,14 +97,7 @@ void ScreenChangeTest::init() {
   QCOMPARE(laptop_->devicePixelRatio(), 1.5);
   form_ = std::make_unique<TForm1>(dialogs_);
   form_->setScreen(monitor_);  // opened on the monitor
-  TForm1* form = form_.get();
-  QScreen* screen = monitor_;
-  ts::PlaceMainWindow(form, screen->availableGeometry(),
-                      [form, screen](QMargins frame) { form->FitToScreen(screen, frame); });
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-  QTRY_VERIFY(!form_->windowHandle()->frameMargins().isNull());
-  QTest::qWait(50);  // the second placement, for the frame now known
+  QVERIFY(ts::ShowAsTheProgramDoes(form_.get(), monitor_));
   QCOMPARE(form_->windowHandle()->screen(), monitor_);
   CheckAsMade();
 }

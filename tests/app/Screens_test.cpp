@@ -114,14 +114,7 @@ void ScreensTest::init() {
   screen_ = QGuiApplication::primaryScreen();
   QVERIFY(screen_ != nullptr);
   form_ = std::make_unique<TForm1>(dialogs_);
-  TForm1* form = form_.get();
-  QScreen* screen = screen_;
-  ts::PlaceMainWindow(form, screen->availableGeometry(),
-                      [form, screen](QMargins frame) { form->FitToScreen(screen, frame); });
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-  QTRY_VERIFY(!form_->windowHandle()->frameMargins().isNull());
-  QTest::qWait(50);  // the second placement, for the frame now known
+  QVERIFY(ts::ShowAsTheProgramDoes(form_.get(), screen_));
 }
 
 void ScreensTest::cleanup() { form_.reset(); }
