@@ -37,7 +37,7 @@ if [[ $what == all || $what == windows ]]; then
     dir=build-repro-windows-$side
     rm -rf "$dir"
     cmake --preset windows -B "$dir" -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF --no-warn-unused-cli >/dev/null
-    cmake --build "$dir" -j"$jobs" --target title-scrambler title-scramble >/dev/null
+    cmake --build "$dir" -j"$jobs" --target title-scrambler title-scramble ts_word_image >/dev/null
     scripts/package-windows.sh "$dir" >/dev/null
   done
   a=build-repro-windows-a
