@@ -99,7 +99,8 @@ set_dpi() {
 }
 set_dpi 144
 status=0
-"$wine" "$out/bin/win32_tests.exe" --gtest_filter='Win32WindowTest.*' --gtest_brief=1 || status=$?
+"$wine" "$out/bin/win32_tests.exe" --gtest_filter='MainWindowTest.*:EditPaneTest.*:NumberBoxTest.*' \
+  --gtest_brief=1 || status=$?
 set_dpi 96
 if ((status != 0)); then
   echo "build-windows: the window tests failed at 144 dpi" >&2

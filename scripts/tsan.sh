@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the command and its in-process tests with ThreadSanitizer and runs
 # what has a second thread: word mode's cut rules made on two threads
-# (the stream tests, the processor count) and the real command in word mode
-# and with keywords over many generated titles. The window and the other
+# (WordCutsAhead's and the stream tests, the processor count) and the real
+# command in word mode and with keywords over many generated titles. The window and the other
 # tests have one thread and run under scripts/sanitize.sh.
 #
 #   scripts/tsan.sh [BUILD_DIR]        (default: build-tsan)
@@ -23,7 +23,7 @@ cmake -S "$root" --preset sanitize -B "$build" -DTS_SANITIZE=thread -DTS_BUILD_A
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target title-scramble cli_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-"$build/bin/cli_tests" --gtest_filter='StreamScramblerTest*:ProcessorsTest.*' --gtest_brief=1
+"$build/bin/cli_tests" --gtest_filter='StreamScramblerTest*:WordCutsAheadTest.*:ProcessorsTest.*' --gtest_brief=1
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

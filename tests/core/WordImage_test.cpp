@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AlignedBytes.h"
 #include "core/Checksum.h"
 #include "core/LockedKeywords.h"
 #include "core/ShopWords.h"
@@ -39,20 +40,6 @@ const char16_t* const kTitles[] = {
     u"新款手机壳 韩版百搭 卫衣",
     u"显瘦连衣裙裙裙",
     u"",
-};
-
-// The image's bytes at an address that is a multiple of 16 (a string's own
-// bytes are, as malloc gives them, but a test must not rely on it).
-struct Held {
-  explicit Held(const std::string& bytes) : words((bytes.size() + 15) / 16 + 1) {
-    std::memcpy(words.data(), bytes.data(), bytes.size());
-    view = std::string_view(reinterpret_cast<const char*>(words.data()), bytes.size());
-  }
-  struct alignas(16) Words {
-    unsigned char b[16];
-  };
-  std::vector<Words> words;
-  std::string_view view;
 };
 
 std::vector<std::u16string> ListedWords(std::string_view list) {
@@ -122,7 +109,7 @@ std::vector<std::u16string> FixtureWords() {
 std::vector<std::u16string> FixtureTitles() { return {std::begin(kTitles), std::end(kTitles)}; }
 
 TEST(WordImageTest, AnImageAnswersAsTheWordListsWithAndWithoutShopWords) {
-  const Held image(WordImage::Make(kGeneral, kShop));
+  const test::AlignedBytes image(WordImage::Make(kGeneral, kShop));
   for (const bool shop_words : {true, false}) {
     SCOPED_TRACE(shop_words ? "with shop words" : "general list alone");
     WordDictionary loaded;
@@ -135,10 +122,10 @@ TEST(WordImageTest, AnImageAnswersAsTheWordListsWithAndWithoutShopWords) {
 }
 
 TEST(WordImageTest, TheImageOutlivesItsBytesThroughItsOwner) {
-  auto bytes = std::make_shared<Held>(WordImage::Make(kGeneral, kShop));
+  auto bytes = std::make_shared<test::AlignedBytes>(WordImage::Make(kGeneral, kShop));
   WordDictionary loaded;
   ASSERT_EQ(WordImage::Load(bytes->view, bytes, kGeneral, kShop, true, &loaded), Refusal::kNone);
-  const std::weak_ptr<Held> watch = bytes;
+  const std::weak_ptr<test::AlignedBytes> watch = bytes;
   bytes.reset();
   WordDictionary copy = loaded;
   loaded = WordDictionary();
@@ -231,7 +218,7 @@ TEST(WordImageTest, ADamagedImageIsRefusedAndTheWordListsGiveTheSameDictionary) 
     SCOPED_TRACE(damage.what);
     std::string bytes = good;
     damage.apply(&bytes);
-    const Held image(bytes);
+    const test::AlignedBytes image(bytes);
     WordDictionary loaded;
     EXPECT_EQ(WordImage::Load(image.view, nullptr, kGeneral, kShop, true, &loaded), damage.refusal)
         << WordImage::Reason(damage.refusal);
@@ -240,7 +227,7 @@ TEST(WordImageTest, ADamagedImageIsRefusedAndTheWordListsGiveTheSameDictionary) 
 }
 
 TEST(WordImageTest, AnImageOfOtherWordListsIsStale) {
-  const Held image(WordImage::Make(kGeneral, kShop));
+  const test::AlignedBytes image(WordImage::Make(kGeneral, kShop));
   const std::string general(kGeneral);
   const std::string shop(kShop);
   struct Lists {
@@ -266,7 +253,7 @@ TEST(WordImageTest, AnImageOfOtherWordListsIsStale) {
 
 TEST(WordImageTest, AMisalignedImageIsRefused) {
   const std::string good = WordImage::Make(kGeneral, kShop);
-  const Held image("x" + good);
+  const test::AlignedBytes image("x" + good);
   WordDictionary loaded;
   EXPECT_EQ(WordImage::Load(image.view.substr(1), nullptr, kGeneral, kShop, true, &loaded),
             Refusal::kMisaligned);
@@ -274,8 +261,8 @@ TEST(WordImageTest, AMisalignedImageIsRefused) {
 
 TEST(WordImageTest, WordModeDictionaryFallsBackToTheListsWithTheSameAnswers) {
   // The compiled-in shop words, as word mode loads them.
-  const Held current(WordImage::Make(kGeneral, ShopWordList()));
-  const Held stale(WordImage::Make(std::string(kGeneral) + "\n", ShopWordList()));
+  const test::AlignedBytes current(WordImage::Make(kGeneral, ShopWordList()));
+  const test::AlignedBytes stale(WordImage::Make(std::string(kGeneral) + "\n", ShopWordList()));
   std::vector<std::u16string> words = FixtureWords();
   for (std::u16string& w : ListedWords(ShopWordList().substr(0, 4000))) words.push_back(w);
   for (const bool shop_words : {true, false}) {
@@ -315,7 +302,7 @@ TEST(WordImageTest, TheBuildsDictionaryAnswersAsItsImageOverTheCorpus) {
     AppendUtf8Text(line, &title);
     titles.push_back(std::move(title));
   }
-  const Held image(WordImage::Make(general, ShopWordList()));
+  const test::AlignedBytes image(WordImage::Make(general, ShopWordList()));
   WordDictionary loaded;
   ASSERT_EQ(WordImage::Load(image.view, nullptr, general, ShopWordList(), true, &loaded),
             Refusal::kNone);
@@ -323,37 +310,6 @@ TEST(WordImageTest, TheBuildsDictionaryAnswersAsItsImageOverTheCorpus) {
   for (std::u16string& w : ListedWords(ShopWordList())) words.push_back(std::move(w));
   ExpectSameAnswers(loaded, WordDictionary::WithSecondReading(general, ShopWordList()), words,
                     titles);
-}
-
-TEST(ChecksumTest, SameForEveryAlignmentAndChangedByEveryKindOfDamage) {
-  std::string bytes(5000, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37 + (i >> 7));
-  const std::uint64_t sum = Checksum64(bytes);
-  for (std::size_t shift = 0; shift < 16; ++shift) {
-    const Held held(std::string(shift, 'x') + bytes);
-    EXPECT_EQ(Checksum64(held.view.substr(shift)), sum) << "at offset " << shift;
-  }
-  // Each change, of one bit anywhere or of whole blocks, gives another sum.
-  std::vector<std::string> changed;
-  for (std::size_t at : {0, 7, 127, 128, 2000, 4999}) {
-    for (int bit : {0, 7}) {
-      std::string b = bytes;
-      b[at] = static_cast<char>(b[at] ^ (1 << bit));
-      changed.push_back(b);
-    }
-  }
-  std::string swapped = bytes;  // two blocks of 128 bytes trade places
-  std::swap_ranges(swapped.begin(), swapped.begin() + 128, swapped.begin() + 1024);
-  changed.push_back(swapped);
-  changed.push_back(bytes.substr(0, 4999));
-  changed.push_back(bytes + std::string(1, '\0'));  // a zero byte more
-  std::string zeroed = bytes;
-  std::fill(zeroed.begin() + 1024, zeroed.begin() + 2048, '\0');
-  changed.push_back(zeroed);
-  for (std::size_t i = 0; i < changed.size(); ++i) {
-    EXPECT_NE(Checksum64(changed[i]), sum) << "change " << i;
-  }
-  EXPECT_NE(Checksum64(""), Checksum64(std::string(1, '\0')));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The contract of a pane (FormPane, window/FormLogic.h) as one table of
 // cases that every pane is checked against: the Qt window's
 // (tests/app/Memo_test.cpp), the Win32 window's
-// (tests/win32/Win32Window_test.cpp) and the fake that the window logic's
+// (tests/win32/EditPane_test.cpp) and the fake that the window logic's
 // tests use (tests/window/FormFakes_test.cpp). A test hands over the pane
 // and a way to set its whole text as a user would type it, with CR LF
 // between lines as both toolkits hold them; the failures come back as

@@ -1,24 +1,20 @@
-// The Windows window end to end: the real window with its native controls,
-// driven through their messages (WM_SETTEXT, BM_CLICK, WM_CHAR, the dialog
-// keys), with the dialogs and boxes answered by a fake and the files real.
+// The Windows window end to end (MainWindow.h): its controls, their
+// places, texts and fonts at each DPI, the Tab order, and the five buttons,
+// a close during a run and word mode through the real controls, with the
+// dialogs and boxes answered by a script and the files real.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/RandomSource.h"
-#include "core/Unicode.h"
 #include "platform/FileNames.h"
 #include "platform/Program.h"
-#include "platform/SystemFiles.h"
-#include "support/EncodedText.h"
-#include "support/PaneContract.h"
 #include "win32/MainWindow.h"
+#include "win32/Win32WindowFixture.h"
 #include "window/FileAccess.h"
 #include "window/FormLogic.h"
 // After windows.h, which it needs.
@@ -27,89 +23,14 @@
 namespace ts {
 namespace {
 
-std::u16string Text(HWND hwnd) {
-  const int n = GetWindowTextLengthW(hwnd);
-  std::u16string text(static_cast<std::size_t>(n) + 1, u'\0');
-  GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(text.data()), n + 1);
-  text.resize(static_cast<std::size_t>(n));
-  return text;
-}
-
-void SetText(HWND hwnd, const std::u16string& text) {
-  SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
+using test::Letters;
+using test::Lines;
+using test::SetText;
+using test::Text;
 using test::Utf8;
 
-std::vector<std::u16string> Lines(const std::u16string& text) {
-  std::vector<std::u16string> lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    const std::size_t end = text.find(u"\r\n", from);
-    if (end == std::u16string::npos) {
-      lines.push_back(text.substr(from));
-      break;
-    }
-    lines.push_back(text.substr(from, end - from));
-    from = end + 2;
-  }
-  return lines;
-}
-
-// Answers the dialogs and boxes as a user would, and keeps what was asked.
-class ScriptedDialogs : public FormDialogs {
- public:
-  struct Box {
-    std::u16string text;
-    std::u16string caption;
-    BoxButtons buttons;
-    BoxIcon icon;
-  };
-
-  std::u16string open_name;  // what the open dialog gives
-  std::u16string save_name;  // what the save dialog gives
-  BoxAnswer answer = BoxAnswer::kYes;
-  std::vector<std::u16string> filters;
-  std::vector<Box> boxes;
-  std::vector<std::u16string> errors;
-
-  std::u16string OpenFileName(std::u16string_view filter) override {
-    filters.emplace_back(filter);
-    return open_name;
-  }
-  std::u16string SaveFileName(std::u16string_view filter) override {
-    filters.emplace_back(filter);
-    return save_name;
-  }
-  BoxAnswer MessageBox(std::u16string_view text, std::u16string_view caption, BoxButtons buttons,
-                       BoxIcon icon) override {
-    boxes.push_back({std::u16string(text), std::u16string(caption), buttons, icon});
-    return buttons == BoxButtons::kOk ? BoxAnswer::kOk : answer;
-  }
-  void ErrorBox(std::u16string_view message) override { errors.emplace_back(message); }
-};
-
-class Win32WindowTest : public ::testing::Test {
+class MainWindowTest : public test::Win32WindowTest {
  protected:
-  void SetUp() override {
-    SeedRandomSource(20240611);
-    window_ = std::make_unique<MainWindow>(GetModuleHandleW(nullptr), dialogs_, files_, false);
-    window_->Show(SW_SHOW);
-    c_ = window_->controls();
-    std::error_code error;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("ts-win32-" + std::to_string(GetCurrentProcessId()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_, error);
-    std::filesystem::create_directories(folder_);
-  }
-
-  void TearDown() override {
-    window_.reset();
-    std::error_code error;
-    std::filesystem::remove_all(folder_, error);
-  }
-
   int Px(int pixels) const { return MulDiv(pixels, window_->dpi(), 96); }
 
   // Places are exact at 96 dpi; scaled, a size made from two rounded
@@ -146,24 +67,6 @@ class Win32WindowTest : public ::testing::Test {
   // edit's arrows at its right end and still its buddy, the keywords edit's
   // cue.
   void ExpectTheLayoutOfItsDpi() const;
-
-  void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
-
-  std::u16string Name(const char16_t* file) const {
-    return (folder_ / std::filesystem::path(file)).u16string();
-  }
-
-  static std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  ScriptedDialogs dialogs_;
-  SystemFiles system_;
-  FileAccess files_{system_};
-  std::unique_ptr<MainWindow> window_;
-  FormControls c_;
-  std::filesystem::path folder_;
 };
 
 struct Expected {
@@ -202,7 +105,7 @@ std::u16string ClassOf(HWND hwnd) {
   return std::u16string(reinterpret_cast<const char16_t*>(name));
 }
 
-void Win32WindowTest::ExpectTheLayoutOfItsDpi() const {
+void MainWindowTest::ExpectTheLayoutOfItsDpi() const {
   RECT client;
   GetClientRect(c_.Form1, &client);
   ExpectPlace(client.right, Px(1184));
@@ -267,7 +170,7 @@ void Win32WindowTest::ExpectTheLayoutOfItsDpi() const {
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(cue)), u"锁定关键词，用逗号分隔");
 }
 
-TEST_F(Win32WindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirTextsAndFonts) {
+TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirTextsAndFonts) {
   EXPECT_EQ(Text(c_.Form1), u"打乱宝贝标题");
   if (!FitsTheWorkArea(Px(1184), Px(550)))
     GTEST_SKIP() << "the work area is smaller than the window";
@@ -311,7 +214,7 @@ TEST_F(Win32WindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirTextsAndFonts)
   EXPECT_TRUE(IsWindowEnabled(c_.Button1));
 }
 
-TEST_F(Win32WindowTest, ADpiChangeScalesTheFontsThePlacesAndTheWindowAnew) {
+TEST_F(MainWindowTest, ADpiChangeScalesTheFontsThePlacesAndTheWindowAnew) {
   if (!FitsTheWorkArea(MulDiv(1184, 144, 96), MulDiv(550, 144, 96)))
     GTEST_SKIP() << "the work area is smaller than the window at 144 dpi";
   // What the user has set is kept through the changes.
@@ -368,7 +271,7 @@ TEST_F(Win32WindowTest, ADpiChangeScalesTheFontsThePlacesAndTheWindowAnew) {
   }
 }
 
-TEST_F(Win32WindowTest, OpensCentredOnTheWorkArea) {
+TEST_F(MainWindowTest, OpensCentredOnTheWorkArea) {
   RECT work;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   RECT frame;
@@ -382,7 +285,7 @@ TEST_F(Win32WindowTest, OpensCentredOnTheWorkArea) {
   EXPECT_LE(std::abs((frame.top - work.top) - (work.bottom - frame.bottom)), 1);
 }
 
-TEST_F(Win32WindowTest, ResizingKeepsTheLeftWidthAndTheStripHeightWhileThePanesFill) {
+TEST_F(MainWindowTest, ResizingKeepsTheLeftWidthAndTheStripHeightWhileThePanesFill) {
   const struct { int width, height; } sizes[] = {{1500, 700}, {900, 400}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(size.width);
@@ -414,7 +317,7 @@ TEST_F(Win32WindowTest, ResizingKeepsTheLeftWidthAndTheStripHeightWhileThePanesF
   }
 }
 
-TEST_F(Win32WindowTest, TabMovesThroughTheControlsInTheirOrder) {
+TEST_F(MainWindowTest, TabMovesThroughTheControlsInTheirOrder) {
   const HWND order[] = {c_.mmo1,
                         c_.mmo2,
                         c_.Button1,
@@ -440,15 +343,7 @@ TEST_F(Win32WindowTest, TabMovesThroughTheControlsInTheirOrder) {
   EXPECT_EQ(Text(c_.mmo2), u"");
 }
 
-// A title as a multiset of its characters, blanks left out (a split loses
-// the blanks where the kept part and the rest meet).
-std::u16string Letters(std::u16string text) {
-  text.erase(std::remove(text.begin(), text.end(), u' '), text.end());
-  std::sort(text.begin(), text.end());
-  return text;
-}
-
-TEST_F(Win32WindowTest, ScrambleButtonWritesOneScrambleOfEachTitlePerLine) {
+TEST_F(MainWindowTest, ScrambleButtonWritesOneScrambleOfEachTitlePerLine) {
   // Titles of distinct Chinese characters: with the default settings (level
   // 2, start 1, which falls inside the first character) each is cut in
   // three pieces and the first piece never stays first.
@@ -480,72 +375,7 @@ TEST_F(Win32WindowTest, ScrambleButtonWritesOneScrambleOfEachTitlePerLine) {
   }
 }
 
-TEST_F(Win32WindowTest, ASettingLeftEmptyStopsTheRunWithTheConversionError) {
-  for (HWND setting : {c_.edtTitleOutOrderStart, c_.edtTitleOutOrderLevel}) {
-    SCOPED_TRACE(setting == c_.edtTitleOutOrderStart ? "start" : "level");
-    dialogs_.errors.clear();
-    SetText(c_.edtTitleOutOrderStart, u"1");
-    SetText(c_.edtTitleOutOrderLevel, u"2");
-    SetText(setting, u"");
-    SetText(c_.mmo1, u"春夏秋冬东南西北\r\n");
-    SetText(c_.mmo2, u"上一次的结果");
-
-    Click(c_.Button1);
-
-    ASSERT_EQ(dialogs_.errors.size(), 1u);
-    EXPECT_EQ(dialogs_.errors[0], u"Could not convert variant of type (Null) into type (Integer)");
-    EXPECT_EQ(Text(c_.mmo2), u"");
-    EXPECT_TRUE(IsWindowEnabled(c_.Button1));
-  }
-}
-
-TEST_F(Win32WindowTest, NumberEditsTakeNumbersOnlyAndClampWhatTheyShow) {
-  HWND level = c_.edtTitleOutOrderLevel;
-  NumberBox& box = window_->level();
-  SetFocus(level);
-  SetText(level, u"");
-  // Typed as keystrokes: the letter and the second point are refused.
-  for (char16_t c : std::u16string(u"1a5.0.0")) SendMessageW(level, WM_CHAR, c, 0);
-  EXPECT_EQ(Text(level), u"15.00");
-  EXPECT_EQ(box.Hundredths(), 1500);
-  // The value follows the text at once, clamped, before the focus leaves.
-  SetText(level, u"1500");
-  EXPECT_EQ(Text(level), u"1500");
-  EXPECT_EQ(box.Hundredths(), 99900);
-  SetFocus(c_.mmo1);
-  EXPECT_EQ(Text(level), u"999");
-  // A text not of the accepted form is refused whole.
-  SetText(level, u"12x");
-  EXPECT_EQ(Text(level), u"999");
-
-  // The Up and Down keys step by 1 within the range.
-  const struct {
-    const char16_t* from;
-    UINT key;
-    const char16_t* to;
-  } steps[] = {{u"2", VK_UP, u"3"},   {u"2.5", VK_DOWN, u"1.5"}, {u"999", VK_UP, u"999"},
-               {u"1", VK_DOWN, u"1"}, {u"", VK_UP, u"1"},        {u"0", VK_DOWN, u"1"}};
-  SetFocus(level);
-  for (const auto& step : steps) {
-    SCOPED_TRACE(Utf8(step.from));
-    SetText(level, step.from);
-    SendMessageW(level, WM_KEYDOWN, step.key, 0);
-    SendMessageW(level, WM_KEYUP, step.key, 0);
-    EXPECT_EQ(Text(level), step.to);
-  }
-  // The up-down arrows and the wheel step the same way.
-  SetText(level, u"5");
-  NMUPDOWN up = {};
-  up.hdr = {c_.updTitleOutOrderLevel, static_cast<UINT_PTR>(kIdLevelUpDown), UDN_DELTAPOS};
-  up.iDelta = 1;
-  SendMessageW(c_.Form1, WM_NOTIFY, kIdLevelUpDown, reinterpret_cast<LPARAM>(&up));
-  EXPECT_EQ(Text(level), u"6");
-  SendMessageW(level, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
-  EXPECT_EQ(Text(level), u"5");
-  EXPECT_EQ(box.Hundredths(), 500);
-}
-
-TEST_F(Win32WindowTest, ExportWritesThePaneInCodePage936WithCrLfAndAsksBeforeOverwriting) {
+TEST_F(MainWindowTest, ExportWritesThePaneInCodePage936WithCrLfAndAsksBeforeOverwriting) {
   SetText(c_.mmo2, u"宝贝标题\r\nA€B\r\n");
   dialogs_.save_name = Name(u"导出/titles");  // no extension, folder missing
 
@@ -584,7 +414,7 @@ TEST_F(Win32WindowTest, ExportWritesThePaneInCodePage936WithCrLfAndAsksBeforeOve
   EXPECT_NE(failure.find(u"\r\n请重试，仍有问题请联系软件开发商！"), std::u16string::npos);
 }
 
-TEST_F(Win32WindowTest, ExportRefusesTheDictionaryHoweverItIsSpelled) {
+TEST_F(MainWindowTest, ExportRefusesTheDictionaryHoweverItIsSpelled) {
   const std::filesystem::path dictionary = folder_ / "data" / "dict.txt";
   std::filesystem::create_directories(dictionary.parent_path());
   { std::ofstream(dictionary, std::ios::binary) << "\xE6\x96\xB0\xE6\xAC\xBE 1000\n"; }
@@ -610,7 +440,7 @@ TEST_F(Win32WindowTest, ExportRefusesTheDictionaryHoweverItIsSpelled) {
   EXPECT_EQ(FileBytes(folder_ / "data" / "titles.txt"), "\xB1\xA6\xB1\xB4\xB1\xEA\xCC\xE2\r\n");
 }
 
-TEST_F(Win32WindowTest, ImportAddsTheFileLinesAfterThePane) {
+TEST_F(MainWindowTest, ImportAddsTheFileLinesAfterThePane) {
   {
     std::ofstream out(folder_ / "titles.txt", std::ios::binary);
     out << "\xEF\xBB\xBF"
@@ -639,76 +469,7 @@ TEST_F(Win32WindowTest, ImportAddsTheFileLinesAfterThePane) {
   EXPECT_EQ(window_->source().LineCount(), 4);
 }
 
-// Both panes keep the pane contract that the Qt pane and the logic tests'
-// fake keep.
-TEST_F(Win32WindowTest, PanesKeepThePaneContract) {
-  for (HWND edit : {c_.mmo1, c_.mmo2}) {
-    EditPane& pane = edit == c_.mmo1 ? window_->source() : window_->result();
-    const std::vector<std::string> failures = test::PaneContractFailures(
-        pane, [&](std::u16string_view text) { SetText(edit, std::u16string(text)); });
-    EXPECT_TRUE(failures.empty()) << test::JoinedFailures(failures);
-  }
-}
-
-TEST_F(Win32WindowTest, PanesCountReadAndAddLinesAsTheLogicExpects) {
-  EditPane& pane = window_->source();
-  const struct {
-    const char16_t* text;
-    int lines;
-  } counts[] = {{u"", 0}, {u"a\r\n", 1}, {u"a", 1}, {u"a\r\n\r\nb", 3}, {u"a\r\nb\r\n\r\n", 3}};
-  for (const auto& c : counts) {
-    SCOPED_TRACE(Utf8(c.text));
-    SetText(c_.mmo1, c.text);
-    EXPECT_EQ(pane.LineCount(), c.lines);
-  }
-  SetText(c_.mmo1, std::u16string(5000, u'长') + u"\r\nb");
-  EXPECT_EQ(pane.Line(0), std::u16string(4096, u'长'));
-  EXPECT_EQ(pane.Line(1), u"b");
-  EXPECT_EQ(pane.Line(2), u"");
-  EXPECT_EQ(pane.Line(-1), u"");
-
-  // Every kind of change is seen by the next read: typing, pasting,
-  // replacing the selection.
-  SetText(c_.mmo1, u"ab\r\ncd");
-  ASSERT_EQ(pane.Line(1), u"cd");
-  SetFocus(c_.mmo1);
-  SendMessageW(c_.mmo1, EM_SETSEL, 6, 6);
-  SendMessageW(c_.mmo1, WM_CHAR, u'e', 0);
-  EXPECT_EQ(pane.Line(1), u"cde");
-  SendMessageW(c_.mmo1, WM_CHAR, VK_RETURN, 0);
-  EXPECT_EQ(pane.LineCount(), 2);
-  SendMessageW(c_.mmo1, WM_CHAR, u'f', 0);
-  EXPECT_EQ(pane.LineCount(), 3);
-  SendMessageW(c_.mmo1, EM_SETSEL, 0, 1);
-  SendMessageW(c_.mmo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"x"));
-  EXPECT_EQ(pane.Line(0), u"xb");
-  SendMessageW(c_.mmo1, EM_SETSEL, 0, 2);
-  SendMessageW(c_.mmo1, WM_CUT, 0, 0);
-  EXPECT_EQ(pane.Text(), u"\r\ncde\r\nf");
-  SendMessageW(c_.mmo1, WM_UNDO, 0, 0);
-  EXPECT_EQ(pane.Line(0), u"xb");
-  SendMessageW(c_.mmo1, WM_CHAR, 1, 0);  // Ctrl+A: all selected, nothing typed
-  DWORD from = 1;
-  DWORD to = 0;
-  SendMessageW(c_.mmo1, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-  EXPECT_EQ(from, 0u);
-  EXPECT_EQ(to, pane.Text().size());
-  EXPECT_EQ(pane.Text(), u"xb\r\ncde\r\nf");
-
-  // Added lines: on lines of their own, breaks of any kind made CR LF, and
-  // seen by every other operation before they are shown.
-  SetText(c_.mmo1, u"a");
-  pane.AddLine(u"b\nc\rd");
-  EXPECT_EQ(pane.LineCount(), 4);
-  pane.AddLine(u"");
-  EXPECT_EQ(Text(c_.mmo1), u"a\r\nb\r\nc\r\nd\r\n");  // the empty line still waits
-  EXPECT_EQ(pane.Text(), u"a\r\nb\r\nc\r\nd\r\n\r\n");
-  pane.AddLine(u"x");
-  pane.Clear();
-  EXPECT_EQ(pane.Text(), u"");
-}
-
-TEST_F(Win32WindowTest, ACloseDuringARunWaitsForItsLastLine) {
+TEST_F(MainWindowTest, ACloseDuringARunWaitsForItsLastLine) {
   std::u16string text;
   for (int i = 0; i < 300; ++i) text += u"春夏秋冬东南西北\r\n";
   SetText(c_.mmo1, text);
@@ -739,7 +500,7 @@ TEST_F(Win32WindowTest, ACloseDuringARunWaitsForItsLastLine) {
   EXPECT_EQ(lines_at_close, 300);
 }
 
-TEST_F(Win32WindowTest, KeepWordsBoxAndLockedKeywordsKeepTheirWordsWhole) {
+TEST_F(MainWindowTest, KeepWordsBoxAndLockedKeywordsKeepTheirWordsWhole) {
   {
     std::ofstream out(folder_ / "dict.txt", std::ios::binary);
     out << "\xE8\xBF\x9E\xE8\xA1\xA3\xE8\xA3\x99 1000\n"  // 连衣裙
@@ -779,7 +540,7 @@ TEST_F(Win32WindowTest, KeepWordsBoxAndLockedKeywordsKeepTheirWordsWhole) {
   EXPECT_EQ(count_whole(locked), 40);
 }
 
-TEST_F(Win32WindowTest, FilesTheSystemRefusesGiveTheirMessages) {
+TEST_F(MainWindowTest, FilesTheSystemRefusesGiveTheirMessages) {
   // A file another program holds open without sharing: the import fails
   // with the default error box, the pane as it was.
   const std::u16string held = Name(u"held.txt");
@@ -822,7 +583,7 @@ TEST_F(Win32WindowTest, FilesTheSystemRefusesGiveTheirMessages) {
 
 // A reserved device name in any folder, case or extension is a device:
 // NUL took the results and the window said they were exported.
-TEST_F(Win32WindowTest, ExportOntoADeviceNameShowsTheFailureBox) {
+TEST_F(MainWindowTest, ExportOntoADeviceNameShowsTheFailureBox) {
   SetText(c_.mmo2, u"新的\r\n");
   for (const std::u16string& chosen : {Name(u"aux.txt"), Name(u"NUL"), Name(u"Com1.txt")}) {
     dialogs_.boxes.clear();
