@@ -37,7 +37,8 @@ inline std::set<std::string> NamesIn(const fs::path& folder) {
   return names;
 }
 
-// A fixture with a fresh folder, removed after the test.
+// A fixture with a fresh folder, removed after the test, in which a test
+// may mount a file system of its own (root only).
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,6 +53,22 @@ class TempFolderTest : public ::testing::Test {
     const fs::path p = dir_ / name;
     WriteWhole(p, bytes);
     return p.string();
+  }
+
+  // Mounts a file system of `type` (with mount's -o `options`, if any) on a
+  // new folder `name` of the test folder; false where mounting is not
+  // allowed. Unmount it with Unmount.
+  bool Mount(const std::string& name, const std::string& type, const std::string& options,
+             fs::path* disk) {
+    *disk = dir_ / name;
+    fs::create_directory(*disk);
+    const std::string how = options.empty() ? "" : " -o " + options;
+    const std::string command =
+        "mount -t " + type + how + " " + type + " '" + disk->string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+  }
+  static void Unmount(const fs::path& disk) {
+    std::system(("umount '" + disk.string() + "'").c_str());
   }
 
   fs::path dir_;

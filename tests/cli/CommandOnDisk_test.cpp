@@ -75,22 +75,6 @@ class CommandOnDiskTest : public test::TempFolderTest {
     for (const char* stream : {"stdin.bin", "stdout.bin", "stderr.bin"}) names.erase(stream);
     return names;
   }
-  // Mounts a file system of `type` (with mount's -o `options`, if any) on a
-  // new folder `name` of the test folder; false where mounting is not
-  // allowed. Unmount it with Unmount.
-  bool Mount(const std::string& name, const std::string& type, const std::string& options,
-             fs::path* disk) {
-    *disk = dir_ / name;
-    fs::create_directory(*disk);
-    const std::string how = options.empty() ? "" : " -o " + options;
-    const std::string command =
-        "mount -t " + type + how + " " + type + " '" + disk->string() + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0;
-  }
-  static void Unmount(const fs::path& disk) {
-    std::system(("umount '" + disk.string() + "'").c_str());
-  }
-
   SystemFiles system_;
 };
 
