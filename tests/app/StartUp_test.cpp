@@ -19,9 +19,6 @@
 #include "app/WindowPlacement.h"
 
 using ts::TForm1;
-using ts::TWindowPlace;
-
-Q_DECLARE_METATYPE(QMargins)
 
 namespace {
 
@@ -33,53 +30,10 @@ class StartUpTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void FitWindowToArea_data();
-  void FitWindowToArea();
   void WindowOpensInsideTheAvailableArea();
   void IconHasTheDesktopSizes();
   void SongStyleFaceStandsInForSongti();
 };
-
-void StartUpTest::FitWindowToArea_data() {
-  QTest::addColumn<QSize>("client");
-  QTest::addColumn<QMargins>("frame");
-  QTest::addColumn<QRect>("area");
-  QTest::addColumn<QSize>("minimum");
-  QTest::addColumn<QPoint>("corner");  // of the frame
-  QTest::addColumn<QSize>("size");     // of the client area
-  const QMargins frame(4, 30, 4, 4);   // 1192 x 584 framed
-  QTest::newRow("fits: centred") << kClient << frame << QRect(0, 0, 1920, 1080) << QSize()
-                                 << QPoint(364, 248) << kClient;
-  QTest::newRow("fits: centred in an area beside panels")
-      << kClient << frame << QRect(64, 27, 1856, 1053) << QSize() << QPoint(396, 261) << kClient;
-  QTest::newRow("fits exactly") << kClient << QMargins() << QRect(0, 0, 1184, 550) << QSize()
-                                << QPoint(0, 0) << kClient;
-  // 1366 x 768 at 150 %, less a task bar: 910 x 480 device-independent.
-  QTest::newRow("too wide and too tall")
-      << kClient << frame << QRect(0, 0, 910, 480) << QSize() << QPoint(0, 0) << QSize(902, 446);
-  QTest::newRow("too wide and too tall, area not at the origin")
-      << kClient << frame << QRect(0, 32, 910, 480) << QSize() << QPoint(0, 32) << QSize(902, 446);
-  QTest::newRow("too wide only: centred top to bottom")
-      << kClient << QMargins() << QRect(0, 0, 1024, 600) << QSize() << QPoint(0, 25)
-      << QSize(1024, 550);
-  QTest::newRow("too tall only: centred left to right")
-      << kClient << frame << QRect(0, 0, 1600, 500) << QSize() << QPoint(204, 0)
-      << QSize(1184, 466);
-  QTest::newRow("not below the minimum") << kClient << frame << QRect(10, 10, 500, 300)
-                                         << QSize(620, 200) << QPoint(10, 10) << QSize(620, 266);
-}
-
-void StartUpTest::FitWindowToArea() {
-  QFETCH(QSize, client);
-  QFETCH(QMargins, frame);
-  QFETCH(QRect, area);
-  QFETCH(QSize, minimum);
-  QFETCH(QPoint, corner);
-  QFETCH(QSize, size);
-  const TWindowPlace place = ts::FitWindowToArea(client, frame, area, minimum);
-  QCOMPARE(place.frame_top_left, corner);
-  QCOMPARE(place.client_size, size);
-}
 
 // The start-up's placement on the screen this run has: the frame's top-left
 // inside the available area; a window that fits is centred at its size,

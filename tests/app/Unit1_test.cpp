@@ -1,6 +1,10 @@
-// The main window's layout: kinds, parents, places and sizes at 96 dpi,
-// texts, fonts, colour, resizing, tab order and the keys that must not
-// press a button.
+// The main window, the form (Unit1.h), as its own widgets: kinds, parents,
+// places and sizes at 96 dpi, texts, fonts, colour, resizing, tab order,
+// the keys that must not press a button, and the two clear buttons. What
+// its other buttons start is tested by what it does: BatchRun_test.cpp
+// (Button1), TitleFileIo_test.cpp (Button2 and Button3), WordMode_test.cpp
+// (the check box and the keywords); its placement on screens in
+// StartUp_test.cpp, Screens_test.cpp and ScreenChange_test.cpp.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFontInfo>
@@ -21,6 +25,7 @@
 #include "app/Memo.h"
 #include "app/NumberEdit.h"
 #include "app/Unit1.h"
+#include "window/PaneFlushRule.h"
 
 using ts::TForm1;
 
@@ -52,7 +57,7 @@ QWidget* FocusedControl() {
 
 }  // namespace
 
-class Unit1LayoutTest : public QObject {
+class Unit1Test : public QObject {
   Q_OBJECT
 
  private slots:
@@ -66,19 +71,20 @@ class Unit1LayoutTest : public QObject {
   void PanesNeverWrapAndShowBothScrollBars();
   void TabVisitsTheControlsInOrder();
   void EnterPressesNoButton();
+  void ClearButtonsEmptyTheirOwnPaneOnly();
 
  private:
   std::unique_ptr<TForm1> form_;
 };
 
-void Unit1LayoutTest::init() {
+void Unit1Test::init() {
   form_ = ts::OpenMainWindow(ts::PlatformDialogs());
   QVERIFY(form_ != nullptr);
 }
 
-void Unit1LayoutTest::cleanup() { ts::CloseMainWindow(&form_); }
+void Unit1Test::cleanup() { ts::CloseMainWindow(&form_); }
 
-void Unit1LayoutTest::ControlsAreWhereTheTableSays_data() {
+void Unit1Test::ControlsAreWhereTheTableSays_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("parent");
@@ -116,7 +122,7 @@ void Unit1LayoutTest::ControlsAreWhereTheTableSays_data() {
   row("Button5", "QPushButton", "Panel3", QRect(845, 7, 75, 25), QStringLiteral("清空"), 16);
 }
 
-void Unit1LayoutTest::ControlsAreWhereTheTableSays() {
+void Unit1Test::ControlsAreWhereTheTableSays() {
   QFETCH(QString, name);
   QFETCH(QString, kind);
   QFETCH(QString, parent);
@@ -138,7 +144,7 @@ void Unit1LayoutTest::ControlsAreWhereTheTableSays() {
   }
 }
 
-void Unit1LayoutTest::WindowCaptionFontAndColour() {
+void Unit1Test::WindowCaptionFontAndColour() {
   QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
   QCOMPARE(form_->windowTitle(), QStringLiteral("打乱宝贝标题"));
   QCOMPARE(form_->size(), QSize(1184, 550));
@@ -152,7 +158,7 @@ void Unit1LayoutTest::WindowCaptionFontAndColour() {
   QCOMPARE(form_->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 
-void Unit1LayoutTest::EveryCaptionRendersInOneFace() {
+void Unit1Test::EveryCaptionRendersInOneFace() {
   const QStringList names = {"lbl1",
                              "Label2",
                              "Button2",
@@ -177,7 +183,7 @@ void Unit1LayoutTest::EveryCaptionRendersInOneFace() {
   for (const QChar c : form_->windowTitle()) QVERIFY(metrics.inFont(c));
 }
 
-void Unit1LayoutTest::ResizingKeepsTheStripsAndTheLeftWidth() {
+void Unit1Test::ResizingKeepsTheStripsAndTheLeftWidth() {
   form_->resize(1400, 700);
   QTRY_COMPARE(form_->Panel3->geometry(), QRect(0, 659, 1400, 41));
   QCOMPARE(form_->Panel1->geometry(), QRect(0, 0, 587, 659));
@@ -191,7 +197,7 @@ void Unit1LayoutTest::ResizingKeepsTheStripsAndTheLeftWidth() {
   QCOMPARE(form_->lbl1->geometry(), QRect(8, 8, 96, 16));
 }
 
-void Unit1LayoutTest::PanesNeverWrapAndShowBothScrollBars() {
+void Unit1Test::PanesNeverWrapAndShowBothScrollBars() {
   for (ts::TMemo* pane : {form_->mmo1, form_->mmo2}) {
     QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -209,7 +215,7 @@ void Unit1LayoutTest::PanesNeverWrapAndShowBothScrollBars() {
   }
 }
 
-void Unit1LayoutTest::TabVisitsTheControlsInOrder() {
+void Unit1Test::TabVisitsTheControlsInOrder() {
   const QStringList order = {"mmo2",
                              "Button1",
                              "Button2",
@@ -234,7 +240,7 @@ void Unit1LayoutTest::TabVisitsTheControlsInOrder() {
   QCOMPARE(FocusedControl()->objectName(), QStringLiteral("edtLockedWords"));
 }
 
-void Unit1LayoutTest::EnterPressesNoButton() {
+void Unit1Test::EnterPressesNoButton() {
   for (QPushButton* b :
        {form_->Button1, form_->Button2, form_->Button3, form_->Button4, form_->Button5}) {
     QVERIFY(!b->isDefault());
@@ -252,5 +258,30 @@ void Unit1LayoutTest::EnterPressesNoButton() {
   QCOMPARE(form_->mmo2->Text(), QStringLiteral("kept"));
 }
 
-TS_WINDOW_TEST_MAIN(Unit1LayoutTest)
-#include "Unit1Layout_test.moc"
+// Each clear button empties its own pane, lines still waiting to be put in
+// included (they never show afterwards), and leaves the other pane alone.
+void Unit1Test::ClearButtonsEmptyTheirOwnPaneOnly() {
+  form_->mmo1->setPlainText(QStringLiteral("标题一\n标题二"));
+  form_->mmo2->setPlainText(QStringLiteral("结果"));
+  form_->mmo2->AddLine(QStringLiteral("还在等待的一行"));
+  QVERIFY(form_->mmo2->HasWaitingLines());
+
+  QTest::mouseClick(form_->Button5, Qt::LeftButton);
+  QCOMPARE(form_->mmo2->Text(), QString());
+  QCOMPARE(form_->mmo2->LineCount(), 0);
+  QCOMPARE(form_->mmo1->Text(), QStringLiteral("标题一\r\n标题二"));
+  QTest::qWait(3 * ts::PaneFlushRule::kInterval);
+  QCOMPARE(form_->mmo2->document()->toPlainText(), QString());
+
+  form_->mmo2->setPlainText(QStringLiteral("结果"));
+  QTest::mouseClick(form_->Button4, Qt::LeftButton);
+  QCOMPARE(form_->mmo1->Text(), QString());
+  QCOMPARE(form_->mmo1->LineCount(), 0);
+  QCOMPARE(form_->mmo2->Text(), QStringLiteral("结果"));
+  // Cleared twice: still empty, no box.
+  QTest::mouseClick(form_->Button4, Qt::LeftButton);
+  QCOMPARE(form_->mmo1->Text(), QString());
+}
+
+TS_WINDOW_TEST_MAIN(Unit1Test)
+#include "Unit1_test.moc"
