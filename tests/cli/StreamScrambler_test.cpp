@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "WordModeLists.h"
 #include "core/CodePage.h"
 #include "core/LockedKeywords.h"
 #include "core/RandomSource.h"
@@ -26,17 +27,8 @@
 namespace ts {
 namespace {
 
-const WordDictionary& Dict() {
-  static const WordDictionary dict = WordDictionary::FromWordList(
-      "短裙 200\n女 1000\n女包 300\n包臀 50\n裙子 500\n新款 800\n运动 600\n运动鞋 300\n"
-      "连衣裙 400\n夏季 700\n包邮 900\nair 20\n");
-  return dict;
-}
-
-const LockedKeywords& Keywords() {
-  static const LockedKeywords keywords = LockedKeywords::FromLines({u"Nike Air", u"运动鞋"});
-  return keywords;
-}
+const WordDictionary& Dict() { return test::WordModeDictionary(); }
+const LockedKeywords& Keywords() { return test::WordModeKeywords(); }
 
 std::string A(std::u16string_view text) { return AnsiCodePage().ToAnsi(text); }
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "WordModeLists.h"
 #include "core/CodePage.h"
 #include "core/CutRules.h"
 #include "core/LockedKeywords.h"
@@ -33,17 +34,8 @@ namespace {
 using test::Gbk;
 using test::Utf8;
 
-const WordDictionary& Dict() {
-  static const WordDictionary dict = WordDictionary::FromWordList(
-      "短裙 200\n女 1000\n女包 300\n包臀 50\n裙子 500\n新款 800\n运动 600\n运动鞋 300\n"
-      "连衣裙 400\n夏季 700\n包邮 900\nair 20\n");
-  return dict;
-}
-
-const LockedKeywords& Keywords() {
-  static const LockedKeywords keywords = LockedKeywords::FromLines({u"Nike Air", u"运动鞋"});
-  return keywords;
-}
+const WordDictionary& Dict() { return test::WordModeDictionary(); }
+const LockedKeywords& Keywords() { return test::WordModeKeywords(); }
 
 // `count` titles in code page 936 of words, keywords and other characters:
 // some empty, some longer than a chunk, some ending in a lone lead byte.

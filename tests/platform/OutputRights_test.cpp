@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "ReplaceThrough.h"
 #include "cli/CliTestSupport.h"
 #include "platform/SystemFiles.h"
 #include "support/ExtendedAttributes.h"
@@ -46,15 +47,7 @@ constexpr gid_t kStaff = 4242;  // a group of the test's own, named nowhere
 // reason of a failure, empty on success.
 std::string Replace(const std::string& name, const std::string& bytes) {
   SystemFiles files;
-  OutputFile output;
-  FileError error;
-  if (!files.BeginOutput(name, &output, &error)) return "begin: " + error.reason;
-  if (!files.WriteAll(output.file, bytes, &error)) {
-    files.AbandonOutput(&output);
-    return "write: " + error.reason;
-  }
-  if (!files.CommitOutput(&output, &error)) return "commit: " + error.reason;
-  return {};
+  return test::ReplaceThrough(files, name, bytes);
 }
 
 // A process of user `uid` with the groups `groups` (the first its own)

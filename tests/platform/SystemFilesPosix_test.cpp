@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "AsAnotherUser.h"
+#include "ReplaceThrough.h"
 #include "cli/CliTestSupport.h"
 #include "platform/SystemFiles.h"
 
@@ -63,22 +64,9 @@ class SystemFilesPosixTest : public test::TempFolderTest {
  protected:
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-  // Begins the replacement of `name`, writes `bytes`, and commits (or
-  // abandons) it; the reason of a failure, empty on success.
+  // The replacement of `name` with `bytes` (ReplaceThrough.h).
   std::string Replace(const std::string& name, const std::string& bytes, bool commit = true) {
-    OutputFile output;
-    FileError error;
-    if (!files_.BeginOutput(name, &output, &error)) return "begin: " + error.reason;
-    if (!files_.WriteAll(output.file, bytes, &error)) {
-      files_.AbandonOutput(&output);
-      return "write: " + error.reason;
-    }
-    if (!commit) {
-      files_.AbandonOutput(&output);
-      return {};
-    }
-    if (!files_.CommitOutput(&output, &error)) return "commit: " + error.reason;
-    return {};
+    return test::ReplaceThrough(files_, name, bytes, commit);
   }
 
   SystemFiles files_;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ReplaceThrough.h"
 #include "platform/FileNames.h"
 #include "platform/SystemFiles.h"
 
@@ -65,18 +66,9 @@ class SystemFilesWindowsTest : public ::testing::Test {
     return names;
   }
 
-  // The reason a replacement of `name` with `bytes` fails at, empty when
-  // it is committed.
+  // The replacement of `name` with `bytes` (ReplaceThrough.h).
   std::string Replace(const std::string& name, const std::string& bytes) {
-    OutputFile output;
-    FileError error;
-    if (!files_.BeginOutput(name, &output, &error)) return "begin: " + error.reason;
-    if (!files_.WriteAll(output.file, bytes, &error)) {
-      files_.AbandonOutput(&output);
-      return "write: " + error.reason;
-    }
-    if (!files_.CommitOutput(&output, &error)) return "commit: " + error.reason;
-    return {};
+    return test::ReplaceThrough(files_, name, bytes);
   }
 
   SystemFiles files_;
