@@ -2,8 +2,9 @@
 # Builds the command and its in-process tests with ThreadSanitizer and runs
 # what has a second thread: word mode's cut rules made on two threads
 # (WordCutsAhead's and the stream tests, the processor count) and the real
-# command in word mode and with keywords over many generated titles. The window and the other
-# tests have one thread and run under scripts/sanitize.sh.
+# command in word mode and with keywords over many generated titles. The
+# window and the other tests have one thread and run under
+# scripts/sanitize.sh.
 #
 #   scripts/tsan.sh [BUILD_DIR]        (default: build-tsan)
 #
