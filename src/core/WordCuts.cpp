@@ -36,7 +36,12 @@ void FillTokenRules(std::u16string_view text, const WordProtection& protection, 
   // Units are words of their own; with a second reading, a gap inside a
   // word of either reading is inside.
   const WordDictionary* second = protection.dictionary->second_reading();
-  FindWordEndsTwice(text, *protection.dictionary, &scratch.ends, second, &scratch.second_ends);
+  const LockedKeywords* shop_words = protection.dictionary->shop_words();
+  // The walks of the segmentation meet the shop words where the table
+  // marks them all; else their own automaton finds them.
+  const bool shop_marked =
+      FindWordEndsTwice(text, *protection.dictionary, &scratch.ends, second, &scratch.second_ends,
+                        shop_words != nullptr ? &inside : nullptr);
   for (const std::vector<std::uint32_t>* ends : {&scratch.ends, &scratch.second_ends}) {
     if (ends == &scratch.second_ends && second == nullptr) continue;
     std::size_t from = 0;
@@ -45,26 +50,27 @@ void FillTokenRules(std::u16string_view text, const WordProtection& protection, 
       from = end;
     }
   }
-  if (protection.dictionary->shop_words() != nullptr) {
-    protection.dictionary->shop_words()->MarkGapsInsideKeywords(text, &inside);
-  }
+  if (shop_words != nullptr && !shop_marked) shop_words->MarkGapsInsideKeywords(text, &inside);
   MarkGapsInsideGroups(text, &inside);
   if (protection.keywords != nullptr) protection.keywords->MarkGapsInsideKeywords(text, &inside);
-  // A slash between two parts holds them together: 大码/XXL, 黑色/白色.
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    if ((text[i] == u'/' || text[i] == u'／') && !IsBlankChar(text[i - 1]) &&
-        !IsBlankChar(text[i + 1])) {
-      inside[i] = inside[i + 1] = 1;
-    }
-  }
-  for (std::size_t p = 1; p < n; ++p) {
-    const bool pair =
-        text[p - 1] >= 0xD800 && text[p - 1] < 0xDC00 && text[p] >= 0xDC00 && text[p] < 0xE000;
-    if (pair || (IsBlankChar(text[p - 1]) && IsBlankChar(text[p]))) inside[p] = 1;
-  }
+  // A token ends at gap p (between text[p - 1] and text[p]) unless it is
+  // held: by the marks above, inside a surrogate pair, between two blanks,
+  // or beside a slash between two parts (大码/XXL, 黑色/白色).
+  const auto slash_between_parts = [&](std::size_t i) {
+    return (text[i] == u'/' || text[i] == u'／') && i >= 1 && i + 1 < n &&
+           !IsBlankChar(text[i - 1]) && !IsBlankChar(text[i + 1]);
+  };
   rules->token_ends.clear();
   for (std::size_t p = 1; p < n; ++p) {
-    if (!inside[p]) rules->token_ends.push_back(static_cast<std::uint32_t>(p));
+    if (inside[p]) continue;
+    const char16_t a = text[p - 1];
+    const char16_t b = text[p];
+    const bool pair = a >= 0xD800 && a < 0xDC00 && b >= 0xDC00 && b < 0xE000;
+    if (pair || (IsBlankChar(a) && IsBlankChar(b)) || slash_between_parts(p) ||
+        slash_between_parts(p - 1)) {
+      continue;
+    }
+    rules->token_ends.push_back(static_cast<std::uint32_t>(p));
   }
   if (n > 0) rules->token_ends.push_back(static_cast<std::uint32_t>(n));
   rules->seam_words = protection.dictionary;

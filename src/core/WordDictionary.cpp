@@ -4,10 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <future>
-#include <system_error>
 
 #include "core/LockedKeywords.h"
+#include "core/TitleSpans.h"
 #include "core/Unicode.h"
 
 namespace ts {
@@ -130,16 +129,22 @@ void ForEachListedWord(std::string_view bytes, Take&& take) {
 }  // namespace
 
 WordDictionary WordDictionary::WithSecondReading(std::string_view general, std::string_view shop) {
-  // The two are built side by side where a second thread can start.
-  std::future<WordDictionary> alone;
-  try {
-    alone = std::async(std::launch::async, [general] { return FromWordList(general); });
-  } catch (const std::system_error&) {
-  }
-  WordDictionary both = FromWordLists({general, shop});
+  // Both readings in one table: the lists joined as FromWordLists joins
+  // them, the general list's lines counting for the second reading too.
+  std::string_view listed_general = general;
+  std::string_view listed_shop = shop;
+  if (listed_general.substr(0, 3) == "\xEF\xBB\xBF") listed_general.remove_prefix(3);
+  if (listed_shop.substr(0, 3) == "\xEF\xBB\xBF") listed_shop.remove_prefix(3);
+  std::string joined;
+  joined.reserve(listed_general.size() + listed_shop.size() + 2);
+  joined.append(listed_general);
+  joined.push_back('\n');
+  joined.append(listed_shop);
+  joined.push_back('\n');
+  WordDictionary alone;
+  WordDictionary both = Build(joined, listed_general.size() + 1, true, &alone);
   both.shop_words_ = ShopKeywords(shop);
-  both.second_reading_ =
-      std::make_shared<const WordDictionary>(alone.valid() ? alone.get() : FromWordList(general));
+  both.second_reading_ = std::make_shared<const WordDictionary>(std::move(alone));
   return both;
 }
 
@@ -165,6 +170,7 @@ WordDictionary WordDictionary::WithoutSecondReading() const {
   WordDictionary alone = *this;
   alone.second_reading_.reset();
   alone.shop_words_.reset();
+  alone.shop_words_in_table_ = false;
   return alone;
 }
 
@@ -182,16 +188,28 @@ WordDictionary WordDictionary::FromWordLists(std::initializer_list<std::string_v
 }
 
 WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
-  WordDictionary dict;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  return Build(bytes, 0, true, nullptr);
+}
 
-  // First pass: every word's folded text and weight, and a bound on the
-  // number of nodes: a word needs none for the prefix it shares with the
-  // word before it.
+WordDictionary WordDictionary::Build(std::string_view bytes, std::size_t second_until,
+                                     bool skip_mark, WordDictionary* second) {
+  WordDictionary dict;
+  if (second == nullptr) second_until = 0;
+  // An entry's readings: bit r for reading r, and this bit for a shop word
+  // (a line after the first `second_until` bytes).
+  constexpr std::uint8_t kShopWord = 4;
+  // The lines of reading 0 and of reading 1 differ only in the first,
+  // where reading 0 drops a byte-order mark and reading 1 does not.
+  const bool marked = skip_mark && bytes.substr(0, 3) == "\xEF\xBB\xBF";
+
+  // First pass: every word's folded text, weight and readings, and a bound
+  // on the number of nodes: a word needs none for the prefix it shares
+  // with the word before it.
   struct Listed {
     std::uint32_t text;  // in chars
     std::uint8_t length;
-    std::uint8_t shared;  // leading characters shared with the word before
+    std::uint8_t shared;    // leading characters shared with the word before
+    std::uint8_t readings;  // bit r: the word counts for reading r; kShopWord
     float log_frequency;
   };
   std::vector<Listed> listed;
@@ -199,43 +217,74 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
   std::u16string chars;
   chars.reserve(bytes.size() / 3 + 16);
   std::vector<std::uint32_t> node_bound(65536, 0);  // for each first character
-  double total = 0;
+  double total[kReadings] = {0, 0};
+  std::size_t max_length[kReadings] = {0, 0};
   std::size_t previous_from = 0;  // the last word's text in chars
   std::size_t previous_length = 0;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    const void* found = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
-    const std::size_t end =
-        found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
-              : bytes.size();
-    std::string_view line = bytes.substr(pos, end - pos);
-    pos = end + 1;
+  // Adds the entry of one line for the readings in `readings`.
+  // Whether every shop word so far is in the table as shop_words_in_table
+  // says.
+  bool shop_in_table = second != nullptr;
+  const auto take = [&](std::string_view line, std::uint8_t readings) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
     std::string_view word_bytes;
     double frequency = 0;
-    if (!ParseLine(line, &word_bytes, &frequency)) continue;
+    if (!ParseLine(line, &word_bytes, &frequency)) return;
     const std::size_t from = chars.size();
     AppendWordText(word_bytes, &chars);
     const std::size_t length = chars.size() - from;
+    if (readings & kShopWord) {
+      shop_in_table = shop_in_table && length > 0 && length <= kMaxWordLength &&
+                      !IsBlankChar(chars[from]) && !IsBlankChar(chars[from + length - 1]) &&
+                      !IsUnitChar(chars[from]);
+    }
     if (length > kMaxWordLength || from > UINT32_MAX - kMaxWordLength ||
         listed.size() >= (1u << 26)) {
+      if (readings & kShopWord) shop_in_table = false;
       chars.resize(from);
-      continue;
+      return;
     }
     for (std::size_t k = from; k < from + length; ++k) chars[k] = Fold(chars[k]);
     std::size_t shared = 0;
     const std::size_t shared_limit = std::min(length, previous_length);
     while (shared < shared_limit && chars[previous_from + shared] == chars[from + shared]) ++shared;
     listed.push_back({static_cast<std::uint32_t>(from), static_cast<std::uint8_t>(length),
-                      static_cast<std::uint8_t>(shared), static_cast<float>(LogOf(frequency))});
+                      static_cast<std::uint8_t>(shared), readings,
+                      static_cast<float>(LogOf(frequency))});
     node_bound[chars[from]] += static_cast<std::uint32_t>(length - shared);
-    total += frequency;
-    if (length > dict.max_length_) dict.max_length_ = length;
+    for (std::size_t r = 0; r < kReadings; ++r) {
+      if (!(readings >> r & 1)) continue;
+      total[r] += frequency;
+      if (length > max_length[r]) max_length[r] = length;
+    }
     previous_from = from;
     previous_length = length;
+  };
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const void* found = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
+    const std::size_t end =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
+              : bytes.size();
+    const std::string_view line = bytes.substr(pos, end - pos);
+    const std::uint8_t second_too = pos < second_until ? 2 : (second != nullptr ? kShopWord : 0);
+    if (pos == 0 && marked) {
+      take(line.substr(3), 1);
+      if (second_too == 2) take(line, second_too);
+    } else {
+      take(line, static_cast<std::uint8_t>(1 | second_too));
+    }
+    pos = end + 1;
   }
-  dict.log_total_ = total > 0 ? std::log(total) : 0;
+  dict.log_total_ = total[0] > 0 ? std::log(total[0]) : 0;
+  dict.max_length_ = max_length[0];
+  dict.shop_words_in_table_ = shop_in_table;
+  if (second != nullptr) {
+    *second = WordDictionary();
+    second->reading_ = 1;
+    second->log_total_ = total[1] > 0 ? std::log(total[1]) : 0;
+    second->max_length_ = max_length[1];
+  }
   if (listed.empty()) return dict;
 
   // The regions, each at most 70 % full; its first slot is its first
@@ -259,6 +308,7 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
 
   // Second pass: every word's nodes, along the path of the word before it
   // as far as the two share their text.
+  std::size_t word_count[kReadings] = {0, 0};
   std::uint32_t path[kMaxWordLength];  // slots in the word's region
   for (const Listed& w : listed) {
     const char16_t* text = chars.data() + w.text;
@@ -274,28 +324,44 @@ WordDictionary WordDictionary::FromWordList(std::string_view bytes) {
       const std::uint32_t bit = FilterBit(ChildHash(region.first + path[k - 1], text[k]));
       filter[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
-    for (std::size_t k = w.shared == 0 ? 0 : w.shared - 1; k + 1 < w.length; ++k) {
-      nodes[path[k]].flags |= kLonger;
-    }
     Node& node = nodes[path[w.length - 1]];
-    if (!(node.flags & kWord)) {
-      node.flags |= kWord;
-      node.log_frequency = w.log_frequency;
-      ++dict.word_count_;
-    } else {
-      // A word listed again counts both frequencies.
-      node.log_frequency = static_cast<float>(
-          std::log(std::exp(double{node.log_frequency}) + std::exp(double{w.log_frequency})));
+    if (w.readings & kShopWord) node.flags |= kShop;
+    for (std::size_t r = 0; r < kReadings; ++r) {
+      if (!(w.readings >> r & 1)) continue;
+      // The word before may count for other readings: every prefix is
+      // marked again for this one.
+      const auto longer = static_cast<std::uint8_t>(kLonger << 2 * r);
+      for (std::size_t k = 0; k + 1 < w.length; ++k) nodes[path[k]].flags |= longer;
+      const auto word = static_cast<std::uint8_t>(kWord << 2 * r);
+      if (!(node.flags & word)) {
+        node.flags |= word;
+        node.log_frequency[r] = w.log_frequency;
+        ++word_count[r];
+      } else {
+        // A word listed again counts both frequencies.
+        node.log_frequency[r] = static_cast<float>(
+            std::log(std::exp(double{node.log_frequency[r]}) + std::exp(double{w.log_frequency})));
+      }
     }
   }
   for (First& first : firsts) {
     if (first.log2 == 0) continue;
     first.flags = table[first.slot].flags;
-    first.log_frequency = table[first.slot].log_frequency;
+    for (std::size_t r = 0; r < kReadings; ++r) {
+      first.log_frequency[r] = table[first.slot].log_frequency[r];
+    }
   }
   dict.firsts_ = tables->firsts;
   dict.nodes_ = tables->nodes;
   dict.filter_ = tables->filter;
+  dict.word_count_ = word_count[0];
+  if (second != nullptr) {
+    second->firsts_ = dict.firsts_;
+    second->nodes_ = dict.nodes_;
+    second->filter_ = dict.filter_;
+    second->word_count_ = word_count[1];
+    second->storage_ = tables;
+  }
   dict.storage_ = std::move(tables);
   return dict;
 }
@@ -318,9 +384,9 @@ WordDictionary::Entry WordDictionary::Find(std::u16string_view text) const {
     index = i;
   }
   const Node& node = nodes[index];
-  entry.is_word = (node.flags & kWord) != 0;
-  entry.has_longer = (node.flags & kLonger) != 0;
-  entry.log_frequency = entry.is_word ? double{node.log_frequency} : 0;
+  entry.is_word = (node.flags & WordFlag()) != 0;
+  entry.has_longer = (node.flags & LongerFlag()) != 0;
+  entry.log_frequency = entry.is_word ? double{node.log_frequency[reading_]} : 0;
   return entry;
 }
 

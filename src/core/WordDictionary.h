@@ -23,11 +23,18 @@
 // by offsets only, so that they can also be used in place from a word image
 // (WordImage.h) that holds them, which the dictionary then keeps alive. Building takes one pass
 // over the bytes and one hash-table insertion per new prefix (a few tens of milliseconds for a list
-// of 350,000 words); the table takes 12 bytes a slot, at most 70 % of them in use. Beside it, 768
-// KiB hold what it knows of each single character, so that a walk begins with one read, and a bit
+// of 350,000 words); the table takes 16 bytes a slot, at most 70 % of them in use. Beside it, 1 MiB
+// holds what it knows of each single character, so that a walk begins with one read, and a bit
 // set of 1 MiB answers most questions for a child that does not exist without reading the table: a
 // walk along a title mostly ends that way, and the bit set stays in a processor's cache where the
 // table does not.
+//
+// One table serves two readings: word mode's dictionary (the general list
+// and the shop words) and its second reading (the general list alone) are
+// two views of the same trie, each node holding each reading's flags and
+// frequency, so that one walk from a position finds the words of both
+// (ForEachWordOfBothAtFolded). The words of the second reading are among
+// those of the first.
 #ifndef TS_CORE_WORDDICTIONARY_H_
 #define TS_CORE_WORDDICTIONARY_H_
 
@@ -83,6 +90,14 @@ class WordDictionary {
   // overlap (香辣 and 辣味 in 香辣味); else null.
   const LockedKeywords* shop_words() const { return shop_words_.get(); }
 
+  // With a second reading: true when every shop word is a word of the
+  // table marked as one, none longer than kMaxWordLength, none beginning
+  // or ending with a blank and none beginning with a character of a unit
+  // (TitleSpans.h), so that the walks of a segmentation by both readings
+  // meet every occurrence of every shop word of two or more characters
+  // (FindWordEndsTwice). Word mode's own shop words are all such.
+  bool shop_words_in_table() const { return shop_words_in_table_; }
+
   // True when the word list's bytes hold at least one entry that
   // FromWordList would keep.
   static bool ListsAWord(std::string_view bytes);
@@ -120,6 +135,24 @@ class WordDictionary {
     Walk<false>(folded, visit);
   }
 
+  // True when `other` is a view of this dictionary's own table (its second
+  // reading, or this dictionary's second reading itself), so that
+  // ForEachWordOfBothAtFolded serves both.
+  bool SharesTableWith(const WordDictionary& other) const {
+    return !nodes_.empty() && nodes_.data() == other.nodes_.data() && reading_ != other.reading_;
+  }
+
+  // ForEachWordAtFolded of this dictionary and of `other` (SharesTableWith
+  // this one) in one walk: calls visit(length, in_this, log_frequency,
+  // in_other, other_log_frequency, shop) for every word of either that
+  // `folded` begins with, shortest first; in_this says whether this
+  // dictionary lists it (log_frequency is then its log frequency here),
+  // in_other the same of `other`, and shop whether it is a shop word
+  // (with shop_words_in_table()).
+  template <typename Visit>
+  void ForEachWordOfBothAtFolded(std::u16string_view folded, const WordDictionary& other,
+                                 Visit&& visit) const;
+
   // A character as the dictionary compares it: ASCII letters in lower case.
   static constexpr char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
 
@@ -129,19 +162,33 @@ class WordDictionary {
   static constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
   // Nodes and Firsts have no padding, so that their bytes in a word image
   // are fixed by their values.
+  // Flags and frequencies come once for each reading of the table: those
+  // of reading r are the flags kWord << 2 * r and kLonger << 2 * r and
+  // log_frequency[r].
   struct Node {
     std::uint32_t parent = kNoParent;  // none for a text of one character
     char16_t ch = 0;
-    std::uint8_t flags = 0;   // 0: the slot is free
-    std::uint8_t spare = 0;   // always 0
-    float log_frequency = 0;  // natural log of the word's frequency (words only)
+    std::uint8_t flags = 0;           // 0: the slot is free
+    std::uint8_t spare = 0;           // always 0
+    float log_frequency[2] = {0, 0};  // natural log of the word's frequency (words only)
   };
   static constexpr std::uint8_t kUsed = 1;
   static constexpr std::uint8_t kWord = 2;
   static constexpr std::uint8_t kLonger = 4;
+  static constexpr std::uint8_t kShop = 32;  // a word of the shop words' list
+  static constexpr std::size_t kReadings = 2;
+  std::uint8_t WordFlag() const { return static_cast<std::uint8_t>(kWord << 2 * reading_); }
+  std::uint8_t LongerFlag() const { return static_cast<std::uint8_t>(kLonger << 2 * reading_); }
 
   template <bool kFold, typename Visit>
   void Walk(std::u16string_view text, Visit&& visit) const;
+  // The walk of both: calls visit(length, flags, log_frequency) for every
+  // node along `text` from its start whose flags hold a bit of `words`
+  // (log_frequency: its frequencies, one for each reading), and goes on
+  // while they hold a bit of `longer`.
+  template <bool kFold, typename Visit>
+  void WalkTable(std::u16string_view text, std::uint8_t words, std::uint8_t longer,
+                 Visit&& visit) const;
 
   // The table is cut into regions, one for each first character: a walk
   // along a text stays in the region of its first character. A region is a
@@ -161,7 +208,7 @@ class WordDictionary {
     std::uint8_t log2 = 0;    // of the region's size
     std::uint8_t flags = 0;   // of the character's node
     std::uint16_t spare = 0;  // always 0
-    float log_frequency = 0;
+    float log_frequency[2] = {0, 0};
   };
   static constexpr std::size_t kFirstCount = 65536;
   static Region RegionOf(const First& first) {
@@ -198,6 +245,8 @@ class WordDictionary {
   std::span<const Node> nodes_;
   std::span<const std::uint64_t> filter_;
   std::shared_ptr<const void> storage_;
+  std::uint8_t reading_ = 0;  // which of the table's readings this dictionary is
+  bool shop_words_in_table_ = false;
   std::size_t word_count_ = 0;
   std::size_t max_length_ = 0;
   double log_total_ = 0;
@@ -207,16 +256,25 @@ class WordDictionary {
   // The shop words of the word list `shop` as keywords.
   static std::shared_ptr<const LockedKeywords> ShopKeywords(std::string_view shop);
 
+  // The dictionary of `bytes` as reading 0 and, in *second when not null,
+  // the dictionary of its first `second_until` bytes as reading 1 of the
+  // same table, the words of the lines after them marked kShop;
+  // `skip_mark` drops a byte-order mark before reading 0's first line
+  // (FromWordList does), reading 1's keeps it.
+  static WordDictionary Build(std::string_view bytes, std::size_t second_until, bool skip_mark,
+                              WordDictionary* second);
+
   friend class WordImage;
 };
 
 template <bool kFold, typename Visit>
-void WordDictionary::Walk(std::u16string_view text, Visit&& visit) const {
+void WordDictionary::WalkTable(std::u16string_view text, std::uint8_t words, std::uint8_t longer,
+                               Visit&& visit) const {
   if (text.empty() || firsts_.empty()) return;
   const First& first = firsts_[kFold ? Fold(text[0]) : text[0]];
-  if (first.flags & kWord) visit(std::size_t{1}, double{first.log_frequency});
+  if (first.flags & words) visit(std::size_t{1}, first.flags, first.log_frequency);
   const std::size_t size = text.size();
-  if (!(first.flags & kLonger) || size == 1) return;
+  if (!(first.flags & longer) || size == 1) return;
   const Region region = RegionOf(first);
   const Node* nodes = nodes_.data() + region.first;
   const char16_t* chars = text.data();
@@ -234,9 +292,33 @@ void WordDictionary::Walk(std::u16string_view text, Visit&& visit) const {
     }
     index = i;
     const Node& node = nodes[index];
-    if (node.flags & kWord) visit(length + 1, double{node.log_frequency});
-    if (!(node.flags & kLonger) || length + 1 == size) return;
+    if (node.flags & words) visit(length + 1, node.flags, node.log_frequency);
+    if (!(node.flags & longer) || length + 1 == size) return;
   }
+}
+
+template <bool kFold, typename Visit>
+void WordDictionary::Walk(std::u16string_view text, Visit&& visit) const {
+  const std::size_t r = reading_;
+  WalkTable<kFold>(text, WordFlag(), LongerFlag(),
+                   [&](std::size_t length, std::uint8_t, const float* log_frequency) {
+                     visit(length, double{log_frequency[r]});
+                   });
+}
+
+template <typename Visit>
+void WordDictionary::ForEachWordOfBothAtFolded(std::u16string_view folded,
+                                               const WordDictionary& other, Visit&& visit) const {
+  const std::uint8_t word = WordFlag();
+  const std::uint8_t other_word = other.WordFlag();
+  const std::size_t r = reading_;
+  const std::size_t o = other.reading_;
+  WalkTable<false>(folded, word | other_word, LongerFlag() | other.LongerFlag(),
+                   [&](std::size_t length, std::uint8_t flags, const float* log_frequency) {
+                     visit(length, (flags & word) != 0, double{log_frequency[r]},
+                           (flags & other_word) != 0, double{log_frequency[o]},
+                           (flags & kShop) != 0);
+                   });
 }
 
 }  // namespace ts

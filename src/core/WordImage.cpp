@@ -15,9 +15,11 @@ constexpr char kMagic[8] = {'T', 'S', 'W', 'O', 'R', 'D', 'S', '\x1A'};
 constexpr std::uint32_t kByteOrder = 0x01020304;
 constexpr std::size_t kChecked = 32;  // the checksum covers the bytes from here on
 constexpr std::size_t kTableAt = 64;
-constexpr std::size_t kTableWords = 9;
+constexpr std::size_t kTableWords = 7;
+constexpr std::size_t kReadingAt = kTableAt + kTableWords * 8;
+constexpr std::size_t kReadingWords = 3;
 constexpr std::size_t kAlign = 64;
-constexpr std::size_t kKeywordsAt = kTableAt + 2 * kTableWords * 8;
+constexpr std::size_t kKeywordsAt = kReadingAt + 2 * kReadingWords * 8;
 
 // Whether `count` items of `size` bytes from `at` lie inside the image, at
 // an aligned offset after the header.
@@ -43,11 +45,17 @@ void WriteWord(std::string* image, std::size_t at, std::uint64_t w) {
 
 }  // namespace
 
-// What a table of the header says, in the order of its words.
+// What the header says of the table both readings share, in the order of
+// its words.
 struct WordImageTable {
+  std::uint64_t firsts_at, firsts, nodes_at, nodes, filter_at, filter;
+  std::uint64_t shop_words_in_table;  // 1 or 0: WordDictionary::shop_words_in_table()
+};
+
+// What the header says of one reading of the table.
+struct WordImageReading {
   std::uint64_t word_count, max_length;
   double log_total;
-  std::uint64_t firsts_at, firsts, nodes_at, nodes, filter_at, filter;
 };
 
 // What the header says of the shop words' keywords.
@@ -58,8 +66,8 @@ struct WordImageKeywords {
 
 std::string WordImage::Make(std::string_view general, std::string_view shop) {
   // No padding: every byte of a table is a field's.
-  static_assert(sizeof(WordDictionary::Node) == 4 + 2 + 1 + 1 + 4 &&
-                sizeof(WordDictionary::First) == 4 + 1 + 1 + 2 + 4 &&
+  static_assert(sizeof(WordDictionary::Node) == 4 + 2 + 1 + 1 + 2 * 4 &&
+                sizeof(WordDictionary::First) == 4 + 1 + 1 + 2 + 2 * 4 &&
                 sizeof(LockedKeywords::Slot) == 8 + 4 + 4);
   const WordDictionary both = WordDictionary::WithSecondReading(general, shop);
   std::string image(kHeaderSize, '\0');
@@ -77,20 +85,20 @@ std::string WordImage::Make(std::string_view general, std::string_view shop) {
     image.append(static_cast<const char*>(data), bytes);
     return at;
   };
-  const WordDictionary* tables[] = {&both, both.second_reading()};
-  for (std::size_t t = 0; t < 2; ++t) {
-    const WordDictionary& d = *tables[t];
-    WordImageTable table{};
-    table.word_count = d.word_count_;
-    table.max_length = d.max_length_;
-    table.log_total = d.log_total_;
-    table.firsts = d.firsts_.size();
-    table.firsts_at = append(d.firsts_.data(), d.firsts_.size_bytes());
-    table.nodes = d.nodes_.size();
-    table.nodes_at = append(d.nodes_.data(), d.nodes_.size_bytes());
-    table.filter = d.filter_.size();
-    table.filter_at = append(d.filter_.data(), d.filter_.size_bytes());
-    std::memcpy(image.data() + kTableAt + t * kTableWords * 8, &table, sizeof table);
+  const WordDictionary* readings[] = {&both, both.second_reading()};
+  WordImageTable table{};
+  table.firsts = both.firsts_.size();
+  table.firsts_at = append(both.firsts_.data(), both.firsts_.size_bytes());
+  table.nodes = both.nodes_.size();
+  table.nodes_at = append(both.nodes_.data(), both.nodes_.size_bytes());
+  table.filter = both.filter_.size();
+  table.filter_at = append(both.filter_.data(), both.filter_.size_bytes());
+  table.shop_words_in_table = both.shop_words_in_table_ ? 1 : 0;
+  std::memcpy(image.data() + kTableAt, &table, sizeof table);
+  for (std::size_t r = 0; r < 2; ++r) {
+    const WordDictionary& d = *readings[r];
+    const WordImageReading reading{d.word_count_, d.max_length_, d.log_total_};
+    std::memcpy(image.data() + kReadingAt + r * kReadingWords * 8, &reading, sizeof reading);
   }
   const LockedKeywords& k = *both.shop_words();
   WordImageKeywords keywords{};
@@ -113,7 +121,8 @@ std::string WordImage::Make(std::string_view general, std::string_view shop) {
 WordImage::Refusal WordImage::Load(std::string_view image, const std::shared_ptr<const void>& owner,
                                    std::string_view general, std::string_view shop, bool shop_words,
                                    WordDictionary* dictionary) {
-  static_assert(sizeof(WordImageTable) == kTableWords * 8);
+  static_assert(sizeof(WordImageTable) == kTableWords * 8 &&
+                sizeof(WordImageReading) == kReadingWords * 8);
   if (image.size() < kHeaderSize) return Refusal::kShort;
   if (reinterpret_cast<std::uintptr_t>(image.data()) % 16 != 0) return Refusal::kMisaligned;
   if (std::memcmp(image.data(), kMagic, sizeof kMagic) != 0 ||
@@ -130,28 +139,31 @@ WordImage::Refusal WordImage::Load(std::string_view image, const std::shared_ptr
     return Refusal::kOtherLists;
   }
 
-  WordDictionary read[2];
   using First = WordDictionary::First;
   using Node = WordDictionary::Node;
-  for (std::size_t t = 0; t < 2; ++t) {
-    WordImageTable table;
-    std::memcpy(&table, image.data() + kTableAt + t * kTableWords * 8, sizeof table);
-    if (!Inside(image, table.firsts_at, table.firsts, sizeof(First)) ||
-        !Inside(image, table.nodes_at, table.nodes, sizeof(Node)) ||
-        !Inside(image, table.filter_at, table.filter, sizeof(std::uint64_t)) ||
-        (table.firsts != 0 && table.firsts != WordDictionary::kFirstCount) ||
-        (table.firsts != 0 && table.filter != std::size_t{1}
-                                                  << (WordDictionary::kFilterBits - 6)) ||
-        table.max_length > WordDictionary::kMaxWordLength) {
-      return Refusal::kTables;
-    }
-    WordDictionary& d = read[t];
+  WordImageTable table;
+  std::memcpy(&table, image.data() + kTableAt, sizeof table);
+  if (!Inside(image, table.firsts_at, table.firsts, sizeof(First)) ||
+      !Inside(image, table.nodes_at, table.nodes, sizeof(Node)) ||
+      !Inside(image, table.filter_at, table.filter, sizeof(std::uint64_t)) ||
+      (table.firsts != 0 && table.firsts != WordDictionary::kFirstCount) ||
+      (table.firsts != 0 && table.filter != std::size_t{1} << (WordDictionary::kFilterBits - 6)) ||
+      table.shop_words_in_table > 1) {
+    return Refusal::kTables;
+  }
+  WordDictionary read[2];
+  for (std::size_t r = 0; r < 2; ++r) {
+    WordImageReading reading;
+    std::memcpy(&reading, image.data() + kReadingAt + r * kReadingWords * 8, sizeof reading);
+    if (reading.max_length > WordDictionary::kMaxWordLength) return Refusal::kTables;
+    WordDictionary& d = read[r];
     d.firsts_ = ArrayAt<First>(image, table.firsts_at, table.firsts);
     d.nodes_ = ArrayAt<Node>(image, table.nodes_at, table.nodes);
     d.filter_ = ArrayAt<std::uint64_t>(image, table.filter_at, table.filter);
-    d.word_count_ = table.word_count;
-    d.max_length_ = table.max_length;
-    d.log_total_ = table.log_total;
+    d.reading_ = static_cast<std::uint8_t>(r);
+    d.word_count_ = reading.word_count;
+    d.max_length_ = reading.max_length;
+    d.log_total_ = reading.log_total;
     d.storage_ = owner;
   }
   WordImageKeywords k;
@@ -175,6 +187,7 @@ WordImage::Refusal WordImage::Load(std::string_view image, const std::shared_ptr
     keywords->shift_ = static_cast<int>(k.shift);
     keywords->size_ = k.size;
     keywords->storage_ = owner;
+    read[0].shop_words_in_table_ = table.shop_words_in_table == 1;
     read[0].second_reading_ = std::make_shared<const WordDictionary>(std::move(read[1]));
     read[0].shop_words_ = std::move(keywords);
     *dictionary = std::move(read[0]);

@@ -13,11 +13,13 @@
 //   24   Checksum64 of the bytes from 32 on            8 bytes
 //   32   size and Checksum64 of the general list      8 + 8 bytes
 //   48   size and Checksum64 of the shop-word list    8 + 8 bytes
-//   64   two tables: the dictionary with the shop words, then the general
-//        list alone (its second reading); each is word count, longest
-//        word, ln of the total frequency (a double), and offset and count
-//        of its firsts, its nodes and its filter words  9 x 8 bytes each
-//   208  the shop words as keywords (LockedKeywords): their number, the
+//   64   the one table of both readings (WordDictionary.h): offset and
+//        count of its firsts, its nodes and its filter words, and 1 when
+//        it marks every shop word (shop_words_in_table), else 0  7 x 8 bytes
+//   120  its two readings: the dictionary with the shop words, then the
+//        general list alone (its second reading); each is word count,
+//        longest word and ln of the total frequency (a double)  3 x 8 bytes each
+//   168  the shop words as keywords (LockedKeywords): their number, the
 //        table's shift, and offset and count of its slots, its longest
 //        and back links and its first-character bits  10 x 8 bytes
 //   kHeaderSize  the arrays
@@ -46,7 +48,7 @@ namespace ts {
 
 class WordImage {
  public:
-  static constexpr std::uint32_t kFormatVersion = 1;
+  static constexpr std::uint32_t kFormatVersion = 2;
   static constexpr std::size_t kHeaderSize = 512;
 
   // Why an image was not used.

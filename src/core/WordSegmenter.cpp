@@ -18,8 +18,10 @@ constexpr std::uint8_t kJoined = 2;    // it and character i - 1 are both word c
 
 // Buffers reused from one title to the next; they carry nothing between calls.
 struct Scratch {
-  std::vector<double> best;         // best[i]: weight of the best path from offset i to the end
-  std::vector<std::uint32_t> next;  // next[i]: where the first word of that path ends
+  // For each of up to two readings: best[k][i], the weight of the best
+  // path from offset i to the end; next[k][i], where its first word ends.
+  std::vector<double> best[2];
+  std::vector<std::uint32_t> next[2];
   std::vector<std::uint8_t> flags;  // flags[i] as above; flags[n] is 0
   std::vector<char16_t> folded;     // the text as the dictionary compares it
   std::vector<std::uint32_t> ends;
@@ -34,29 +36,42 @@ Scratch& GetScratch() {
 
 // Makes room in `scratch` for a text of n characters (n > 0).
 void Reserve(Scratch& scratch, std::size_t n) {
-  if (scratch.best.size() < n + 1) {
-    scratch.best.resize(n + 1);
-    scratch.next.resize(n + 1);
+  if (scratch.flags.size() < n + 1) {
+    for (std::size_t k = 0; k < 2; ++k) {
+      scratch.best[k].resize(n + 1);
+      scratch.next[k].resize(n + 1);
+    }
     scratch.flags.resize(n + 1);
     scratch.folded.resize(n + 1);
   }
 }
 
-// The segmentation of the n > 0 characters in scratch.folded, whose flags
-// are in scratch.flags (flags[n] is 0).
-void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary& dict,
-              std::vector<std::uint32_t>* ends) {
+// The segmentations of the n > 0 characters in scratch.folded, whose flags
+// are in scratch.flags (flags[n] is 0), by each of kCount readings:
+// readings[k]'s into *ends[k]. The second of two shares the first's table
+// (WordDictionary::SharesTableWith), so that one walk from each offset
+// gives the edges of both; with kMarkShop, the gaps inside every shop word
+// met are set in shop_gaps.
+template <std::size_t kCount, bool kMarkShop>
+void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* readings,
+              std::vector<std::uint32_t>* const* ends, std::uint8_t* shop_gaps) {
   // Every entry that the walk below reads is written first: best[i] and
   // next[i] for each i from the end down, and the path from 0 only meets
   // offsets that do not lie inside a run.
   const char16_t* folded = scratch.folded.data();
   const std::uint8_t* flags = scratch.flags.data();
-  double* best = scratch.best.data();
-  std::uint32_t* next = scratch.next.data();
-  best[n] = 0;
   constexpr double kNone = -std::numeric_limits<double>::infinity();
-  const double log_total = dict.log_total();
-  const double unknown = -log_total;  // ln(1 / total)
+  double* best[kCount];
+  std::uint32_t* next[kCount];
+  double log_total[kCount];
+  double unknown[kCount];  // ln(1 / total)
+  for (std::size_t k = 0; k < kCount; ++k) {
+    best[k] = scratch.best[k].data();
+    next[k] = scratch.next[k].data();
+    best[k][n] = 0;
+    log_total[k] = readings[k]->log_total();
+    unknown[k] = -log_total[k];
+  }
 
   // From the end backwards: the best path from i is the best first edge
   // from i followed by the best path from where that edge ends. A word
@@ -65,36 +80,60 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary& dict,
   for (std::size_t i = n; i-- > 0;) {
     if (!(flags[i + 1] & kJoined)) run_end = i + 1;
     if (flags[i] & kJoined) {
-      best[i] = kNone;  // inside a run: no path passes here
+      for (std::size_t k = 0; k < kCount; ++k) best[k][i] = kNone;  // no path passes here
       continue;
     }
-    double b = kNone;  // stays so while no word begins here
-    std::size_t to = i + 1;
-    const std::u16string_view rest(folded + i, n - i);
-    dict.ForEachWordAtFolded(rest, [&](std::size_t length, double log_frequency) {
-      const std::size_t e = i + length;
-      if (flags[e] & kJoined) return;
-      const double v = log_frequency - log_total + best[e];
-      if (v >= b) {
-        b = v;
-        to = e;
-      }
-    });
-    if (flags[i] & kWordChar) {
-      const double v = unknown + best[run_end];
-      if (v > b) {
-        b = v;
-        to = run_end;
-      }
-    } else if (b == kNone) {
-      b = unknown + best[i + 1];
-      to = i + 1;
+    double b[kCount];  // stays kNone while no word begins here
+    std::size_t to[kCount];
+    for (std::size_t k = 0; k < kCount; ++k) {
+      b[k] = kNone;
+      to[k] = i + 1;
     }
-    best[i] = b;
-    next[i] = static_cast<std::uint32_t>(to);
+    const auto edge = [&](std::size_t k, std::size_t e, double log_frequency) {
+      const double v = log_frequency - log_total[k] + best[k][e];
+      if (v >= b[k]) {
+        b[k] = v;
+        to[k] = e;
+      }
+    };
+    const std::u16string_view rest(folded + i, n - i);
+    if constexpr (kCount == 1) {
+      readings[0]->ForEachWordAtFolded(rest, [&](std::size_t length, double log_frequency) {
+        const std::size_t e = i + length;
+        if (!(flags[e] & kJoined)) edge(0, e, log_frequency);
+      });
+    } else {
+      readings[0]->ForEachWordOfBothAtFolded(
+          rest, *readings[1],
+          [&](std::size_t length, bool in_first, double f, bool in_second, double f2, bool shop) {
+            const std::size_t e = i + length;
+            if (kMarkShop && shop) {
+              for (std::size_t p = i + 1; p < e; ++p) shop_gaps[p] = 1;
+            }
+            if (flags[e] & kJoined) return;
+            if (in_first) edge(0, e, f);
+            if (in_second) edge(1, e, f2);
+          });
+    }
+    for (std::size_t k = 0; k < kCount; ++k) {
+      if (flags[i] & kWordChar) {
+        const double v = unknown[k] + best[k][run_end];
+        if (v > b[k]) {
+          b[k] = v;
+          to[k] = run_end;
+        }
+      } else if (b[k] == kNone) {
+        b[k] = unknown[k] + best[k][i + 1];
+        to[k] = i + 1;
+      }
+      best[k][i] = b[k];
+      next[k][i] = static_cast<std::uint32_t>(to[k]);
+    }
   }
 
-  for (std::size_t i = 0; i < n; i = next[i]) ends->push_back(next[i]);
+  for (std::size_t k = 0; k < kCount; ++k) {
+    for (std::size_t i = 0; i < n; i = next[k][i]) ends[k]->push_back(next[k][i]);
+  }
 }
 
 // Runs of two or more Chinese characters that the path left as words of
@@ -103,27 +142,34 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary& dict,
 // no list holds.
 void SplitSingleRuns(std::u16string_view text, const WordDictionary& dict, Scratch& scratch,
                      std::vector<std::uint32_t>* ends) {
+  // The ends are copied to `out` only from the first run split again on:
+  // until then they are the ends as they are.
   std::vector<std::uint32_t>& out = scratch.resplit;
-  out.clear();
   std::size_t from = 0;  // where the word ending at ends[k] begins
   std::size_t run = 0;   // the run of single Chinese characters before `from`
+  std::size_t kept = 0;  // ends[0 .. kept) end at or before `run`
   bool any = false;
+  const std::uint32_t* in = ends->data();
+  const std::size_t count = ends->size();
   auto flush = [&](std::size_t to) {
     if (to - run >= 2 && !dict.Find(text.substr(run, to - run)).is_word) {
+      if (!any) out.assign(in, in + kept);
       const std::size_t before = out.size();
       SplitUnknownRun(text.substr(run, to - run), &out);
       for (std::size_t k = before; k < out.size(); ++k) out[k] += static_cast<std::uint32_t>(run);
       any = true;
-    } else {
+    } else if (any) {
       for (std::size_t p = run + 1; p <= to; ++p) out.push_back(static_cast<std::uint32_t>(p));
     }
   };
-  for (std::uint32_t end : *ends) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint32_t end = in[k];
     const bool single = end - from == 1 && IsHanChar(text[from]);
     if (!single) {
       flush(from);
-      out.push_back(end);
+      if (any) out.push_back(end);
       run = end;
+      kept = k + 1;
     }
     from = end;
   }
@@ -161,7 +207,9 @@ void Prepare(std::u16string_view text, Scratch& scratch) {
 // The words of the prepared text by `dict`.
 void EndsOfPrepared(std::u16string_view text, const WordDictionary& dict, Scratch& scratch,
                     std::vector<std::uint32_t>* ends) {
-  FindEnds(scratch, text.size(), dict, ends);
+  const WordDictionary* const readings[] = {&dict};
+  std::vector<std::uint32_t>* const outs[] = {ends};
+  FindEnds<1, false>(scratch, text.size(), readings, outs, nullptr);
   if (!dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
 }
 
@@ -176,16 +224,32 @@ void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
   EndsOfPrepared(text, dict, scratch, ends);
 }
 
-void FindWordEndsTwice(std::u16string_view text, const WordDictionary& dict,
+bool FindWordEndsTwice(std::u16string_view text, const WordDictionary& dict,
                        std::vector<std::uint32_t>* ends, const WordDictionary* second,
-                       std::vector<std::uint32_t>* second_ends) {
+                       std::vector<std::uint32_t>* second_ends,
+                       std::vector<std::uint8_t>* shop_gaps) {
   ends->clear();
   if (second != nullptr) second_ends->clear();
-  if (text.empty()) return;
+  const bool shared = second != nullptr && dict.SharesTableWith(*second);
+  const bool mark_shop = shop_gaps != nullptr && shared && dict.shop_words_in_table();
+  if (text.empty()) return mark_shop;
   Scratch& scratch = GetScratch();
   Prepare(text, scratch);
-  EndsOfPrepared(text, dict, scratch, ends);
-  if (second != nullptr) EndsOfPrepared(text, *second, scratch, second_ends);
+  if (!shared) {
+    EndsOfPrepared(text, dict, scratch, ends);
+    if (second != nullptr) EndsOfPrepared(text, *second, scratch, second_ends);
+    return false;
+  }
+  const WordDictionary* const readings[] = {&dict, second};
+  std::vector<std::uint32_t>* const outs[] = {ends, second_ends};
+  if (mark_shop) {
+    FindEnds<2, true>(scratch, text.size(), readings, outs, shop_gaps->data());
+  } else {
+    FindEnds<2, false>(scratch, text.size(), readings, outs, nullptr);
+  }
+  if (!dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
+  if (!second->empty()) SplitSingleRuns(text, *second, scratch, second_ends);
+  return mark_shop;
 }
 
 void FindAnsiWordEnds(std::string_view title, const CodePage& cp, const WordDictionary& dict,

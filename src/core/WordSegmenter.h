@@ -33,10 +33,17 @@ void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
 
 // FindWordEnds of `text` by `dict` into *ends and, when `second` is not
 // null, by `second` into *second_ends (else left as it is), reading the
-// text's characters once for both.
-void FindWordEndsTwice(std::u16string_view text, const WordDictionary& dict,
+// text's characters once for both; where `second` shares dict's table
+// (WordDictionary::SharesTableWith), one walk from each offset serves both.
+// When shop_gaps is not null, dict.shop_words_in_table() and that one walk
+// ran, also sets (*shop_gaps)[p] to 1 for every gap p inside an occurrence
+// of a shop word, as dict.shop_words()->MarkGapsInsideKeywords would, and
+// returns true; else leaves *shop_gaps as it is and returns false.
+// *shop_gaps must then hold at least text.size() entries.
+bool FindWordEndsTwice(std::u16string_view text, const WordDictionary& dict,
                        std::vector<std::uint32_t>* ends, const WordDictionary* second,
-                       std::vector<std::uint32_t>* second_ends);
+                       std::vector<std::uint32_t>* second_ends,
+                       std::vector<std::uint8_t>* shop_gaps = nullptr);
 
 // FindWordEnds for the text of the ANSI `title`: the characters of
 // cp.ToText(title), one for each single byte and each double-byte pair,

@@ -65,6 +65,7 @@ void ExpectSameAnswers(const WordDictionary& a, const WordDictionary& b,
   EXPECT_EQ(a.max_word_length(), b.max_word_length());
   ASSERT_EQ(a.second_reading() == nullptr, b.second_reading() == nullptr);
   ASSERT_EQ(a.shop_words() == nullptr, b.shop_words() == nullptr);
+  EXPECT_EQ(a.shop_words_in_table(), b.shop_words_in_table());
   for (const std::u16string& word : words) {
     for (std::size_t n = 1; n <= word.size(); ++n) {
       const auto x = a.Find(std::u16string_view(word).substr(0, n));
@@ -118,6 +119,70 @@ TEST(WordImageTest, AnImageAnswersAsTheWordListsWithAndWithoutShopWords) {
     const WordDictionary built = shop_words ? WordDictionary::WithSecondReading(kGeneral, kShop)
                                             : WordDictionary::FromWordList(kGeneral);
     ExpectSameAnswers(loaded, built, FixtureWords(), FixtureTitles());
+  }
+}
+
+// Both readings live in one table, as the image holds them: each answers
+// as a dictionary built from its own lists alone, and one pass over a
+// title gives each reading's segmentation and, where the table marks every
+// shop word, the shop words' gaps as their automaton finds them; also
+// where the lists list a word twice, share words, carry byte-order marks,
+// end without a line break or leave one reading empty. A shop word that a
+// walk could miss (beginning with a unit's character or a blank, longer
+// than a word may be) leaves the shop words to the automaton.
+TEST(WordImageTest, BothReadingsOfOneTableAnswerAsDictionariesOfTheirOwn) {
+  std::string too_long = "超";
+  for (std::size_t k = 0; k < WordDictionary::kMaxWordLength; ++k) too_long += "长";
+  const struct {
+    const char* what;
+    std::string general;
+    std::string shop;
+    bool shop_words_in_table;
+  } cases[] = {
+      {"the fixture", kGeneral, kShop, true},
+      {"two marks and no last line break",
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "连衣裙 9\n连衣 3\n裙 5\n连衣 2",
+       "\xEF\xBB\xBF\xEF\xBB\xBF连衣裙子 7\n连衣 4\n", true},
+      {"no general words", "", kShop, true},
+      {"no shop words", kGeneral, "", true},
+      {"shop words longer than every general word", "手机 9\n壳 1\n手机 1\n",
+       "手机壳保护套 5\n手 2\n保护 3\n", true},
+      {"a shop word beginning with a letter", kGeneral, "T恤衫 50\n显瘦 5\n", false},
+      {"a shop word ending with a control character", kGeneral, "显瘦\x01 5\n卫衣 5\n", false},
+      {"a shop word too long for the table", kGeneral, "卫衣 5\n" + too_long + " 5\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WordDictionary both = WordDictionary::WithSecondReading(c.general, c.shop);
+    ASSERT_NE(both.second_reading(), nullptr);
+    const WordDictionary first = WordDictionary::FromWordLists({c.general, c.shop});
+    const WordDictionary second = WordDictionary::FromWordList(c.general);
+    std::vector<std::u16string> words = ListedWords(c.general);
+    for (std::u16string& w : ListedWords(c.shop)) words.push_back(std::move(w));
+    std::vector<std::u16string> titles = FixtureTitles();
+    std::u16string all;
+    for (const std::u16string& w : words) all += w;
+    titles.push_back(all);
+    titles.emplace_back(all.rbegin(), all.rend());
+    ExpectSameAnswers(both.WithoutSecondReading(), first, words, titles);
+    ExpectSameAnswers(*both.second_reading(), second, words, titles);
+    for (const std::u16string& title : titles) {
+      std::vector<std::uint32_t> ends, second_ends, expected, second_expected;
+      FindWordEndsTwice(title, both, &ends, both.second_reading(), &second_ends);
+      FindWordEnds(title, first, &expected);
+      FindWordEnds(title, second, &second_expected);
+      EXPECT_EQ(ends, expected) << Utf8(title);
+      EXPECT_EQ(second_ends, second_expected) << Utf8(title);
+      std::vector<std::uint8_t> gaps(title.size() + 1, 0), keyword_gaps(title.size() + 1, 0);
+      const bool marked =
+          FindWordEndsTwice(title, both, &ends, both.second_reading(), &second_ends, &gaps);
+      both.shop_words()->MarkGapsInsideKeywords(title, &keyword_gaps);
+      EXPECT_EQ(marked, c.shop_words_in_table);
+      if (marked) {
+        EXPECT_EQ(gaps, keyword_gaps) << Utf8(title);
+      }
+    }
   }
 }
 
@@ -179,7 +244,7 @@ const Damage kDamages[] = {
     {"one bit of a node flipped", [](std::string* i) { (*i)[i->size() / 3] ^= 0x10; },
      Refusal::kChecksum},
     {"the last byte changed", [](std::string* i) { i->back() ^= 1; }, Refusal::kChecksum},
-    {"a word count in the header", [](std::string* i) { PutWord(i, 64, WordAt(*i, 64) + 1); },
+    {"a word count in the header", [](std::string* i) { PutWord(i, 120, WordAt(*i, 120) + 1); },
      Refusal::kChecksum},
     {"a page of the tables zeroed",
      [](std::string* i) {
@@ -193,19 +258,19 @@ const Damage kDamages[] = {
      Refusal::kChecksum},
     {"a table beyond the end",
      [](std::string* i) {
-       PutWord(i, 64 + 5 * 8, i->size());  // the nodes' offset of the first table
+       PutWord(i, 64 + 2 * 8, i->size());  // the nodes' offset
        Reseal(i);
      },
      Refusal::kTables},
     {"a table count too large",
      [](std::string* i) {
-       PutWord(i, 64 + 6 * 8, i->size());
+       PutWord(i, 64 + 3 * 8, i->size());  // the nodes' count
        Reseal(i);
      },
      Refusal::kTables},
     {"keywords of no table size",
      [](std::string* i) {
-       PutWord(i, 208 + 3 * 8, WordAt(*i, 208 + 3 * 8) - 1);
+       PutWord(i, 168 + 3 * 8, WordAt(*i, 168 + 3 * 8) - 1);
        Reseal(i);
      },
      Refusal::kTables},
