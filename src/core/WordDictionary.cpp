@@ -281,7 +281,7 @@ WordDictionary WordDictionary::Build(std::string_view bytes, std::size_t second_
   dict.shop_words_in_table_ = shop_in_table;
   if (second != nullptr) {
     *second = WordDictionary();
-    second->reading_ = 1;
+    second->SetReading(1);
     second->log_total_ = total[1] > 0 ? std::log(total[1]) : 0;
     second->max_length_ = max_length[1];
   }

@@ -177,8 +177,13 @@ class WordDictionary {
   static constexpr std::uint8_t kLonger = 4;
   static constexpr std::uint8_t kShop = 32;  // a word of the shop words' list
   static constexpr std::size_t kReadings = 2;
-  std::uint8_t WordFlag() const { return static_cast<std::uint8_t>(kWord << 2 * reading_); }
-  std::uint8_t LongerFlag() const { return static_cast<std::uint8_t>(kLonger << 2 * reading_); }
+  std::uint8_t WordFlag() const { return word_flag_; }
+  std::uint8_t LongerFlag() const { return longer_flag_; }
+  void SetReading(std::uint8_t reading) {
+    reading_ = reading;
+    word_flag_ = static_cast<std::uint8_t>(kWord << 2 * reading);
+    longer_flag_ = static_cast<std::uint8_t>(kLonger << 2 * reading);
+  }
 
   template <bool kFold, typename Visit>
   void Walk(std::u16string_view text, Visit&& visit) const;
@@ -245,7 +250,9 @@ class WordDictionary {
   std::span<const Node> nodes_;
   std::span<const std::uint64_t> filter_;
   std::shared_ptr<const void> storage_;
-  std::uint8_t reading_ = 0;  // which of the table's readings this dictionary is
+  std::uint8_t reading_ = 0;        // which of the table's readings this dictionary is
+  std::uint8_t word_flag_ = kWord;  // its flags (SetReading)
+  std::uint8_t longer_flag_ = kLonger;
   bool shop_words_in_table_ = false;
   std::size_t word_count_ = 0;
   std::size_t max_length_ = 0;

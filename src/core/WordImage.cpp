@@ -160,7 +160,7 @@ WordImage::Refusal WordImage::Load(std::string_view image, const std::shared_ptr
     d.firsts_ = ArrayAt<First>(image, table.firsts_at, table.firsts);
     d.nodes_ = ArrayAt<Node>(image, table.nodes_at, table.nodes);
     d.filter_ = ArrayAt<std::uint64_t>(image, table.filter_at, table.filter);
-    d.reading_ = static_cast<std::uint8_t>(r);
+    d.SetReading(static_cast<std::uint8_t>(r));
     d.word_count_ = reading.word_count;
     d.max_length_ = reading.max_length;
     d.log_total_ = reading.log_total;

@@ -27,6 +27,7 @@ struct Scratch {
   std::vector<std::uint32_t> ends;
   std::vector<std::uint8_t> joined;    // joined[i]: character i continues a unit
   std::vector<std::uint32_t> resplit;  // the ends after SplitSingleRuns
+  std::vector<std::uint32_t> shop_to;  // shop_to[i]: end of the longest shop word at i, or 0
 };
 
 Scratch& GetScratch() {
@@ -60,6 +61,11 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
   // offsets that do not lie inside a run.
   const char16_t* folded = scratch.folded.data();
   const std::uint8_t* flags = scratch.flags.data();
+  std::uint32_t* shop_to = nullptr;
+  if constexpr (kMarkShop) {
+    scratch.shop_to.assign(n, 0);
+    shop_to = scratch.shop_to.data();
+  }
   constexpr double kNone = -std::numeric_limits<double>::infinity();
   double* best[kCount];
   std::uint32_t* next[kCount];
@@ -107,9 +113,7 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
           rest, *readings[1],
           [&](std::size_t length, bool in_first, double f, bool in_second, double f2, bool shop) {
             const std::size_t e = i + length;
-            if (kMarkShop && shop) {
-              for (std::size_t p = i + 1; p < e; ++p) shop_gaps[p] = 1;
-            }
+            if (kMarkShop && shop) shop_to[i] = static_cast<std::uint32_t>(e);
             if (flags[e] & kJoined) return;
             if (in_first) edge(0, e, f);
             if (in_second) edge(1, e, f2);
@@ -133,6 +137,15 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
 
   for (std::size_t k = 0; k < kCount; ++k) {
     for (std::size_t i = 0; i < n; i = next[k][i]) ends[k]->push_back(next[k][i]);
+  }
+  if constexpr (kMarkShop) {
+    // Gap p lies inside a shop word when one begins before character p and
+    // ends after it.
+    std::size_t reach = 0;
+    for (std::size_t p = 1; p < n; ++p) {
+      if (shop_to[p - 1] > reach) reach = shop_to[p - 1];
+      if (reach > p) shop_gaps[p] = 1;
+    }
   }
 }
 
