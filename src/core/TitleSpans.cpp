@@ -28,9 +28,31 @@ constexpr bool IsJoiner(char16_t c) {
   }
 }
 
-bool IsTrailing(char16_t c) {
-  const char16_t n = Narrow(c);
-  return n == u'%' || n == u'+';
+// What a character may be in a unit or a run of word characters, as bits.
+constexpr std::uint8_t kAlnumClass = 1;     // IsUnitAlnum
+constexpr std::uint8_t kJoinerClass = 2;    // IsJoiner
+constexpr std::uint8_t kTrailingClass = 4;  // a trailing % or +
+constexpr std::uint8_t kWordClass = 8;      // IsWordChar (ASCII only)
+
+// The classes of the ASCII characters.
+constexpr std::array<std::uint8_t, 128> kAsciiClasses = [] {
+  std::array<std::uint8_t, 128> table{};
+  for (char16_t a = 0; a < 128; ++a) {
+    const bool alnum =
+        (a >= u'0' && a <= u'9') || (a >= u'A' && a <= u'Z') || (a >= u'a' && a <= u'z');
+    table[a] = static_cast<std::uint8_t>(
+        (alnum ? kAlnumClass : 0) | (IsJoiner(a) ? kJoinerClass : 0) |
+        (a == u'%' || a == u'+' ? kTrailingClass : 0) | (kWordChars[a] ? kWordClass : 0));
+  }
+  return table;
+}();
+
+// The classes of any character: a full-width one (U+FF01..U+FF5E) has
+// those of its ASCII form, but is no word character.
+std::uint8_t ClassOf(char16_t c) {
+  if (c < 128) return kAsciiClasses[c];
+  if (c >= 0xFF01 && c <= 0xFF5E) return kAsciiClasses[c - 0xFEE0] & ~kWordClass;
+  return 0;
 }
 
 // The closing bracket of the opening bracket c, or 0.
@@ -63,55 +85,46 @@ char16_t ClosingOf(char16_t c) {
 
 }  // namespace
 
-bool IsUnitAlnum(char16_t c) {
-  const char16_t n = Narrow(c);
-  return (n >= u'0' && n <= u'9') || (n >= u'A' && n <= u'Z') || (n >= u'a' && n <= u'z');
-}
+bool IsUnitAlnum(char16_t c) { return (ClassOf(c) & kAlnumClass) != 0; }
 
-bool IsUnitChar(char16_t c) {
-  // The ASCII letters, digits and joiners; a full-width one is its ASCII
-  // form moved by 0xFEE0.
-  static constexpr std::array<bool, 128> kUnit = [] {
-    std::array<bool, 128> table{};
-    for (char16_t a = 0; a < 128; ++a) {
-      table[a] = (a >= u'0' && a <= u'9') || (a >= u'A' && a <= u'Z') || (a >= u'a' && a <= u'z') ||
-                 IsJoiner(a);
-    }
-    return table;
-  }();
-  const char16_t n = Narrow(c);
-  return n < 128 && kUnit[n];
-}
+bool IsUnitChar(char16_t c) { return (ClassOf(c) & (kAlnumClass | kJoinerClass)) != 0; }
 
 void MarkGapsInsideUnits(std::u16string_view text, std::vector<std::uint8_t>* inside) {
   const std::size_t n = text.size();
+  std::uint8_t* marks = inside->data();
+  const auto has = [&text](std::size_t i, std::uint8_t classes) {
+    return (ClassOf(text[i]) & classes) != 0;
+  };
   // Runs of ASCII word characters, as outside word mode.
+  std::uint8_t before = n > 0 ? ClassOf(text[0]) : 0;
   for (std::size_t i = 1; i < n; ++i) {
-    if (IsWordChar(text[i - 1]) && IsWordChar(text[i])) (*inside)[i] = 1;
+    const std::uint8_t here = ClassOf(text[i]);
+    if (before & here & kWordClass) marks[i] = 1;
+    before = here;
   }
   // Units: letters and digits, joiners between two of them, and a trailing
   // % or +.
   std::size_t i = 0;
   while (i < n) {
-    if (!IsUnitAlnum(text[i])) {
+    if (!has(i, kAlnumClass)) {
       ++i;
       continue;
     }
     std::size_t end = i + 1;  // the unit is [i, end)
     for (;;) {
       std::size_t j = end;
-      while (j < n && IsUnitAlnum(text[j])) ++j;
+      while (j < n && has(j, kAlnumClass)) ++j;
       end = j;
       std::size_t k = j;
-      while (k < n && IsJoiner(text[k])) ++k;
-      if (k > j && k < n && IsUnitAlnum(text[k])) {
+      while (k < n && has(k, kJoinerClass)) ++k;
+      if (k > j && k < n && has(k, kAlnumClass)) {
         end = k;  // the joiners stand between two letters or digits
         continue;
       }
-      while (end < n && IsTrailing(text[end])) ++end;
+      while (end < n && has(end, kTrailingClass)) ++end;
       break;
     }
-    for (std::size_t p = i + 1; p < end; ++p) (*inside)[p] = 1;
+    for (std::size_t p = i + 1; p < end; ++p) marks[p] = 1;
     i = end;
   }
 }
