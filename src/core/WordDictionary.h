@@ -153,6 +153,31 @@ class WordDictionary {
   void ForEachWordOfBothAtFolded(std::u16string_view folded, const WordDictionary& other,
                                  Visit&& visit) const;
 
+ private:
+  struct Node;
+  struct First;
+
+ public:
+  // ForEachWordOfBothAtFolded of `first` and `second` for walks from many
+  // offsets of one text: what every walk reads of the two is read once.
+  // Both dictionaries must outlive it.
+  class BothWalk {
+   public:
+    BothWalk(const WordDictionary& first, const WordDictionary& second);
+    template <typename Visit>
+    void At(std::u16string_view folded, Visit&& visit) const;
+
+   private:
+    const First* firsts_;  // null for an empty table
+    const Node* nodes_;
+    const std::uint64_t* filter_;
+    std::uint8_t word_;        // first's word flag
+    std::uint8_t other_word_;  // second's
+    std::uint8_t longer_;      // either's longer flag
+    std::size_t r_;            // first's reading
+    std::size_t o_;            // second's
+  };
+
   // A character as the dictionary compares it: ASCII letters in lower case.
   static constexpr char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
 
@@ -194,6 +219,11 @@ class WordDictionary {
   template <bool kFold, typename Visit>
   void WalkTable(std::u16string_view text, std::uint8_t words, std::uint8_t longer,
                  Visit&& visit) const;
+  // WalkTable over the tables `firsts`, `table` and `filter` (not empty).
+  template <bool kFold, typename Visit>
+  static void WalkTables(const First* firsts, const Node* table, const std::uint64_t* filter,
+                         std::u16string_view text, std::uint8_t words, std::uint8_t longer,
+                         Visit&& visit);
 
   // The table is cut into regions, one for each first character: a walk
   // along a text stays in the region of its first character. A region is a
@@ -238,9 +268,9 @@ class WordDictionary {
   static std::uint32_t FilterBit(std::uint64_t hash) {
     return static_cast<std::uint32_t>(hash >> (64 - kFilterBits));
   }
-  bool MayHaveChild(std::uint64_t hash) const {
+  static bool MayHaveChild(const std::uint64_t* filter, std::uint64_t hash) {
     const std::uint32_t bit = FilterBit(hash);
-    return (filter_[bit >> 6] >> (bit & 63)) & 1;
+    return (filter[bit >> 6] >> (bit & 63)) & 1;
   }
 
   // The tables, where `storage_` keeps them: firsts_ empty, or one for
@@ -277,13 +307,21 @@ class WordDictionary {
 template <bool kFold, typename Visit>
 void WordDictionary::WalkTable(std::u16string_view text, std::uint8_t words, std::uint8_t longer,
                                Visit&& visit) const {
-  if (text.empty() || firsts_.empty()) return;
-  const First& first = firsts_[kFold ? Fold(text[0]) : text[0]];
+  if (firsts_.empty()) return;
+  WalkTables<kFold>(firsts_.data(), nodes_.data(), filter_.data(), text, words, longer, visit);
+}
+
+template <bool kFold, typename Visit>
+void WordDictionary::WalkTables(const First* firsts, const Node* table, const std::uint64_t* filter,
+                                std::u16string_view text, std::uint8_t words, std::uint8_t longer,
+                                Visit&& visit) {
+  if (text.empty()) return;
+  const First& first = firsts[kFold ? Fold(text[0]) : text[0]];
   if (first.flags & words) visit(std::size_t{1}, first.flags, first.log_frequency);
   const std::size_t size = text.size();
   if (!(first.flags & longer) || size == 1) return;
   const Region region = RegionOf(first);
-  const Node* nodes = nodes_.data() + region.first;
+  const Node* nodes = table + region.first;
   const char16_t* chars = text.data();
   std::uint32_t index = 0;  // the node of the first `length` characters
   for (std::size_t length = 1;; ++length) {
@@ -291,7 +329,7 @@ void WordDictionary::WalkTable(std::u16string_view text, std::uint8_t words, std
     // parent is no node's).
     const char16_t ch = kFold ? Fold(chars[length]) : chars[length];
     const std::uint64_t hash = ChildHash(region.first + index, ch);
-    if (!MayHaveChild(hash)) return;
+    if (!MayHaveChild(filter, hash)) return;
     std::uint32_t i = Home(region, hash);
     while (nodes[i].parent != index || nodes[i].ch != ch) {
       if (nodes[i].flags == 0) return;
@@ -313,19 +351,35 @@ void WordDictionary::Walk(std::u16string_view text, Visit&& visit) const {
                    });
 }
 
+inline WordDictionary::BothWalk::BothWalk(const WordDictionary& first, const WordDictionary& second)
+    : firsts_(first.firsts_.empty() ? nullptr : first.firsts_.data()),
+      nodes_(first.nodes_.data()),
+      filter_(first.filter_.data()),
+      word_(first.WordFlag()),
+      other_word_(second.WordFlag()),
+      longer_(first.LongerFlag() | second.LongerFlag()),
+      r_(first.reading_),
+      o_(second.reading_) {}
+
+template <typename Visit>
+void WordDictionary::BothWalk::At(std::u16string_view folded, Visit&& visit) const {
+  const std::uint8_t word = word_;
+  const std::uint8_t other_word = other_word_;
+  const std::size_t r = r_;
+  const std::size_t o = o_;
+  if (firsts_ == nullptr) return;
+  WalkTables<false>(firsts_, nodes_, filter_, folded, word | other_word, longer_,
+                    [&](std::size_t length, std::uint8_t flags, const float* log_frequency) {
+                      visit(length, (flags & word) != 0, double{log_frequency[r]},
+                            (flags & other_word) != 0, double{log_frequency[o]},
+                            (flags & kShop) != 0);
+                    });
+}
+
 template <typename Visit>
 void WordDictionary::ForEachWordOfBothAtFolded(std::u16string_view folded,
                                                const WordDictionary& other, Visit&& visit) const {
-  const std::uint8_t word = WordFlag();
-  const std::uint8_t other_word = other.WordFlag();
-  const std::size_t r = reading_;
-  const std::size_t o = other.reading_;
-  WalkTable<false>(folded, word | other_word, LongerFlag() | other.LongerFlag(),
-                   [&](std::size_t length, std::uint8_t flags, const float* log_frequency) {
-                     visit(length, (flags & word) != 0, double{log_frequency[r]},
-                           (flags & other_word) != 0, double{log_frequency[o]},
-                           (flags & kShop) != 0);
-                   });
+  BothWalk(*this, other).At(folded, visit);
 }
 
 }  // namespace ts

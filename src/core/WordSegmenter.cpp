@@ -1,6 +1,7 @@
 #include "core/WordSegmenter.h"
 
 #include <limits>
+#include <optional>
 
 #include "core/AnsiChars.h"
 #include "core/CharacterStates.h"
@@ -82,6 +83,8 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
   // From the end backwards: the best path from i is the best first edge
   // from i followed by the best path from where that edge ends. A word
   // ending inside a run of word characters is no edge.
+  std::optional<WordDictionary::BothWalk> both_walk;
+  if constexpr (kCount == 2) both_walk.emplace(*readings[0], *readings[1]);
   std::size_t run_end = n;  // end of the run of word characters around i
   for (std::size_t i = n; i-- > 0;) {
     if (!(flags[i + 1] & kJoined)) run_end = i + 1;
@@ -109,15 +112,14 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
         if (!(flags[e] & kJoined)) edge(0, e, log_frequency);
       });
     } else {
-      readings[0]->ForEachWordOfBothAtFolded(
-          rest, *readings[1],
-          [&](std::size_t length, bool in_first, double f, bool in_second, double f2, bool shop) {
-            const std::size_t e = i + length;
-            if (kMarkShop && shop) shop_to[i] = static_cast<std::uint32_t>(e);
-            if (flags[e] & kJoined) return;
-            if (in_first) edge(0, e, f);
-            if (in_second) edge(1, e, f2);
-          });
+      both_walk->At(rest, [&](std::size_t length, bool in_first, double f, bool in_second,
+                              double f2, bool shop) {
+        const std::size_t e = i + length;
+        if (kMarkShop && shop) shop_to[i] = static_cast<std::uint32_t>(e);
+        if (flags[e] & kJoined) return;
+        if (in_first) edge(0, e, f);
+        if (in_second) edge(1, e, f2);
+      });
     }
     for (std::size_t k = 0; k < kCount; ++k) {
       if (flags[i] & kWordChar) {
