@@ -40,6 +40,8 @@ struct Scratch {
   TIntegerArray order;                  // RandomNoRepeat's
   std::vector<std::size_t> piece_ends;  // in characters of the tail
   std::vector<std::size_t> piece_offsets;  // the same ends in bytes of the tail
+  std::u16string word_text;                // word mode: an ANSI title's text
+  std::u16string word_result;              // word mode: its scramble, before its bytes
 };
 
 Scratch& GetScratch() {
@@ -444,10 +446,13 @@ bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
     // Word mode, by the title's text: its characters all come from the
     // code page, so the result converts back exactly.
     if (exact && !cp.RoundTrips(title)) return false;
-    std::u16string result;
-    AppendWordScramble(cp.ToText(title), rules->token_ends, level, start, cp, *rules->seam_words,
-                       &result);
-    cp.AppendAnsi(result, out);
+    Scratch& scratch = GetScratch();
+    scratch.word_text.clear();
+    cp.AppendText(title, &scratch.word_text);
+    scratch.word_result.clear();
+    AppendWordScramble(scratch.word_text, rules->token_ends, level, start, cp, *rules->seam_words,
+                       &scratch.word_result);
+    cp.AppendAnsi(scratch.word_result, out);
     return true;
   }
   Scratch& scratch = GetScratch();

@@ -22,6 +22,7 @@ char16_t BlankFor(char16_t c) { return c == 0x3000 ? c : u' '; }
 struct Token {
   std::uint32_t begin;
   std::uint32_t end;
+  bool blanks = false;  // it holds a blank
 };
 
 // What a seam between two tokens (without a blank) does to the result.
@@ -53,23 +54,20 @@ class Scrambler {
 
  private:
   std::u16string_view Text(const Token& t) const { return title_.substr(t.begin, t.end - t.begin); }
-  bool IsBlankToken(const Token& t) const {
-    for (std::uint32_t i = t.begin; i < t.end; ++i) {
-      if (!IsBlankChar(title_[i])) return false;
-    }
-    return true;
-  }
   std::int64_t Bytes(std::size_t i, std::size_t* width) const;
   Seam Judge(const Token& left, const Token& right, std::uint8_t* left_listed,
              std::uint8_t* right_listed) const;
   bool Listed(const Token& t, std::uint8_t* known) const;
-  bool NewWordAt(std::u16string_view joined, std::size_t seam, const WordDictionary& dict) const;
+  bool NewWordIn(std::u16string_view joined, std::size_t seam,
+                 const std::vector<std::uint32_t>& ends) const;
   bool WordAcross(std::u16string_view joined, std::size_t seam) const;
   Seam SeamOf(std::size_t left, std::size_t right);
-  int Cost(const std::uint16_t* order, std::size_t n);
+  int Cost(const std::uint16_t* order, std::size_t n, int bound);
   int SeamCost(const std::vector<std::uint16_t>& order, std::size_t j);
   void Mend(std::vector<std::uint16_t>* order);
   void AppendToken(const Token& t, std::u16string* out) const;
+  void AppendTokens(const std::vector<Token>& tokens, const std::vector<char16_t>& after,
+                    std::size_t from, std::size_t to, std::u16string* out) const;
   void AppendPieces(const std::uint16_t* order, std::size_t n, std::u16string* out);
   void AppendPrefix(std::u16string* out) const;
   void AppendUnchanged(std::u16string* out) const;
@@ -92,8 +90,10 @@ class Scrambler {
   // token), 0 while not known.
   std::vector<std::uint8_t> listed_;
   std::size_t pieces_ = 0;
-  mutable std::vector<std::uint32_t> ends_;  // NewWordAt's
-  mutable std::u16string joined_;            // Judge's
+  // The two readings' word ends of a seam, Judge's.
+  mutable std::vector<std::uint32_t> ends_;
+  mutable std::vector<std::uint32_t> second_ends_;
+  mutable std::array<char16_t, 2 * kSeamReach> joined_{};  // Judge's
   mutable std::vector<std::uint8_t> units_;
   std::vector<char16_t> seam_blank_;  // AppendPieces'
   std::vector<Seam> seam_;
@@ -112,9 +112,7 @@ std::int64_t Scrambler::Bytes(std::size_t i, std::size_t* width) const {
     *width = 2;
     return 1;
   }
-  std::string bytes;
-  cp_->AppendAnsi(title_.substr(i, 1), &bytes);
-  return static_cast<std::int64_t>(bytes.size());
+  return cp_->AnsiCode(c) < 0x100 ? 1 : 2;
 }
 
 // True when every reading lists the token `t` as a word; *known caches
@@ -134,29 +132,24 @@ Seam Scrambler::Judge(const Token& left, const Token& right, std::uint8_t* left_
                       std::uint8_t* right_listed) const {
   const char16_t a = title_[left.end - 1];
   const char16_t b = title_[right.begin];
-  if (IsUnitChar(a) && IsUnitChar(b)) {
+  const bool units = IsUnitChar(a) && IsUnitChar(b);
+  if (!units && !(IsHanChar(a) && IsHanChar(b))) return kClean;
+  // The two words around the seam, read as one text: at most kSeamReach
+  // characters of each.
+  const std::size_t seam = std::min<std::size_t>(kSeamReach, left.end - left.begin);
+  const std::size_t right_length = std::min<std::size_t>(kSeamReach, right.end - right.begin);
+  std::copy_n(title_.data() + left.end - seam, seam, joined_.data());
+  std::copy_n(title_.data() + right.begin, right_length, joined_.data() + seam);
+  const std::u16string_view joined(joined_.data(), seam + right_length);
+  if (units) {
     // Glued where the two ends read as one unit.
-    std::u16string& around = joined_;
-    const std::size_t from = left.end - std::min<std::size_t>(kSeamReach, left.end - left.begin);
-    around.assign(title_.substr(from, left.end - from));
-    const std::size_t seam = around.size();
-    around.append(
-        title_.substr(right.begin, std::min<std::size_t>(kSeamReach, right.end - right.begin)));
-    units_.assign(around.size() + 1, 0);
-    MarkGapsInsideUnits(around, &units_);
+    units_.assign(joined.size() + 1, 0);
+    MarkGapsInsideUnits(joined, &units_);
     if (units_[seam]) return kGlue;
     return kClean;
   }
-  if (!IsHanChar(a) || !IsHanChar(b)) return kClean;
-  // The two words around the seam, read as one text: does a word of that
-  // reading cross the seam, and is it one the title does not hold?
-  const std::size_t left_from = left.end - std::min<std::size_t>(kSeamReach, left.end - left.begin);
-  const std::size_t right_to =
-      right.begin + std::min<std::size_t>(kSeamReach, right.end - right.begin);
-  std::u16string& joined = joined_;
-  joined.assign(title_.substr(left_from, left.end - left_from));
-  const std::size_t seam = joined.size();
-  joined.append(title_.substr(right.begin, right_to - right.begin));
+  // Does a word of the text's reading cross the seam, and is it one the
+  // title does not hold?
   // Most seams have no word across them at all: between two words that
   // both readings list (a word of the second reading is one of the first
   // too) one look along the first reading decides. Characters that no listed word covers may
@@ -164,9 +157,12 @@ Seam Scrambler::Judge(const Token& left, const Token& right, std::uint8_t* left_
   if (Listed(left, left_listed) && Listed(right, right_listed) && !WordAcross(joined, seam)) {
     return kClean;
   }
-  for (const WordDictionary* reading : {dict_, dict_->second_reading()}) {
-    if (reading != nullptr && NewWordAt(joined, seam, *reading)) return kNewWord;
-  }
+  // Both readings at once: the first rarely finds a new word, so the
+  // second is nearly always needed.
+  const WordDictionary* second = dict_->second_reading();
+  FindWordEndsTwice(joined, *dict_, &ends_, second, &second_ends_);
+  if (NewWordIn(joined, seam, ends_)) return kNewWord;
+  if (second != nullptr && NewWordIn(joined, seam, second_ends_)) return kNewWord;
   return kClean;
 }
 
@@ -183,12 +179,10 @@ bool Scrambler::WordAcross(std::u16string_view joined, std::size_t seam) const {
   return false;
 }
 
-// True when the reading of `joined` by `dict` has a word across offset
-// `seam` that the title does not hold.
-bool Scrambler::NewWordAt(std::u16string_view joined, std::size_t seam,
-                          const WordDictionary& dict) const {
-  std::vector<std::uint32_t>& ends = ends_;
-  FindWordEnds(joined, dict, &ends);
+// True when the reading of `joined` whose word ends are `ends` has a word
+// across offset `seam` that the title does not hold.
+bool Scrambler::NewWordIn(std::u16string_view joined, std::size_t seam,
+                          const std::vector<std::uint32_t>& ends) const {
   std::size_t from = 0;
   for (std::uint32_t end : ends) {
     if (end == seam) return false;
@@ -213,28 +207,34 @@ Seam Scrambler::SeamOf(std::size_t left, std::size_t right) {
 
 // The cost of putting the pieces in `order`, with the blanks placed as the
 // header says: kGlueCost for each seam where two units meet, 1 for each
-// seam with a new word.
-int Scrambler::Cost(const std::uint16_t* order, std::size_t n) {
+// seam with a new word. With `bound` >= 0 it stops judging seams once the
+// cost is sure to exceed `bound`, and then returns a cost above `bound`
+// that may fall short of the whole.
+int Scrambler::Cost(const std::uint16_t* order, std::size_t n, int bound) {
+  // The blank of a piece that ended up last goes where it helps most: it
+  // takes away one glued seam, else one seam with a new word.
+  const bool spare_blank =
+      std::size_t{order[n - 1]} + 1 < n && after_[first_[order[n - 1] + 1] - 1] != 0;
   int glue = 0;
   int words = 0;
+  auto total = [&] {
+    if (spare_blank && glue > 0) return (glue - 1) * kGlueCost + words;
+    if (spare_blank && words > 0) return glue * kGlueCost + words - 1;
+    return glue * kGlueCost + words;
+  };
+  // Seams only add to the cost, so the cost so far is a bound from below.
   auto count = [&](Seam s) {
+    if (s == kClean) return false;
     if (s == kGlue) ++glue;
     if (s == kNewWord) ++words;
+    return bound >= 0 && total() > bound;
   };
-  if (!prefix_.empty() && prefix_blank_ == 0) count(SeamOf(pieces_, order[0]));
+  if (!prefix_.empty() && prefix_blank_ == 0 && count(SeamOf(pieces_, order[0]))) return total();
   for (std::size_t j = 1; j < n; ++j) {
     const std::size_t left = order[j - 1];
-    if (after_[first_[left + 1] - 1] == 0) count(SeamOf(left, order[j]));
+    if (after_[first_[left + 1] - 1] == 0 && count(SeamOf(left, order[j]))) return total();
   }
-  // The blank of a piece that ended up last goes where it helps most.
-  if (std::size_t{order[n - 1]} + 1 < n && after_[first_[order[n - 1] + 1] - 1] != 0) {
-    if (glue > 0) {
-      --glue;
-    } else if (words > 0) {
-      --words;
-    }
-  }
-  return glue * kGlueCost + words;
+  return total();
 }
 
 // The cost of the seam before position j of `order` (j = 0: after the
@@ -292,11 +292,39 @@ void Scrambler::AppendToken(const Token& t, std::u16string* out) const {
   }
 }
 
-void Scrambler::AppendPrefix(std::u16string* out) const {
-  for (std::size_t t = 0; t < prefix_.size(); ++t) {
-    AppendToken(prefix_[t], out);
-    if (t + 1 < prefix_.size() && prefix_after_[t] != 0) out->push_back(prefix_after_[t]);
+// Appends tokens[from, to), each but the last followed by its blank in
+// `after` (0: none); the characters of tokens that follow each other in the
+// title without a blank go in one piece.
+void Scrambler::AppendTokens(const std::vector<Token>& tokens, const std::vector<char16_t>& after,
+                             std::size_t from, std::size_t to, std::u16string* out) const {
+  std::size_t begin = 0;  // the characters [begin, end) of the title not yet appended
+  std::size_t end = 0;
+  auto flush = [&] {
+    out->append(title_.data() + begin, end - begin);
+    begin = end;
+  };
+  for (std::size_t t = from; t < to; ++t) {
+    const Token& token = tokens[t];
+    if (token.blanks) {
+      flush();
+      AppendToken(token, out);
+    } else if (token.begin == end) {
+      end = token.end;
+    } else {
+      flush();
+      begin = token.begin;
+      end = token.end;
+    }
+    if (t + 1 < to && after[t] != 0) {
+      flush();
+      out->push_back(after[t]);
+    }
   }
+  flush();
+}
+
+void Scrambler::AppendPrefix(std::u16string* out) const {
+  AppendTokens(prefix_, prefix_after_, 0, prefix_.size(), out);
 }
 
 void Scrambler::AppendPieces(const std::uint16_t* order, std::size_t n, std::u16string* out) {
@@ -335,10 +363,7 @@ void Scrambler::AppendPieces(const std::uint16_t* order, std::size_t n, std::u16
       }
     }
     const std::size_t piece = order[j];
-    for (std::uint32_t t = first_[piece]; t < first_[piece + 1]; ++t) {
-      AppendToken(rest_[t], out);
-      if (t + 1 < first_[piece + 1] && after_[t] != 0) out->push_back(after_[t]);
-    }
+    AppendTokens(rest_, after_, first_[piece], first_[piece + 1], out);
   }
 }
 
@@ -346,10 +371,7 @@ void Scrambler::AppendUnchanged(std::u16string* out) const {
   AppendPrefix(out);
   if (rest_.empty()) return;
   if (!prefix_.empty() && prefix_blank_ != 0) out->push_back(prefix_blank_);
-  for (std::size_t t = 0; t < rest_.size(); ++t) {
-    AppendToken(rest_[t], out);
-    if (t + 1 < rest_.size() && after_[t] != 0) out->push_back(after_[t]);
-  }
+  AppendTokens(rest_, after_, 0, rest_.size(), out);
 }
 
 void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, std::int32_t start,
@@ -360,8 +382,12 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
   char16_t blank = 0;  // a separator seen since the last token kept
   std::uint32_t from = 0;
   for (std::uint32_t end : ends) {
-    const Token token{from, end};
+    Token token{from, end};
     from = end;
+    // Whether it is a separator, and whether it holds a blank at all.
+    std::uint32_t blanks = 0;
+    for (std::uint32_t i = token.begin; i < token.end; ++i) blanks += IsBlankChar(title_[i]);
+    token.blanks = blanks > 0;
     if (in_prefix) {
       std::int64_t token_bytes = 0;
       for (std::size_t i = token.begin; i < token.end;) {
@@ -373,7 +399,7 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
       bytes += token_bytes;
       if (bytes > start) in_prefix = false;
     }
-    if (IsBlankToken(token)) {
+    if (blanks == token.end - token.begin) {
       if (blank == 0) blank = BlankFor(title_[token.begin]);
       continue;
     }
@@ -430,7 +456,7 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
     int best_cost = -1;
     do {
       if (order[0] == 0) continue;
-      const int cost = Cost(order.data(), n);
+      const int cost = Cost(order.data(), n, best_cost);
       if (best_cost >= 0 && cost > best_cost) continue;
       if (cost != best_cost) {
         best.clear();
@@ -452,7 +478,9 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
       TIntegerArray order;
       RandomNoRepeat(order, static_cast<std::int32_t>(n), true, 0);
       for (std::size_t i = 0; i < n; ++i) tried[i] = static_cast<std::uint16_t>(order[i] - 1);
-      const int cost = Cost(tried.data(), n);
+      // An order that cannot cost less than the best so far is not judged
+      // to its end.
+      const int cost = Cost(tried.data(), n, best_cost - 1);
       if (best_cost < 0 || cost < best_cost) {
         best_cost = cost;
         chosen = tried;
@@ -469,6 +497,8 @@ void AppendWordScramble(std::u16string_view title, const std::vector<std::uint32
                         std::int32_t level, std::int32_t start, const CodePage& cp,
                         const WordDictionary& dict, std::u16string* out) {
   static thread_local Scrambler scrambler;
+  // Longer than the title only by a blank at some seams.
+  out->reserve(out->size() + title.size() + 8);
   scrambler.Reset(title, cp, dict);
   scrambler.Run(ends, level, start, out);
 }
