@@ -2,6 +2,7 @@
 
 #include "cli/TitleResults.h"
 #include "core/CodePageMeasure.h"
+#include "core/WordCuts.h"
 #include "platform/Processors.h"
 
 namespace ts {
@@ -56,9 +57,24 @@ void StreamScrambler::Drain(std::string* out) {
     DrainAhead(out);
     return;
   }
+  const WordProtection protection{settings_.dictionary, settings_.keywords};
   while (splitter_.Next(&line_)) {
     ++line_number_;
-    PutLine(line_, splitter_.encoding(), nullptr, nullptr, out);
+    const TitleEncoding encoding = splitter_.encoding();
+    if (!protection.active()) {
+      PutLine(line_, encoding, nullptr, nullptr, out);
+    } else if (encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi) {
+      // The rules as the second thread makes them (WordCutsAhead.h), with
+      // the seam memo of this stream.
+      FillAnsiTitleCutRules(line_, settings_.start, protection, cp_, &rules_);
+      rules_.seam_memo = &seams_;
+      PutLine(line_, encoding, &rules_, nullptr, out);
+    } else {
+      text_ = DecodeTitleLine(line_, encoding, cp_);
+      FillTextCutRules(text_, settings_.start, protection, cp_, &rules_);
+      rules_.seam_memo = &seams_;
+      PutLine(line_, encoding, &rules_, &text_, out);
+    }
     ++lines_done_;
   }
 }

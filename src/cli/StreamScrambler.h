@@ -11,7 +11,9 @@
 // In word mode or with locked keywords, the titles that one piece
 // completes get their cut rules on two threads (WordCutsAhead.h) where the
 // process may use two processors; they are scrambled in order on the
-// caller's thread, so the output is the same bytes as on one thread.
+// caller's thread, so the output is the same bytes as on one thread. Word
+// mode keeps its readings of seams from one title to the next (SeamMemo.h),
+// which changes no byte either.
 #ifndef TS_CLI_STREAMSCRAMBLER_H_
 #define TS_CLI_STREAMSCRAMBLER_H_
 
@@ -24,7 +26,9 @@
 #include "cli/ResultChecks.h"
 #include "cli/WordCutsAhead.h"
 #include "core/CodePage.h"
+#include "core/CutRules.h"
 #include "core/ScrambleSettings.h"
+#include "core/SeamMemo.h"
 #include "core/TitleFile.h"
 #include "core/Utf8Sniffer.h"
 
@@ -97,6 +101,8 @@ class StreamScrambler {
   std::int64_t lines_done_ = 0;
   std::vector<std::string> results_;
   std::unique_ptr<WordCutsAhead> ahead_;  // null: one thread
+  CutRules rules_;                        // one thread: the line's
+  SeamMemo seams_;                        // one thread: word mode's seam readings
   std::vector<std::string_view> batch_;   // the lines DrainAhead takes at once
 };
 

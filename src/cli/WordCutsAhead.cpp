@@ -96,6 +96,7 @@ const CutRules& WordCutsAhead::Rules(std::size_t i) {
     chunk_made_.wait(lock, [&] { return chunk.done.load(std::memory_order_acquire) != 0; });
   }
   if (i >= chunk.failed) std::rethrow_exception(chunk.error);
+  made_[i].rules.seam_memo = &seams_;
   return made_[i].rules;
 }
 

@@ -37,6 +37,7 @@
 #include "core/CodePage.h"
 #include "core/CutRules.h"
 #include "core/ScrambleSettings.h"
+#include "core/SeamMemo.h"
 #include "core/TitleFile.h"
 #include "core/WordCuts.h"
 
@@ -61,7 +62,8 @@ class WordCutsAhead {
 
   // Title i's rules, asked for in order, once each; waits for them or makes
   // some itself meanwhile. Rethrows what making them threw, on whichever
-  // thread. Valid until End.
+  // thread. Valid until End. They carry this object's seam memo
+  // (SeamMemo.h), kept from batch to batch, for the caller's thread only.
   const CutRules& Rules(std::size_t i);
   // After Rules(i) of a StartText batch: title i's text. Valid until End.
   const std::u16string& Text(std::size_t i) const { return made_[i].text; }
@@ -107,6 +109,7 @@ class WordCutsAhead {
   std::size_t chunk_count_ = 0;
   std::atomic<std::size_t> next_chunk_{0};  // the next chunk to take
   std::size_t asked_chunk_ = 0;             // the chunk of the title asked for last
+  SeamMemo seams_;                          // used by the caller's thread only
 
   std::mutex mutex_;
   std::condition_variable wake_;        // the worker waits for a batch or quit_

@@ -161,6 +161,34 @@ bool CodePage::RoundTrips(std::string_view ansi) const {
   return true;
 }
 
+bool CodePage::AppendTextIfRoundTrips(std::string_view ansi, std::u16string* out) const {
+  const std::size_t n = ansi.size();
+  const auto* s = reinterpret_cast<const unsigned char*>(ansi.data());
+  const std::size_t old = out->size();
+  out->resize(old + n);  // never more characters than bytes
+  char16_t* dst = out->data() + old;
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char b = s[i];
+    if (b < 0x80) {
+      *dst++ = b;
+      ++i;
+      continue;
+    }
+    // An exact pair's trail byte is above 0x20 (IsExact), so never a NUL.
+    const bool pair = tables_.lead[b] != 0;
+    const auto code = static_cast<std::uint16_t>(pair ? (b << 8) | (i + 1 < n ? s[i + 1] : 0) : b);
+    if ((pair && i + 1 >= n) || !IsExact(code)) {
+      out->resize(old);
+      return false;
+    }
+    *dst++ = tables_.to_text[code];
+    i += pair ? 2 : 1;
+  }
+  out->resize(static_cast<std::size_t>(dst - out->data()));
+  return true;
+}
+
 const CodePage& AnsiCodePage() {
   static const CodePage cp(kCodePage936);
   return cp;

@@ -105,6 +105,11 @@ class CodePage {
   // Lets callers skip a round trip that would change nothing.
   bool RoundTrips(std::string_view ansi) const;
 
+  // RoundTrips and AppendText in one pass: appends the text of `ansi` to
+  // *out and returns true when `ansi` round-trips; else returns false with
+  // *out as it was.
+  bool AppendTextIfRoundTrips(std::string_view ansi, std::u16string* out) const;
+
   // True when the single byte or the pair (lead << 8 | trail) `code` is a
   // character that converts back to the same bytes, and a pair's trail byte
   // is above 0x20: what RoundTrips asks of each character. True for every

@@ -23,6 +23,7 @@
 
 namespace ts {
 
+class SeamMemo;
 class WordDictionary;
 
 // The gaps first..last, both included. A range with last < first holds no
@@ -53,6 +54,10 @@ struct CutRules {
   // words at the seams of the result. The two fields above are then unused.
   std::vector<std::uint32_t> token_ends;
   const WordDictionary* seam_words = nullptr;
+  // Where word mode keeps its readings of seams for later titles
+  // (SeamMemo.h), or null; it changes no result. Only the thread that
+  // scrambles with these rules may use it.
+  SeamMemo* seam_memo = nullptr;
 
   bool empty() const {
     return protected_gaps.empty() && !prefix_ends_at_boundary && seam_words == nullptr;

@@ -445,13 +445,16 @@ bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
   if (rules != nullptr && rules->seam_words != nullptr) {
     // Word mode, by the title's text: its characters all come from the
     // code page, so the result converts back exactly.
-    if (exact && !cp.RoundTrips(title)) return false;
     Scratch& scratch = GetScratch();
     scratch.word_text.clear();
-    cp.AppendText(title, &scratch.word_text);
+    if (!exact) {
+      cp.AppendText(title, &scratch.word_text);
+    } else if (!cp.AppendTextIfRoundTrips(title, &scratch.word_text)) {
+      return false;
+    }
     scratch.word_result.clear();
     AppendWordScramble(scratch.word_text, rules->token_ends, level, start, cp, *rules->seam_words,
-                       &scratch.word_result);
+                       &scratch.word_result, rules->seam_memo);
     cp.AppendAnsi(scratch.word_result, out);
     return true;
   }
@@ -621,7 +624,8 @@ void AppendTitleOutOrderAsText(std::u16string_view title, std::int32_t level, st
                                std::u16string* out, const CodePage& cp, const CutRules* rules) {
   if (rules != nullptr && rules->empty()) rules = nullptr;
   if (rules != nullptr && rules->seam_words != nullptr) {
-    AppendWordScramble(title, rules->token_ends, level, start, cp, *rules->seam_words, out);
+    AppendWordScramble(title, rules->token_ends, level, start, cp, *rules->seam_words, out,
+                       rules->seam_memo);
     return;
   }
   Scratch& scratch = GetScratch();

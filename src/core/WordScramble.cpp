@@ -25,22 +25,33 @@ struct Token {
   bool blanks = false;  // it holds a blank
 };
 
+// The first word of `ends` (a reading's word ends) that ends after offset
+// `seam`, where none ends at it.
+WordAcrossSeam FirstWordAcross(std::size_t seam, const std::vector<std::uint32_t>& ends) {
+  std::size_t from = 0;
+  for (std::uint32_t end : ends) {
+    if (end == seam) break;
+    if (end > seam) return {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(end)};
+    from = end;
+  }
+  return {};
+}
+
 // What a seam between two tokens (without a blank) does to the result.
 enum Seam : std::uint8_t { kClean = 0, kNewWord = 1, kGlue = 2, kUnknown = 3 };
 
 // The cost of an order: glued seams far above seams with a new word.
 constexpr int kGlueCost = 1 << 12;
 
-// Longest stretch of either word read around a seam.
-constexpr std::size_t kSeamReach = 6;
-
 class Scrambler {
  public:
   // Starts on a new title; the buffers are kept from one title to the next.
-  void Reset(std::u16string_view title, const CodePage& cp, const WordDictionary& dict) {
+  void Reset(std::u16string_view title, const CodePage& cp, const WordDictionary& dict,
+             SeamMemo* memo) {
     title_ = title;
     cp_ = &cp;
     dict_ = &dict;
+    memo_ = memo;
     prefix_.clear();
     prefix_after_.clear();
     rest_.clear();
@@ -58,8 +69,7 @@ class Scrambler {
   Seam Judge(const Token& left, const Token& right, std::uint8_t* left_listed,
              std::uint8_t* right_listed) const;
   bool Listed(const Token& t, std::uint8_t* known) const;
-  bool NewWordIn(std::u16string_view joined, std::size_t seam,
-                 const std::vector<std::uint32_t>& ends) const;
+  bool NewWordIn(std::u16string_view joined, WordAcrossSeam across) const;
   bool WordAcross(std::u16string_view joined, std::size_t seam) const;
   Seam SeamOf(std::size_t left, std::size_t right);
   int Cost(const std::uint16_t* order, std::size_t n, int bound);
@@ -75,6 +85,7 @@ class Scrambler {
   std::u16string_view title_;
   const CodePage* cp_ = nullptr;
   const WordDictionary* dict_ = nullptr;
+  SeamMemo* memo_ = nullptr;  // may be null
 
   // The prefix's tokens, and the rest's, without separators.
   std::vector<Token> prefix_;
@@ -160,9 +171,17 @@ Seam Scrambler::Judge(const Token& left, const Token& right, std::uint8_t* left_
   // Both readings at once: the first rarely finds a new word, so the
   // second is nearly always needed.
   const WordDictionary* second = dict_->second_reading();
-  FindWordEndsTwice(joined, *dict_, &ends_, second, &second_ends_);
-  if (NewWordIn(joined, seam, ends_)) return kNewWord;
-  if (second != nullptr && NewWordIn(joined, seam, second_ends_)) return kNewWord;
+  const SeamReading* reading = memo_ == nullptr ? nullptr : memo_->Find(dict_, joined, seam);
+  SeamReading read;
+  if (reading == nullptr) {
+    FindWordEndsTwice(joined, *dict_, &ends_, second, &second_ends_);
+    read.first = FirstWordAcross(seam, ends_);
+    if (second != nullptr) read.second = FirstWordAcross(seam, second_ends_);
+    if (memo_ != nullptr) memo_->Add(joined, seam, read);
+    reading = &read;
+  }
+  if (NewWordIn(joined, reading->first)) return kNewWord;
+  if (second != nullptr && NewWordIn(joined, reading->second)) return kNewWord;
   return kClean;
 }
 
@@ -179,18 +198,10 @@ bool Scrambler::WordAcross(std::u16string_view joined, std::size_t seam) const {
   return false;
 }
 
-// True when the reading of `joined` whose word ends are `ends` has a word
-// across offset `seam` that the title does not hold.
-bool Scrambler::NewWordIn(std::u16string_view joined, std::size_t seam,
-                          const std::vector<std::uint32_t>& ends) const {
-  std::size_t from = 0;
-  for (std::uint32_t end : ends) {
-    if (end == seam) return false;
-    if (end > seam)
-      return title_.find(joined.substr(from, end - from)) == std::u16string_view::npos;
-    from = end;
-  }
-  return false;
+// True when `across` is a word of `joined` that the title does not hold.
+bool Scrambler::NewWordIn(std::u16string_view joined, WordAcrossSeam across) const {
+  return across.to != 0 && title_.find(joined.substr(across.from, across.to - across.from)) ==
+                               std::u16string_view::npos;
 }
 
 // The seam between the last token of piece `left` (pieces_ for the prefix)
@@ -495,11 +506,11 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
 
 void AppendWordScramble(std::u16string_view title, const std::vector<std::uint32_t>& ends,
                         std::int32_t level, std::int32_t start, const CodePage& cp,
-                        const WordDictionary& dict, std::u16string* out) {
+                        const WordDictionary& dict, std::u16string* out, SeamMemo* memo) {
   static thread_local Scrambler scrambler;
   // Longer than the title only by a blank at some seams.
   out->reserve(out->size() + title.size() + 8);
-  scrambler.Reset(title, cp, dict);
+  scrambler.Reset(title, cp, dict, memo);
   scrambler.Run(ends, level, start, out);
 }
 

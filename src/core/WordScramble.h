@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "core/CodePage.h"
+#include "core/SeamMemo.h"
 #include "core/WordDictionary.h"
 
 namespace ts {
@@ -53,10 +54,11 @@ inline constexpr int kOrderTries = 64;
 // Appends the scramble of `title` to *out. `ends` holds the end of every
 // token of the title in ascending order, the last title.size() (an empty
 // title has none); a token that holds only blanks is a separator. `dict`
-// judges the words at seams.
+// judges the words at seams; `memo` (may be null) keeps its readings of
+// seams for later titles (SeamMemo.h), which changes no result and no draw.
 void AppendWordScramble(std::u16string_view title, const std::vector<std::uint32_t>& ends,
                         std::int32_t level, std::int32_t start, const CodePage& cp,
-                        const WordDictionary& dict, std::u16string* out);
+                        const WordDictionary& dict, std::u16string* out, SeamMemo* memo = nullptr);
 
 }  // namespace ts
 

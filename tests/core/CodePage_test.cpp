@@ -77,6 +77,29 @@ TEST(CodePageTest, EveryCharacterTheCodePageHoldsRoundTrips) {
   EXPECT_TRUE(cp.RoundTrips(all_bytes));
 }
 
+// The one-pass form agrees with RoundTrips and AppendText on every byte and
+// pair, between other characters, and at the end of a string where a lead
+// byte has nothing after it; a failure leaves the text it appends to as
+// it was.
+TEST(CodePageTest, AppendTextIfRoundTripsIsRoundTripsThenAppendText) {
+  const CodePage& cp = AnsiCodePage();
+  auto check = [&](const std::string& s) {
+    std::u16string out = u"前";
+    const bool exact = cp.AppendTextIfRoundTrips(s, &out);
+    EXPECT_EQ(exact, cp.RoundTrips(s)) << testing::PrintToString(s);
+    EXPECT_EQ(out, exact ? u"前" + cp.ToText(s) : u"前") << testing::PrintToString(s);
+  };
+  for (int code = 0; code < 0x10000; ++code) {
+    const std::string s = Bytes(static_cast<std::uint16_t>(code));
+    check(s);
+    check("a" + s + "\xD0\xC2");
+  }
+  for (const std::string& s : {std::string(), std::string("a\xD0"), std::string("\xD0\0b", 3),
+                               std::string("\xD0\xC2\xBF")}) {
+    check(s);
+  }
+}
+
 TEST(CodePageTest, BytesToText) {
   struct Case {
     std::string bytes;

@@ -232,6 +232,12 @@ TEST(WordScrambleTest, TwoUnitsNeverMeetWhereAnOrderKeepsThemApart) {
   // goes between them.
   EXPECT_EQ(TallyWith(Dict(), u"AB短裙CD", 1, 2, 50),
             (std::map<std::u16string, int>{{u"AB CD短裙", 50}}));
+  // The blank of a piece that ends up last goes to the seam that needs it:
+  // AB |短裙|CD with AB last parts CD from AB, so that order is as good as
+  // the two without glue, and only CD AB 短裙 (glued, its blank after AB)
+  // is left out.
+  test::ExpectUniform(TallyWith(Dict(), u"AB 短裙CD", 999, 0, 3000),
+                      {u"短裙AB CD", u"短裙CD AB", u"CD 短裙AB"}, 3000);
   // Units with a blank between them need none more: 女 XL|短裙 -> 短裙 女 XL.
   for (const auto& [result, n] : TallyWith(Dict(), u"S-3XL 100%棉", 2, 0, 200)) {
     EXPECT_NE(result.find(u"S-3XL"), std::u16string::npos) << test::Utf8(result);
