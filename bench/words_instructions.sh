@@ -10,7 +10,8 @@
 #   BUILD_DIR  build tree holding bin/title-scramble (default: build)
 #   COUNT      titles in the generated corpus (default: 100000)
 # Environment: TITLE_SCRAMBLE, CORPUS as for the other bench scripts
-# (bench/lib/cli_bench.sh); DICT, a dictionary for --words (--dict DICT).
+# (bench/lib/cli_bench.sh); DICT, a dictionary for --words (--dict DICT);
+# LEVEL, the level of both modes' runs (-l LEVEL; default the program's).
 # Goals: word-mode start-up under 10 M instructions; word mode at most
 # 2.5 x plain in instructions a title. Needs valgrind.
 set -euo pipefail
@@ -21,6 +22,8 @@ command -v valgrind >/dev/null || die "valgrind not found; install it with: apt-
 
 words=(--words)
 if [[ -n ${DICT:-} ]]; then words=(--words --dict "$DICT"); fi
+level=()
+if [[ -n ${LEVEL:-} ]]; then level=(-l "$LEVEL"); fi
 bench_corpus
 head -n 1 -- "$corpus" >"$tmp/one.txt"
 
@@ -29,7 +32,7 @@ instructions() {
     local input=$1
     shift
     valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.out" \
-        "$cmd" --seed 1 "$@" --output "$tmp/out.txt" "$input" 2>"$tmp/cg.log" \
+        "$cmd" --seed 1 "${level[@]}" "$@" --output "$tmp/out.txt" "$input" 2>"$tmp/cg.log" \
         || { cat "$tmp/cg.log" >&2; die "title-scramble $* failed under callgrind"; }
     sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$tmp/cg.log" | tail -n 1
 }

@@ -66,14 +66,17 @@ class Scrambler {
  private:
   std::u16string_view Text(const Token& t) const { return title_.substr(t.begin, t.end - t.begin); }
   std::int64_t Bytes(std::size_t i, std::size_t* width) const;
-  Seam Judge(const Token& left, const Token& right, std::uint8_t* left_listed,
-             std::uint8_t* right_listed) const;
+  // Out of line, so that SeamOf's look into its memo stays inline in the
+  // order search, which asks it for every seam of every order.
+  [[gnu::noinline]] Seam Judge(const Token& left, const Token& right, std::uint8_t* left_listed,
+                               std::uint8_t* right_listed) const;
   bool Listed(const Token& t, std::uint8_t* known) const;
   bool NewWordIn(std::u16string_view joined, WordAcrossSeam across) const;
   bool WordAcross(std::u16string_view joined, std::size_t seam) const;
-  Seam SeamOf(std::size_t left, std::size_t right);
+  [[gnu::always_inline]] inline Seam SeamOf(std::size_t left, std::size_t right);
   int Cost(const std::uint16_t* order, std::size_t n, int bound);
   int SeamCost(const std::vector<std::uint16_t>& order, std::size_t j);
+  bool EverySeamClean();
   void Mend(std::vector<std::uint16_t>* order);
   void AppendToken(const Token& t, std::u16string* out) const;
   void AppendTokens(const std::vector<Token>& tokens, const std::vector<char16_t>& after,
@@ -206,7 +209,7 @@ bool Scrambler::NewWordIn(std::u16string_view joined, WordAcrossSeam across) con
 
 // The seam between the last token of piece `left` (pieces_ for the prefix)
 // and the first token of piece `right`, judged once.
-Seam Scrambler::SeamOf(std::size_t left, std::size_t right) {
+inline Seam Scrambler::SeamOf(std::size_t left, std::size_t right) {
   std::uint8_t& seam = seams_[left * (pieces_ + 1) + right];
   if (seam == kUnknown) {
     const std::size_t l = left == pieces_ ? rest_.size() : first_[left + 1] - 1;
@@ -246,6 +249,43 @@ int Scrambler::Cost(const std::uint16_t* order, std::size_t n, int bound) {
     if (after_[first_[left + 1] - 1] == 0 && count(SeamOf(left, order[j]))) return total();
   }
   return total();
+}
+
+// True when no seam that some order of the pieces (the first piece not
+// first) may have needs mending; that is every seam when there are at
+// least three pieces. Stops at the first that does.
+bool Scrambler::EverySeamClean() {
+  const std::size_t n = pieces_;
+  if (!prefix_.empty() && prefix_blank_ == 0) {
+    for (std::size_t p = 1; p < n; ++p) {
+      if (SeamOf(pieces_, p) != kClean) return false;
+    }
+  }
+  for (std::size_t left = 0; left < n; ++left) {
+    if (after_[first_[left + 1] - 1] != 0) continue;
+    for (std::size_t right = 0; right < n; ++right) {
+      if (right != left && SeamOf(left, right) != kClean) return false;
+    }
+  }
+  return true;
+}
+
+// The permutation of 0..n-1 at place k (from 0) in lexicographic order,
+// into order[0..n).
+void NthOrder(std::uint32_t k, std::size_t n, std::uint16_t* order) {
+  std::array<std::uint16_t, kEveryOrderPieces> unused{};
+  for (std::size_t i = 0; i < n; ++i) unused[i] = static_cast<std::uint16_t>(i);
+  std::uint32_t block = 1;  // (n - 1 - i)!, the orders that share a first i + 1 pieces
+  for (std::size_t i = 2; i < n; ++i) block *= static_cast<std::uint32_t>(i);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t at = k / block;
+    k %= block;
+    order[i] = unused[at];
+    std::copy(unused.begin() + static_cast<std::ptrdiff_t>(at + 1),
+              unused.begin() + static_cast<std::ptrdiff_t>(n - i),
+              unused.begin() + static_cast<std::ptrdiff_t>(at));
+    if (n - 1 - i > 0) block /= static_cast<std::uint32_t>(n - 1 - i);
+  }
 }
 
 // The cost of the seam before position j of `order` (j = 0: after the
@@ -458,7 +498,16 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
   // 5. The order.
   std::vector<std::uint16_t>& chosen = chosen_;
   chosen.assign(n, 0);
-  if (n <= kEveryOrderPieces) {
+  if (n >= 3 && n <= kEveryOrderPieces && EverySeamClean()) {
+    // Every order whose first piece is not the first costs nothing: the
+    // draw picks one of them, in the order the search below would list
+    // them, without listing them. Those with the first piece first come
+    // before them.
+    std::uint32_t others = 1;  // (n - 1)!
+    for (std::size_t i = 2; i < n; ++i) others *= static_cast<std::uint32_t>(i);
+    const std::uint32_t k = RandomBelow(static_cast<std::uint32_t>(n - 1) * others);
+    NthOrder(others + k, n, chosen.data());
+  } else if (n <= kEveryOrderPieces) {
     // Every order whose first piece is not the first; one of the cheapest.
     std::array<std::uint16_t, kEveryOrderPieces> order{};
     for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint16_t>(i);

@@ -246,6 +246,23 @@ TEST(WordScrambleTest, TwoUnitsNeverMeetWhereAnOrderKeepsThemApart) {
   }
 }
 
+TEST(WordScrambleTest, WhereNoSeamNeedsMendingEveryOrderIsEquallyLikely) {
+  // 短裙|女|包臀|裙子|新款, every boundary cut: no seam glues or reads a
+  // word the title lacks (女包 is in it), so each of the 4 x 4! orders
+  // with 短裙 not first is equally likely.
+  const std::u16string words[] = {u"短裙", u"女", u"包臀", u"裙子", u"新款"};
+  std::set<std::u16string> orders;
+  int order[] = {0, 1, 2, 3, 4};
+  do {
+    if (order[0] == 0) continue;
+    std::u16string result;
+    for (int piece : order) result += words[piece];
+    orders.insert(result);
+  } while (std::next_permutation(std::begin(order), std::end(order)));
+  ASSERT_EQ(orders.size(), 96u);
+  test::ExpectUniform(TallyWith(Dict(), u"短裙女包臀裙子新款", 999, 0, 20000), orders, 20000);
+}
+
 TEST(WordScrambleTest, SeamsAvoidWordsTheTitleDoesNotHold) {
   // 子短裙 is a likely word: 裙子 right before 短裙 would read 裙|子短裙.
   const WordDictionary dict =
