@@ -87,7 +87,9 @@ TEST(CodePageTest, AppendTextIfRoundTripsIsRoundTripsThenAppendText) {
     std::u16string out = u"前";
     const bool exact = cp.AppendTextIfRoundTrips(s, &out);
     EXPECT_EQ(exact, cp.RoundTrips(s)) << testing::PrintToString(s);
-    EXPECT_EQ(out, exact ? u"前" + cp.ToText(s) : u"前") << testing::PrintToString(s);
+    std::u16string want = u"前";
+    if (exact) want += cp.ToText(s);
+    EXPECT_EQ(out, want) << testing::PrintToString(s);
   };
   for (int code = 0; code < 0x10000; ++code) {
     const std::string s = Bytes(static_cast<std::uint16_t>(code));
