@@ -14,7 +14,8 @@ default character).
 Both directions are written as maps from a 16-bit code to a 16-bit value in
 pages of 256 values (see CodeMap in src/core/CodePage.h); equal pages are
 written once. A bit set marks the codes that convert to a character and back
-to themselves (see CodePageTables).
+to themselves (see CodePageTables). The step and UTF-8 tables
+(src/core/CodePageSteps.h) are made from these when the file is compiled.
 
 Usage: tools/gen_codepage936.py path/to/bestfit936.txt > src/core/CodePage936.cpp
 """
@@ -170,7 +171,9 @@ def main():
                  len(to_ansi)))
     out.write('// to bytes, %d of them one way only (close substitutes).\n\n' % one_way)
     out.write('#include "core/CodePage936.h"\n\n')
+    out.write('#include <array>\n')
     out.write('#include <cstdint>\n\n')
+    out.write('#include "core/CodePageSteps.h"\n\n')
     out.write('namespace ts {\n\n')
     out.write('namespace {\n\n')
     write_array(out, 'std::uint8_t', 'kLead', [1 if b in lead_set else 0 for b in range(256)],
@@ -180,12 +183,19 @@ def main():
     out.write('// Codes that convert to text and back unchanged: %d.\n'
               % sum(bin(w).count('1') for w in exact))
     write_array(out, 'std::uint64_t', 'kExact', exact, 4, '0x%016XU')
+    out.write('// The step and UTF-8 tables, made from those above by the compiler.\n')
+    out.write('constexpr std::array<std::uint8_t, 65536> kSteps = MakeStepTable(kLead, kExact);\n')
+    out.write('constexpr std::array<std::uint32_t, 65536> kUtf8 = MakeUtf8Table(kLead, [](unsigned code) {\n')
+    out.write('  return CodeMap{kToTextPages, kToTextPageOf}[static_cast<std::uint16_t>(code)];\n')
+    out.write('});\n\n')
     out.write('}  // namespace\n\n')
     out.write('const CodePageTables kCodePage936 = {\n')
     out.write('    kLead,\n')
     out.write('    {kToTextPages, kToTextPageOf},\n')
     out.write('    {kToAnsiPages, kToAnsiPageOf},\n')
     out.write('    kExact,\n')
+    out.write('    kSteps.data(),\n')
+    out.write('    kUtf8.data(),\n')
     out.write('};\n\n')
     out.write('}  // namespace ts\n')
 

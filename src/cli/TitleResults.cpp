@@ -26,13 +26,12 @@ bool AppendDirectUtf8(std::string_view title, TitleEncoding in, const ScrambleSe
   if (in != TitleEncoding::kAnsi) return false;
   // Such a title's text holds only characters of the code page, whose
   // scramble as text is the text of its ANSI scramble (TitleScrambler.h).
-  static thread_local std::string ansi;
-  ansi.clear();
-  if (!AppendTitleOutOrderIfItSurvivesTextTrip(title, settings.level, settings.start, &ansi, cp)) {
-    return false;
-  }
-  AppendAnsiAsUtf8(ansi, result, cp);
-  return true;
+  const std::size_t old = result->size();
+  result->resize(old + ExactResultRoom(title.size(), true));
+  char* end = WriteTitleOutOrderIfItSurvivesTextTrip(title, settings.level, settings.start, true,
+                                                     result->data() + old, cp);
+  result->resize(end == nullptr ? old : static_cast<std::size_t>(end - result->data()));
+  return end != nullptr;
 }
 
 }  // namespace

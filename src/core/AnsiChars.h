@@ -47,6 +47,15 @@ void AppendAnsiThroughText(std::string_view ansi, std::string* out, const CodePa
 // written as U+FFFD, as AppendUtf8 (Unicode.h) writes a lone one.
 void AppendAnsiAsUtf8(std::string_view ansi, std::string* out, const CodePage& cp);
 
+// The room WriteAnsiAsUtf8 needs for `ansi_bytes` bytes: at most three
+// bytes a byte, and three more, since a character is stored four bytes at
+// a time.
+constexpr std::size_t Utf8RoomFor(std::size_t ansi_bytes) { return 3 * ansi_bytes + 3; }
+
+// The bytes AppendAnsiAsUtf8 appends, written at dst, which has room for
+// Utf8RoomFor(ansi.size()) bytes; returns the end of those written.
+char* WriteAnsiAsUtf8(std::string_view ansi, char* dst, const CodePage& cp);
+
 }  // namespace ts
 
 #endif  // TS_CORE_ANSICHARS_H_

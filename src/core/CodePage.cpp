@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CodePage936.h"
+#include "core/CodePageSteps.h"
 #include "core/Unicode.h"
 
 namespace ts {
@@ -39,6 +40,8 @@ struct CodePage::Storage {
   std::vector<std::uint16_t> to_ansi_pages;
   std::array<std::uint8_t, 256> to_ansi_page_of{};
   std::array<std::uint64_t, 1024> exact{};
+  std::array<std::uint8_t, 65536> steps{};
+  std::array<std::uint32_t, 65536> utf8{};
 };
 
 CodePage::CodePage(const CodePageTables& tables)
@@ -75,11 +78,15 @@ std::unique_ptr<CodePage> CodePage::FromSingleByteTable(const std::array<char16_
   }
   Paginate(to_text, &storage->to_text_pages, &storage->to_text_page_of);
   Paginate(to_ansi, &storage->to_ansi_pages, &storage->to_ansi_page_of);
+  storage->steps = MakeStepTable(storage->lead.data(), storage->exact.data());
+  storage->utf8 = MakeUtf8Table(storage->lead.data(), [&](unsigned code) { return to_text[code]; });
   const CodePageTables tables = {
       storage->lead.data(),
       {storage->to_text_pages.data(), storage->to_text_page_of.data()},
       {storage->to_ansi_pages.data(), storage->to_ansi_page_of.data()},
       storage->exact.data(),
+      storage->steps.data(),
+      storage->utf8.data(),
   };
   std::unique_ptr<CodePage> cp(new CodePage(tables));
   cp->storage_ = std::move(storage);

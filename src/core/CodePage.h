@@ -37,7 +37,7 @@ struct CodeMap {
   const std::uint16_t* pages;
   const std::uint8_t* page_of;  // 256 entries
 
-  std::uint16_t operator[](std::uint16_t code) const {
+  constexpr std::uint16_t operator[](std::uint16_t code) const {
     return pages[(static_cast<std::size_t>(page_of[code >> 8]) << 8) | (code & 0xFFu)];
   }
 };
@@ -57,6 +57,11 @@ struct CodePageTables {
   // == code) and, for a pair, the trail byte is above 0x20 (trimming could
   // part a pair with a lower one). Bytes below 0x80 are all set.
   const std::uint64_t* exact;
+  // 65536 entries each, made from the tables above (CodePageSteps.h): what
+  // the character beginning with a byte is, and its UTF-8 form, by the byte
+  // and the one after it.
+  const std::uint8_t* steps;
+  const std::uint32_t* utf8;
 };
 
 class CodePage {

@@ -6,7 +6,10 @@
 
 #include "core/CodePage936.h"
 
+#include <array>
 #include <cstdint>
+
+#include "core/CodePageSteps.h"
 
 namespace ts {
 
@@ -5479,6 +5482,12 @@ constexpr std::uint64_t kExact[1024] = {
     0x0000000000000000U, 0x0000000000000000U, 0x0000000000000000U, 0x0000000000000000U,
 };
 
+// The step and UTF-8 tables, made from those above by the compiler.
+constexpr std::array<std::uint8_t, 65536> kSteps = MakeStepTable(kLead, kExact);
+constexpr std::array<std::uint32_t, 65536> kUtf8 = MakeUtf8Table(kLead, [](unsigned code) {
+  return CodeMap{kToTextPages, kToTextPageOf}[static_cast<std::uint16_t>(code)];
+});
+
 }  // namespace
 
 const CodePageTables kCodePage936 = {
@@ -5486,6 +5495,8 @@ const CodePageTables kCodePage936 = {
     {kToTextPages, kToTextPageOf},
     {kToAnsiPages, kToAnsiPageOf},
     kExact,
+    kSteps.data(),
+    kUtf8.data(),
 };
 
 }  // namespace ts

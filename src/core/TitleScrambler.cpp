@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/AnsiChars.h"
+#include "core/CodePageSteps.h"
 #include "core/DbcsCut.h"
 #include "core/FixedBits.h"
 #include "core/RandomPicks.h"
@@ -434,6 +435,98 @@ void AppendShortTail(std::string_view tail, ShortTail& scan, std::int32_t level,
   EmitShortPieces(tail, scan.starts, ends, pieces, taken, emit);
 }
 
+bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t start, bool exact,
+                     std::string* out, const CodePage& cp, const CutRules* rules);
+
+// Steps 3 and 4 for a tail of at most kShortTailBytes bytes of a title that
+// must survive the trip through text, by the step table (CodePageSteps.h).
+// With kUtf8 it also writes the tail's UTF-8 form to utf8[] (room for
+// Utf8RoomFor(tail.size()) bytes), and the starts count those bytes. False
+// when a character does not survive the trip; *scan is of no use then.
+template <bool kUtf8>
+bool ScanExactTail(std::string_view tail, const CodePageTables& tables, ShortTail* scan,
+                   char* utf8) {
+  const auto* s = reinterpret_cast<const unsigned char*>(tail.data());
+  const std::size_t n = tail.size();
+  const std::uint8_t* const steps = tables.steps;
+  const std::uint32_t* const forms = tables.utf8;
+  std::uint16_t* const starts = scan->starts;
+  std::size_t length = 0;
+  std::size_t i = 0;
+  std::size_t written = 0;  // bytes of utf8[]
+  unsigned seen = 0;        // every step or'ed: whether one was inexact
+  bool previous_is_word = false;
+  auto take = [&](std::uint16_t key) {
+    const std::uint8_t step = steps[key];
+    starts[length] = static_cast<std::uint16_t>(kUtf8 ? written : i);
+    seen |= step;
+    if (step & kStepWord) {
+      if (previous_is_word) scan->KeepGap(length);
+      previous_is_word = true;
+    } else {
+      previous_is_word = false;
+    }
+    if constexpr (kUtf8) written += StoreUtf8Form(utf8 + written, forms[key]);
+    i += step & kStepLength;
+    ++length;
+  };
+  while (i + 1 < n) take(StepKey(s, i, n));
+  if (i < n) take(s[i]);  // the last byte, with no byte after it
+  starts[length] = static_cast<std::uint16_t>(kUtf8 ? written : n);
+  scan->length = length;
+  return (seen & kStepInexact) == 0;
+}
+
+// The title of AppendTitleOutOrderIfItSurvivesTextTrip without cut rules,
+// written at dst (room for ExactResultRoom(title.size(), kUtf8) bytes) in
+// the code page's bytes or, with kUtf8, as UTF-8. Returns the end of what it
+// wrote, or null, having drawn and written nothing, for a title that does
+// not survive the trip through text.
+template <bool kUtf8>
+char* WriteExact(std::string_view title, std::int32_t level, std::int32_t start, char* dst,
+                 const CodePage& cp) {
+  auto write = [&dst, &cp](std::string_view bytes) {
+    dst = kUtf8 ? WriteAnsiAsUtf8(bytes, dst, cp) : CopyBytes(dst, bytes);
+  };
+  // 1. Split off the prefix; both portions trimmed.
+  const auto n = static_cast<std::int64_t>(title.size());
+  std::int64_t split = start;
+  if (start >= 1 && start <= n && GetByteType(title, start, cp) == ByteType::kLead)
+    split = start - 1;
+  const auto end = static_cast<std::size_t>(std::clamp<std::int64_t>(split, 0, n));
+  const std::string_view prefix = TrimAnsi(title.substr(0, end));
+  const std::string_view tail = TrimAnsi(title.substr(end));
+  const bool cut = level > 0 && tail.size() >= 2;  // 5: else nothing to cut
+  if (!cut || tail.size() > kShortTailBytes) {
+    if (!cp.RoundTrips(title)) return nullptr;
+    if (!cut) {
+      write(prefix);
+      write(tail);
+      return dst;
+    }
+    // A long tail, by the memory-bounded route.
+    static thread_local std::string result;
+    result.clear();
+    AppendScrambled(title, level, start, true, &result, cp, nullptr);
+    write(result);
+    std::string().swap(result);
+    return dst;
+  }
+  // The title survives the trip when the part before the tail and the tail
+  // do (the tail begins between characters, and what follows it is bytes up
+  // to 0x20, which always do).
+  const auto tail_begin = static_cast<std::size_t>(tail.data() - title.data());
+  if (!cp.RoundTrips(title.substr(0, tail_begin))) return nullptr;
+  ShortTail scan(tail.size());
+  char utf8[kUtf8 ? Utf8RoomFor(kShortTailBytes) : 1];
+  if (!ScanExactTail<kUtf8>(tail, cp.tables(), &scan, utf8)) return nullptr;
+  write(prefix);  // 2 and 10 for the prefix
+  const std::string_view pieces = kUtf8 ? std::string_view(utf8, scan.starts[scan.length]) : tail;
+  AppendShortTail(pieces, scan, level, nullptr, 0,
+                  [&dst](std::string_view bytes) { dst = CopyBytes(dst, bytes); });
+  return dst;
+}
+
 // All ten steps for an ANSI title. With `exact` the title's pieces are
 // copied as they are, which needs a title that survives the trip to text
 // and back unchanged (CodePage::RoundTrips): for any other title it returns
@@ -603,7 +696,22 @@ bool AppendTitleOutOrderIfItSurvivesTextTrip(std::string_view title, std::int32_
   // In such a title every byte of value 0x20 or below is a character of its
   // own and the split falls between characters, so prefix, tail and pieces
   // convert exactly as well.
-  return AppendScrambled(title, level, start, true, out, cp, rules);
+  if (rules != nullptr && !rules->empty()) {
+    return AppendScrambled(title, level, start, true, out, cp, rules);
+  }
+  const std::size_t old = out->size();
+  out->resize(old + ExactResultRoom(title.size(), false));
+  char* end =
+      WriteTitleOutOrderIfItSurvivesTextTrip(title, level, start, false, out->data() + old, cp);
+  out->resize(end == nullptr ? old : static_cast<std::size_t>(end - out->data()));
+  return end != nullptr;
+}
+
+char* WriteTitleOutOrderIfItSurvivesTextTrip(std::string_view title, std::int32_t level,
+                                             std::int32_t start, bool utf8, char* dst,
+                                             const CodePage& cp) {
+  return utf8 ? WriteExact<true>(title, level, start, dst, cp)
+              : WriteExact<false>(title, level, start, dst, cp);
 }
 
 void AppendTitleOutOrder(std::string_view title, std::int32_t level, std::int32_t start,

@@ -103,6 +103,21 @@ void AppendTitleOutOrderAsText(std::u16string_view title, std::int32_t level, st
                                std::u16string* out, const CodePage& cp = AnsiCodePage(),
                                const CutRules* rules = nullptr);
 
+// AppendTitleOutOrderIfItSurvivesTextTrip without cut rules, for callers
+// that keep their own buffer (the title-scramble command): the bytes it
+// would append, or with `utf8` their UTF-8 form (that of the result's
+// text), written at dst, which has room for ExactResultRoom(title.size(),
+// utf8) bytes. Returns the end of what it wrote, or null, having drawn and
+// written nothing, for a title that does not survive the trip.
+char* WriteTitleOutOrderIfItSurvivesTextTrip(std::string_view title, std::int32_t level,
+                                             std::int32_t start, bool utf8, char* dst,
+                                             const CodePage& cp = AnsiCodePage());
+// The result is never longer than the title; as UTF-8 at most three bytes
+// a byte, and three more for the writes of four bytes at a time.
+constexpr std::size_t ExactResultRoom(std::size_t title_bytes, bool utf8) {
+  return utf8 ? 3 * title_bytes + 3 : title_bytes;
+}
+
 // AppendTitleOutOrderAsText for a title held as UTF-8, appending the UTF-8
 // form of the result: the same draws and the same bytes as decoding the
 // title (AppendUtf8Text), scrambling its text and encoding the result

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ExcludingDraw.h"
+#include "core/AnsiChars.h"
 #include "core/CodePage.h"
 #include "core/DbcsCut.h"
 #include "core/RandomPicks.h"
@@ -305,6 +306,49 @@ TEST(ScramblerPathsTest, TailsAroundTheOneReadingSizeMatchStepByStepComposition)
         gen(), [&] { return TitleOutOrder(title, level, start, AnsiCodePage(), &rules); },
         [&] { return ReferenceTitleOutOrder(title, level, start, &rules); }))
         << "title #" << i << " of " << size << " bytes, level " << level << " start " << start;
+  }
+}
+
+// The route that writes into the caller's buffer, in the code page and as
+// UTF-8: for a title that survives the trip through text, TitleOutOrder's
+// bytes (or their UTF-8) and draws; for any other, nothing written and
+// nothing drawn. Titles short and around the size read once, and far
+// beyond; the bytes after the room it asks for are never touched.
+TEST(ScramblerPathsTest, WrittenRouteMatchesTitleOutOrderWithinItsRoom) {
+  std::mt19937 gen(74);
+  std::string base;
+  while (base.size() < 3 * kOneReadingTailBytes) base += RandomTitle(gen, true);
+  for (int i = 0; i < 12000; ++i) {
+    std::string title = RandomTitle(gen, i % 2 == 0);
+    if (i % 10 == 3) title = base.substr(gen() % 32, kOneReadingTailBytes - 24 + gen() % 64);
+    if (i % 50 == 7) title = base.substr(0, 2 * kOneReadingTailBytes + gen() % 500);
+    if (i % 4 == 1 && !title.empty()) title[gen() % title.size()] = static_cast<char>(gen() % 256);
+    const bool utf8 = i % 3 == 0;
+    const std::int32_t level = i % 11 == 0 ? 999 : static_cast<std::int32_t>(gen() % 12) - 1;
+    const auto start = static_cast<std::int32_t>(gen() % 30) - 2;
+    const bool exact = AnsiCodePage().RoundTrips(title);
+    constexpr std::size_t kGuard = 16;
+    const std::size_t room = ExactResultRoom(title.size(), utf8);
+    ASSERT_TRUE(SameAsReference(
+        gen(),
+        [&] {
+          std::string buffer(room + kGuard, '\xA5');
+          char* end = WriteTitleOutOrderIfItSurvivesTextTrip(title, level, start, utf8,
+                                                             buffer.data(), AnsiCodePage());
+          EXPECT_EQ(buffer.substr(room), std::string(kGuard, '\xA5')) << "written beyond the room";
+          if (end == nullptr) return std::string("refused");
+          return buffer.substr(0, static_cast<std::size_t>(end - buffer.data()));
+        },
+        [&] {
+          if (!exact) return std::string("refused");
+          const std::string ansi = ReferenceTitleOutOrder(title, level, start);
+          if (!utf8) return ansi;
+          std::string out;
+          AppendAnsiAsUtf8(ansi, &out, AnsiCodePage());
+          return out;
+        }))
+        << "title #" << i << " of " << title.size() << " bytes, level " << level << " start "
+        << start << (utf8 ? " as UTF-8" : "");
   }
 }
 
