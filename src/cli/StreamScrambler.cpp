@@ -1,7 +1,10 @@
 #include "cli/StreamScrambler.h"
 
+#include <cstring>
+
 #include "cli/TitleResults.h"
 #include "core/CodePageMeasure.h"
+#include "core/TitleScrambler.h"
 #include "core/WordCuts.h"
 #include "platform/Processors.h"
 
@@ -35,6 +38,8 @@ StreamScrambler::StreamScrambler(const ScrambleSettings& settings, const LineFor
   if (threads > 1 && protection.active()) {
     ahead_ = std::make_unique<WordCutsAhead>(settings_, cp_);
   }
+  plain_ = one_result_ && !protection.active() &&
+           (form_.out == TitleEncoding::kAnsi || form_.out == TitleEncoding::kUtf8);
 }
 
 void StreamScrambler::Feed(std::string_view bytes, std::string* out) {
@@ -57,6 +62,10 @@ void StreamScrambler::Drain(std::string* out) {
     DrainAhead(out);
     return;
   }
+  if (plain_) {
+    DrainPlain(out);
+    return;
+  }
   const WordProtection protection{settings_.dictionary, settings_.keywords};
   while (splitter_.Next(&line_)) {
     ++line_number_;
@@ -77,6 +86,34 @@ void StreamScrambler::Drain(std::string* out) {
     }
     ++lines_done_;
   }
+}
+
+void StreamScrambler::DrainPlain(std::string* out) {
+  const bool utf8 = form_.out == TitleEncoding::kUtf8;
+  // *out holds `used` bytes of results; the rest is room, cut off at the
+  // end. It grows by a little at a time, since a resize clears what it adds.
+  constexpr std::size_t kMoreRoom = 1920;
+  std::size_t used = out->size();
+  while (splitter_.Next(&line_)) {
+    ++line_number_;
+    char* end = nullptr;
+    if (splitter_.encoding() == TitleEncoding::kAnsi) {
+      const std::size_t need = ExactResultRoom(line_.size(), utf8) + line_end_.size();
+      if (out->size() - used < need) out->resize(used + need + kMoreRoom);
+      end = WriteTitleOutOrderIfItSurvivesTextTrip(line_, settings_.level, settings_.start, utf8,
+                                                   out->data() + used, cp_);
+    }
+    if (end != nullptr) {
+      std::memcpy(end, line_end_.data(), line_end_.size());
+      used = static_cast<std::size_t>(end - out->data()) + line_end_.size();
+    } else {  // a title that does not survive the trip, or a marked file
+      out->resize(used);
+      PutLine(line_, splitter_.encoding(), nullptr, nullptr, out);
+      used = out->size();
+    }
+    ++lines_done_;
+  }
+  out->resize(used);
 }
 
 void StreamScrambler::DrainAhead(std::string* out) {

@@ -75,6 +75,9 @@ class StreamScrambler {
 
  private:
   void Drain(std::string* out);
+  // Drain for the plain mode from the code page: each title that survives
+  // the trip through text written straight into *out, any other by PutLine.
+  void DrainPlain(std::string* out);
   // Drain with the cut rules made by ahead_.
   void DrainAhead(std::string* out);
   // The results of one line, each with its line end: its one result
@@ -97,6 +100,7 @@ class StreamScrambler {
   std::u16string text_;
   std::string_view line_end_;     // CR LF or LF
   bool one_result_ = true;        // no variants and no length check
+  bool plain_ = false;            // DrainPlain: one result, no cut rules, one thread
   std::int64_t line_number_ = 0;  // of the line being scrambled
   std::int64_t lines_done_ = 0;
   std::vector<std::string> results_;

@@ -8,8 +8,8 @@
 //
 // Programs seed the source once, during start-up and before anything draws;
 // nothing reseeds it afterwards. The draws of RandomPicks.h (and the
-// scrambler's short-tail route, which makes the same draws) are its only
-// users.
+// scrambler's short-tail route, which makes the same draws through a
+// RandomRun) are its only users.
 #ifndef TS_CORE_RANDOMSOURCE_H_
 #define TS_CORE_RANDOMSOURCE_H_
 
@@ -36,19 +36,20 @@ class Xoshiro256 {
   }
   // Uniform in 0..n-1; n must be at least 1.
   std::uint32_t Below(std::uint32_t n) {
-    std::uint64_t m = (Next() >> 32) * n;
-    auto low = static_cast<std::uint32_t>(m);
-    if (low < n) {
-      const std::uint32_t threshold = (0u - n) % n;
-      while (low < threshold) {
-        m = (Next() >> 32) * n;
-        low = static_cast<std::uint32_t>(m);
-      }
-    }
+    const std::uint64_t m = (Next() >> 32) * n;
+    if (static_cast<std::uint32_t>(m) < n) return BelowAgain(n, m);  // rarely
     return static_cast<std::uint32_t>(m >> 32);
   }
 
  private:
+  // The rest of Below for a first product `m` whose low half is below n:
+  // drawn again while it lies below the threshold that removes the bias.
+  [[gnu::noinline]] std::uint32_t BelowAgain(std::uint32_t n, std::uint64_t m) {
+    const std::uint32_t threshold = (0u - n) % n;
+    while (static_cast<std::uint32_t>(m) < threshold) m = (Next() >> 32) * n;
+    return static_cast<std::uint32_t>(m >> 32);
+  }
+
   static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
   std::uint64_t s_[4];
@@ -71,6 +72,24 @@ extern Xoshiro256 g_source;
 inline std::uint32_t RandomBelow(std::uint32_t n) {
   return random_source_detail::g_source.Below(n);
 }
+
+// A run of draws from the process's source with its state held by the
+// caller (in registers, where the compiler can), for a loop of several
+// draws: made, it takes the source's state; gone, it puts it back. Its
+// draws are the ones RandomBelow would make, in the same order; nothing may
+// draw through RandomBelow while it lives.
+class RandomRun {
+ public:
+  RandomRun() : source_(random_source_detail::g_source) {}
+  ~RandomRun() { random_source_detail::g_source = source_; }
+  RandomRun(const RandomRun&) = delete;
+  RandomRun& operator=(const RandomRun&) = delete;
+
+  [[gnu::always_inline]] std::uint32_t Below(std::uint32_t n) { return source_.Below(n); }
+
+ private:
+  Xoshiro256 source_;
+};
 
 }  // namespace ts
 

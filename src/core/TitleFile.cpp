@@ -1,6 +1,10 @@
 #include "core/TitleFile.h"
 
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/Unicode.h"
 
@@ -10,6 +14,25 @@ namespace {
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
+}
+
+// The offset of the first CR or LF among the bytes i..n - 1 at data, or n:
+// sixteen bytes at a time where the processor has the instructions.
+std::size_t FindBreakByte(const unsigned char* data, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const auto breaks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    if (breaks != 0) return i + static_cast<std::size_t>(std::countr_zero(breaks));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (data[i] == '\r' || data[i] == '\n') return i;
+  }
+  return n;
 }
 
 }  // namespace
@@ -55,19 +78,14 @@ bool TitleLineSplitter::FindBreak(std::size_t* line_end, std::size_t* next_start
   };
   std::size_t i = pos_ + scanned_;
   if (!wide) {
-    // The first CR or LF, with the library's fast byte search.
     if (i >= n) return false;
-    const void* lf = std::memchr(data + i, '\n', n - i);
-    const std::size_t lf_at =
-        lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - data) : n;
-    const void* cr = std::memchr(data + i, '\r', lf_at - i);
-    if (cr == nullptr) {
-      if (lf == nullptr) return false;
-      *line_end = lf_at;
-      *next_start = lf_at + 1;
+    i = FindBreakByte(data, i, n);
+    if (i == n) return false;
+    if (data[i] == '\n') {
+      *line_end = i;
+      *next_start = i + 1;
       return true;
     }
-    i = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - data);
     if (i + 1 < n) {
       *line_end = i;
       *next_start = data[i + 1] == '\n' ? i + 2 : i + 1;

@@ -357,17 +357,33 @@ bool ScanShortTail(std::string_view tail, const CodePage& cp, ShortTail* scan) {
 
 // Step 6 for a short tail: draws up to `target` cuts among the gaps
 // 1..range outside *blocked (which has range - free_values members), then
-// writes them ascending to ends[]; returns how many.
+// writes them ascending to ends[]; returns how many. A few are kept in
+// order as they are drawn, more are sorted by a set of them.
 std::size_t DrawShortCuts(std::int64_t range, std::int64_t target, std::int64_t free_values,
-                          ShortBits& blocked, ShortBits& cuts, std::uint16_t* ends) {
-  std::int64_t drawn = 0;
-  while (drawn < target && free_values > 0) {
+                          ShortBits& blocked, std::uint16_t* ends) {
+  // Drawn until `target` are or none is left free.
+  const auto wanted =
+      static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(target, free_values)));
+  constexpr std::size_t kFewCuts = 16;
+  std::size_t drawn = 0;
+  if (wanted <= kFewCuts) {
+    while (drawn < wanted) {
+      const auto v = static_cast<std::uint16_t>(RandomBelow(static_cast<std::uint32_t>(range)) + 1);
+      if (blocked.Test(v)) continue;
+      blocked.Set(v);
+      std::size_t j = drawn++;
+      for (; j > 0 && ends[j - 1] > v; --j) ends[j] = ends[j - 1];
+      ends[j] = v;
+    }
+    return drawn;
+  }
+  ShortBits cuts(static_cast<std::size_t>(range) + 1);
+  while (drawn < wanted) {
     const auto v = static_cast<std::size_t>(RandomBelow(static_cast<std::uint32_t>(range))) + 1;
     if (blocked.Test(v)) continue;
     blocked.Set(v);
     cuts.Set(v);
     ++drawn;
-    --free_values;
   }
   std::size_t pieces = 0;
   cuts.ForEach([&](std::size_t v) { ends[pieces++] = static_cast<std::uint16_t>(v); });
@@ -375,19 +391,37 @@ std::size_t DrawShortCuts(std::int64_t range, std::int64_t target, std::int64_t 
 }
 
 // Step 9 for a short tail: draws the pieces' new order (the first piece
-// never first) and emits each as it is drawn. *taken is empty and holds
-// the values 1..pieces.
-template <typename Emit>
-void EmitShortPieces(std::string_view tail, const std::uint16_t* starts, const std::uint16_t* ends,
-                     std::size_t pieces, ShortBits& taken, Emit&& emit) {
+// never first) and emits each as it is drawn: refused(v) tells whether
+// value v may not come now, take(v) that it came.
+template <typename Refused, typename Take, typename Emit>
+void DrawPieceOrder(std::string_view tail, const std::uint16_t* starts, const std::uint16_t* ends,
+                    std::size_t pieces, Refused&& refused, Take&& take, Emit&& emit) {
   for (std::size_t placed = 0; placed < pieces;) {
     const std::size_t v = RandomBelow(static_cast<std::uint32_t>(pieces)) + 1;
-    if ((placed == 0 && v == 1) || taken.Test(v)) continue;
-    taken.Set(v);
+    if ((placed == 0 && v == 1) || refused(v)) continue;
+    take(v);
     ++placed;
     const std::size_t from = v == 1 ? 0 : starts[ends[v - 2]];
     emit(std::string_view(tail.data() + from, starts[ends[v - 1]] - from));
   }
+}
+
+// DrawPieceOrder with the values taken in a word for fewer than 64 pieces,
+// else in a set.
+template <typename Emit>
+void EmitShortPieces(std::string_view tail, const std::uint16_t* starts, const std::uint16_t* ends,
+                     std::size_t pieces, Emit&& emit) {
+  if (pieces < 64) {
+    std::uint64_t taken = 0;
+    DrawPieceOrder(
+        tail, starts, ends, pieces, [&taken](std::size_t v) { return (taken >> v) & 1; },
+        [&taken](std::size_t v) { taken |= std::uint64_t{1} << v; }, emit);
+    return;
+  }
+  ShortBits taken(pieces + 1);
+  DrawPieceOrder(
+      tail, starts, ends, pieces, [&taken](std::size_t v) { return taken.Test(v); },
+      [&taken](std::size_t v) { taken.Set(v); }, emit);
 }
 
 // Steps 5 to 10 for a tail read by ScanShortTail, which starts after
@@ -421,8 +455,7 @@ void AppendShortTail(std::string_view tail, ShortTail& scan, std::int32_t level,
   std::int64_t free_values = range - (ranges_added ? blocked.CountBelow(length) : scan.no_cut_gaps);
   const std::int64_t target = free_values == range ? k0 : std::min(k0, free_values);
   std::uint16_t ends[kShortTailBytes + 1];
-  ShortBits cuts(length);
-  std::size_t pieces = DrawShortCuts(range, target, free_values, blocked, cuts, ends);
+  std::size_t pieces = DrawShortCuts(range, target, free_values, blocked, ends);
   if (pieces == 0) {
     emit(tail);
     return;
@@ -431,8 +464,7 @@ void AppendShortTail(std::string_view tail, ShortTail& scan, std::int32_t level,
 
   // 9-10. A new order in which the first piece is not first, each piece
   // emitted as it is drawn.
-  ShortBits taken(pieces + 1);
-  EmitShortPieces(tail, scan.starts, ends, pieces, taken, emit);
+  EmitShortPieces(tail, scan.starts, ends, pieces, emit);
 }
 
 bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t start, bool exact,

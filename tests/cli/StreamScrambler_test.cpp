@@ -4,7 +4,9 @@
 // form of input and output, with variants and with the length check,
 // whatever the pieces the input arrives in (lines
 // split across pieces, lines longer than a piece, empty lines, lines ending
-// in half a character).
+// in half a character). And the plain mode, whose titles are written
+// straight into the output, against the route that takes each title's
+// results one by one.
 #include "cli/StreamScrambler.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +187,42 @@ TEST_P(SecondThreadTest, CutRulesOnASecondThreadGiveTheSameBytes) {
                   one.out);
       if (input.max_bytes > 0) {
         EXPECT_NE(one.notes, "");
+      }
+    }
+  }
+}
+
+// The plain mode from the code page (and from a marked file, whose lines
+// take the general route), written in the code page and as UTF-8: the
+// bytes, notes and line count of the route that makes each title's results
+// apart (the one the length check takes), whatever the pieces. The titles
+// hold lines that do not survive the trip through text and lines longer
+// than a piece, and the levels reach beyond every title's gaps.
+TEST(StreamScramblerTest, PlainModeWritesWhatTheResultsOfEachTitleAre) {
+  constexpr std::int64_t kNoTitleTooLong = std::int64_t{1} << 40;
+  for (const Bytes bytes : {Bytes::kCodePage, Bytes::kMarkedUtf16}) {
+    for (const bool bom : {false, true}) {
+      for (const std::int32_t level : {1, 2, 999}) {
+        for (const std::int32_t start : kStarts) {
+          SCOPED_TRACE(std::string(bytes == Bytes::kCodePage ? "code page" : "marked UTF-16") +
+                       (bom ? " to UTF-8" : "") + ", level " + std::to_string(level) + ", start " +
+                       std::to_string(start));
+          ScrambleSettings settings;
+          settings.level = level;
+          settings.start = start;
+          const LineForm form = LineFormFor(false, bom, 1);
+          const auto seed = static_cast<unsigned>(level * 31 + start);
+          const Scrambled plain = Scramble(Titles(bytes), settings, form, 1, seed);
+          const Scrambled apart =
+              Scramble(Titles(bytes), settings, form, 1, seed + 1, kNoTitleTooLong);
+          EXPECT_GT(plain.lines, 2800);
+          EXPECT_EQ(plain.lines, apart.lines);
+          EXPECT_TRUE(plain.out == apart.out) << "the results differ";
+          EXPECT_EQ(plain.notes, apart.notes);
+          if (bytes == Bytes::kCodePage && !bom) {
+            EXPECT_NE(plain.notes, "");  // the lines the code page cannot keep
+          }
+        }
       }
     }
   }
