@@ -39,17 +39,21 @@ inline constexpr std::uint8_t kStepInexact = 8;
 // as U+FFFD), and their number (1 to 3) in bits 24 to 31.
 inline constexpr unsigned kUtf8LengthShift = 24;
 
-// The key of the character that begins at byte i of the n bytes at s
-// (i < n).
-[[gnu::always_inline]] inline std::uint16_t StepKey(const unsigned char* s, std::size_t i,
-                                                    std::size_t n) {
-  if (i + 1 >= n) return s[i];
+// The key of the two bytes at s.
+[[gnu::always_inline]] inline std::uint16_t PairKey(const unsigned char* s) {
   std::uint16_t key;
-  std::memcpy(&key, s + i, 2);
+  std::memcpy(&key, s, 2);
   if constexpr (std::endian::native == std::endian::big) {
     key = static_cast<std::uint16_t>((key >> 8) | (key << 8));
   }
   return key;
+}
+
+// The key of the character that begins at byte i of the n bytes at s
+// (i < n).
+[[gnu::always_inline]] inline std::uint16_t StepKey(const unsigned char* s, std::size_t i,
+                                                    std::size_t n) {
+  return i + 1 < n ? PairKey(s + i) : s[i];
 }
 
 // Writes the UTF-8 bytes of `form` (an entry of the UTF-8 table) at dst,

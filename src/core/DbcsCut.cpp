@@ -21,15 +21,6 @@ ByteType GetByteType(std::string_view s, std::int64_t pos, const CodePage& cp) {
   return cp.IsLead(b) ? ByteType::kLead : ByteType::kSingle;
 }
 
-std::string_view TrimAnsi(std::string_view s) {
-  std::size_t begin = 0;
-  while (begin < s.size() && static_cast<unsigned char>(s[begin]) <= 0x20) ++begin;
-  if (begin == s.size()) return {};
-  std::size_t end = s.size();
-  while (static_cast<unsigned char>(s[end - 1]) <= 0x20) --end;
-  return s.substr(begin, end - begin);
-}
-
 std::string_view DbcsLeftView(std::string_view source, std::int64_t count, const CodePage& cp) {
   const auto n = static_cast<std::int64_t>(source.size());
   std::int64_t k = count;

@@ -25,7 +25,14 @@ enum class ByteType { kSingle, kLead, kTrail };
 ByteType GetByteType(std::string_view s, std::int64_t pos, const CodePage& cp = AnsiCodePage());
 
 // `s` without its leading and trailing bytes of value 0x20 or below.
-std::string_view TrimAnsi(std::string_view s);
+inline std::string_view TrimAnsi(std::string_view s) {
+  std::size_t begin = 0;
+  while (begin < s.size() && static_cast<unsigned char>(s[begin]) <= 0x20) ++begin;
+  if (begin == s.size()) return {};
+  std::size_t end = s.size();
+  while (static_cast<unsigned char>(s[end - 1]) <= 0x20) --end;
+  return s.substr(begin, end - begin);
+}
 
 // The first `count` bytes of `source`, one fewer when byte `count` is a lead
 // byte; nothing for a count of 0 or below, all of it beyond its length.

@@ -35,7 +35,7 @@ class Xoshiro256 {
     return result;
   }
   // Uniform in 0..n-1; n must be at least 1.
-  std::uint32_t Below(std::uint32_t n) {
+  [[gnu::always_inline]] std::uint32_t Below(std::uint32_t n) {
     const std::uint64_t m = (Next() >> 32) * n;
     if (static_cast<std::uint32_t>(m) < n) return BelowAgain(n, m);  // rarely
     return static_cast<std::uint32_t>(m >> 32);
@@ -69,7 +69,7 @@ extern Xoshiro256 g_source;
 }  // namespace random_source_detail
 
 // A uniform integer in 0..n-1 from the process's source; n must be at least 1.
-inline std::uint32_t RandomBelow(std::uint32_t n) {
+[[gnu::always_inline]] inline std::uint32_t RandomBelow(std::uint32_t n) {
   return random_source_detail::g_source.Below(n);
 }
 

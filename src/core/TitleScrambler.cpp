@@ -502,8 +502,11 @@ bool ScanExactTail(std::string_view tail, const CodePageTables& tables, ShortTai
     i += step & kStepLength;
     ++length;
   };
-  while (i + 1 < n) take(StepKey(s, i, n));
-  if (i < n) take(s[i]);  // the last byte, with no byte after it
+  // Every character but one that begins at the last byte has a byte after
+  // it (n >= 1).
+  const std::size_t last = n - 1;
+  while (i < last) take(PairKey(s + i));
+  if (i == last) take(s[i]);  // the last byte, with no byte after it
   starts[length] = static_cast<std::uint16_t>(kUtf8 ? written : n);
   scan->length = length;
   return (seen & kStepInexact) == 0;
