@@ -42,6 +42,8 @@ class Xoshiro256 {
   }
 
  private:
+  friend class RandomRun;
+
   // The rest of Below for a first product `m` whose low half is below n:
   // drawn again while it lies below the threshold that removes the bias.
   [[gnu::noinline]] std::uint32_t BelowAgain(std::uint32_t n, std::uint64_t m) {
@@ -74,7 +76,7 @@ extern Xoshiro256 g_source;
 }
 
 // A run of draws from the process's source with its state held by the
-// caller (in registers, where the compiler can), for a loop of several
+// caller, in registers where the compiler can, for a loop of several
 // draws: made, it takes the source's state; gone, it puts it back. Its
 // draws are the ones RandomBelow would make, in the same order; nothing may
 // draw through RandomBelow while it lives.
@@ -85,7 +87,18 @@ class RandomRun {
   RandomRun(const RandomRun&) = delete;
   RandomRun& operator=(const RandomRun&) = delete;
 
-  [[gnu::always_inline]] std::uint32_t Below(std::uint32_t n) { return source_.Below(n); }
+  // Xoshiro256::Below, whose rare second draw works on a copy, so that the
+  // state itself never needs an address.
+  [[gnu::always_inline]] std::uint32_t Below(std::uint32_t n) {
+    const std::uint64_t m = (source_.Next() >> 32) * n;
+    if (static_cast<std::uint32_t>(m) < n) {
+      Xoshiro256 again = source_;
+      const std::uint32_t value = again.BelowAgain(n, m);
+      source_ = again;
+      return value;
+    }
+    return static_cast<std::uint32_t>(m >> 32);
+  }
 
  private:
   Xoshiro256 source_;

@@ -359,8 +359,10 @@ bool ScanShortTail(std::string_view tail, const CodePage& cp, ShortTail* scan) {
 // 1..range outside *blocked (which has range - free_values members), then
 // writes them ascending to ends[]; returns how many. A few are kept in
 // order as they are drawn, more are sorted by a set of them.
-std::size_t DrawShortCuts(std::int64_t range, std::int64_t target, std::int64_t free_values,
-                          ShortBits& blocked, std::uint16_t* ends) {
+[[gnu::always_inline]] inline std::size_t DrawShortCuts(std::int64_t range, std::int64_t target,
+                                                        std::int64_t free_values,
+                                                        ShortBits& blocked, std::uint16_t* ends,
+                                                        RandomRun& draws) {
   // Drawn until `target` are or none is left free.
   const auto wanted =
       static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(target, free_values)));
@@ -368,7 +370,7 @@ std::size_t DrawShortCuts(std::int64_t range, std::int64_t target, std::int64_t 
   std::size_t drawn = 0;
   if (wanted <= kFewCuts) {
     while (drawn < wanted) {
-      const auto v = static_cast<std::uint16_t>(RandomBelow(static_cast<std::uint32_t>(range)) + 1);
+      const auto v = static_cast<std::uint16_t>(draws.Below(static_cast<std::uint32_t>(range)) + 1);
       if (blocked.Test(v)) continue;
       blocked.Set(v);
       std::size_t j = drawn++;
@@ -379,7 +381,7 @@ std::size_t DrawShortCuts(std::int64_t range, std::int64_t target, std::int64_t 
   }
   ShortBits cuts(static_cast<std::size_t>(range) + 1);
   while (drawn < wanted) {
-    const auto v = static_cast<std::size_t>(RandomBelow(static_cast<std::uint32_t>(range))) + 1;
+    const auto v = static_cast<std::size_t>(draws.Below(static_cast<std::uint32_t>(range))) + 1;
     if (blocked.Test(v)) continue;
     blocked.Set(v);
     cuts.Set(v);
@@ -395,9 +397,10 @@ std::size_t DrawShortCuts(std::int64_t range, std::int64_t target, std::int64_t 
 // value v may not come now, take(v) that it came.
 template <typename Refused, typename Take, typename Emit>
 void DrawPieceOrder(std::string_view tail, const std::uint16_t* starts, const std::uint16_t* ends,
-                    std::size_t pieces, Refused&& refused, Take&& take, Emit&& emit) {
+                    std::size_t pieces, RandomRun& draws, Refused&& refused, Take&& take,
+                    Emit&& emit) {
   for (std::size_t placed = 0; placed < pieces;) {
-    const std::size_t v = RandomBelow(static_cast<std::uint32_t>(pieces)) + 1;
+    const std::size_t v = draws.Below(static_cast<std::uint32_t>(pieces)) + 1;
     if ((placed == 0 && v == 1) || refused(v)) continue;
     take(v);
     ++placed;
@@ -410,17 +413,17 @@ void DrawPieceOrder(std::string_view tail, const std::uint16_t* starts, const st
 // else in a set.
 template <typename Emit>
 void EmitShortPieces(std::string_view tail, const std::uint16_t* starts, const std::uint16_t* ends,
-                     std::size_t pieces, Emit&& emit) {
+                     std::size_t pieces, RandomRun& draws, Emit&& emit) {
   if (pieces < 64) {
     std::uint64_t taken = 0;
     DrawPieceOrder(
-        tail, starts, ends, pieces, [&taken](std::size_t v) { return (taken >> v) & 1; },
+        tail, starts, ends, pieces, draws, [&taken](std::size_t v) { return (taken >> v) & 1; },
         [&taken](std::size_t v) { taken |= std::uint64_t{1} << v; }, emit);
     return;
   }
   ShortBits taken(pieces + 1);
   DrawPieceOrder(
-      tail, starts, ends, pieces, [&taken](std::size_t v) { return taken.Test(v); },
+      tail, starts, ends, pieces, draws, [&taken](std::size_t v) { return taken.Test(v); },
       [&taken](std::size_t v) { taken.Set(v); }, emit);
 }
 
@@ -455,7 +458,8 @@ void AppendShortTail(std::string_view tail, ShortTail& scan, std::int32_t level,
   std::int64_t free_values = range - (ranges_added ? blocked.CountBelow(length) : scan.no_cut_gaps);
   const std::int64_t target = free_values == range ? k0 : std::min(k0, free_values);
   std::uint16_t ends[kShortTailBytes + 1];
-  std::size_t pieces = DrawShortCuts(range, target, free_values, blocked, ends);
+  RandomRun draws;
+  std::size_t pieces = DrawShortCuts(range, target, free_values, blocked, ends, draws);
   if (pieces == 0) {
     emit(tail);
     return;
@@ -464,7 +468,7 @@ void AppendShortTail(std::string_view tail, ShortTail& scan, std::int32_t level,
 
   // 9-10. A new order in which the first piece is not first, each piece
   // emitted as it is drawn.
-  EmitShortPieces(tail, scan.starts, ends, pieces, emit);
+  EmitShortPieces(tail, scan.starts, ends, pieces, draws, emit);
 }
 
 bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t start, bool exact,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -68,6 +69,33 @@ TEST(RandomSourceTest, BelowHasNoModuloBiasForLargeRanges) {
   std::map<std::int64_t, int> thirds;
   for (int i = 0; i < draws; ++i) ++thirds[g.Below(n) / (1u << 30)];
   test::ExpectUniform(thirds, std::set<std::int64_t>{0, 1, 2}, draws);
+}
+
+// A RandomRun draws what the process's source would, and leaves the source
+// where those draws would: for small ranges and for ranges where most
+// first products are refused and drawn again (n just above 2^31), with
+// runs one after another and plain draws between them.
+TEST(RandomSourceTest, RunDrawsWhatTheSourceDraws) {
+  constexpr std::uint32_t kRanges[] = {1, 2, 3, 7, 64, 1000, (1u << 31) + 1, 0xFFFFFFFFu};
+  SeedRandomSource(2024);
+  Xoshiro256 same(2024);
+  int redrawn = 0;
+  for (int run = 0; run < 200; ++run) {
+    {
+      RandomRun draws;
+      for (int i = 0; i < 50; ++i) {
+        const std::uint32_t n = kRanges[(run + i) % std::size(kRanges)];
+        Xoshiro256 one_step = same;  // where a draw that is not drawn again leaves it
+        one_step.Next();
+        const std::uint32_t value = same.Below(n);
+        Xoshiro256 after = same;
+        redrawn += one_step.Next() != after.Next() ? 1 : 0;
+        ASSERT_EQ(draws.Below(n), value) << "run " << run << ", draw " << i << " below " << n;
+      }
+    }
+    ASSERT_EQ(RandomBelow(1000), same.Below(1000)) << "after run " << run;
+  }
+  EXPECT_GT(redrawn, 0);
 }
 
 }  // namespace
