@@ -1,7 +1,5 @@
 #include "cli/StreamScrambler.h"
 
-#include <cstring>
-
 #include "cli/TitleResults.h"
 #include "core/CodePageMeasure.h"
 #include "core/TitleScrambler.h"
@@ -104,8 +102,9 @@ void StreamScrambler::DrainPlain(std::string* out) {
                                                    out->data() + used, cp_);
     }
     if (end != nullptr) {
-      std::memcpy(end, line_end_.data(), line_end_.size());
-      used = static_cast<std::size_t>(end - out->data()) + line_end_.size();
+      if (form_.crlf) *end++ = '\r';
+      *end++ = '\n';
+      used = static_cast<std::size_t>(end - out->data());
     } else {  // a title that does not survive the trip, or a marked file
       out->resize(used);
       PutLine(line_, splitter_.encoding(), nullptr, nullptr, out);

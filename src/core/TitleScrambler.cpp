@@ -524,13 +524,16 @@ bool ScanExactTail(std::string_view tail, const CodePageTables& tables, ShortTai
 template <bool kUtf8>
 char* WriteExact(std::string_view title, std::int32_t level, std::int32_t start, char* dst,
                  const CodePage& cp) {
-  auto write = [&dst, &cp](std::string_view bytes) {
+  auto write = [&dst, &cp ](std::string_view bytes) __attribute__((always_inline)) {
     dst = kUtf8 ? WriteAnsiAsUtf8(bytes, dst, cp) : CopyBytes(dst, bytes);
   };
   // 1. Split off the prefix; both portions trimmed.
   const auto n = static_cast<std::int64_t>(title.size());
   std::int64_t split = start;
-  if (start >= 1 && start <= n && GetByteType(title, start, cp) == ByteType::kLead)
+  // Only a byte that may lead a pair may be one (GetByteType).
+  if (start >= 1 && start <= n &&
+      cp.IsLead(static_cast<unsigned char>(title[static_cast<std::size_t>(start - 1)])) &&
+      GetByteType(title, start, cp) == ByteType::kLead)
     split = start - 1;
   const auto end = static_cast<std::size_t>(std::clamp<std::int64_t>(split, 0, n));
   const std::string_view prefix = TrimAnsi(title.substr(0, end));
