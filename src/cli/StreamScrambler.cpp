@@ -42,8 +42,9 @@ StreamScrambler::StreamScrambler(const ScrambleSettings& settings, const LineFor
 
 void StreamScrambler::Feed(std::string_view bytes, std::string* out) {
   if (!form_.utf8_in) sniffer_.Feed(bytes);
-  splitter_.Feed(bytes);
+  splitter_.FeedInPlace(bytes);
   Drain(out);
+  splitter_.Release();
 }
 
 void StreamScrambler::Finish(std::string* out) {

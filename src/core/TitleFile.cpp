@@ -1,5 +1,6 @@
 #include "core/TitleFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #if defined(__SSE2__)
@@ -56,6 +57,7 @@ TitleEncoding DetectTitleEncoding(std::string_view head, std::size_t* mark_lengt
 }
 
 void TitleLineSplitter::Feed(std::string_view bytes) {
+  Release();
   if (pos_ > 0 && pos_ >= buffer_.size() / 2) {
     buffer_.erase(0, pos_);  // drop the lines already taken
     pos_ = 0;
@@ -63,7 +65,48 @@ void TitleLineSplitter::Feed(std::string_view bytes) {
   buffer_.append(bytes);
 }
 
-void TitleLineSplitter::Finish() { finished_ = true; }
+void TitleLineSplitter::FeedInPlace(std::string_view bytes) {
+  Release();
+  const bool wide = encoding_ == TitleEncoding::kUtf16LE || encoding_ == TitleEncoding::kUtf16BE;
+  if (!mark_read_ || wide || finished_) {
+    Feed(bytes);
+    return;
+  }
+  std::size_t head = 0;
+  if (pos_ < buffer_.size()) {
+    // The line begun in the buffer ends in `bytes`: up to its break (with
+    // the LF of a CR LF) they join it there.
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t at = FindBreakByte(data, 0, bytes.size());
+    head = at + 1;
+    if (at < bytes.size() && data[at] == '\r' && head < bytes.size() && data[head] != '\n') {
+      head = bytes.size();  // a lone CR: whether it is one shows only in the buffer
+    } else if (at < bytes.size() && data[at] == '\r' && head < bytes.size()) {
+      ++head;
+    }
+    head = std::min(head, bytes.size());
+    Feed(bytes.substr(0, head));
+  } else {
+    buffer_.clear();
+    pos_ = 0;
+    scanned_ = 0;
+  }
+  piece_ = bytes.substr(head);
+  piece_pos_ = 0;
+}
+
+void TitleLineSplitter::Release() {
+  if (piece_.empty()) return;
+  const std::string_view rest = piece_.substr(piece_pos_);
+  piece_ = {};
+  piece_pos_ = 0;
+  if (!rest.empty()) Feed(rest);
+}
+
+void TitleLineSplitter::Finish() {
+  Release();
+  finished_ = true;
+}
 
 bool TitleLineSplitter::FindBreak(std::size_t* line_end, std::size_t* next_start) const {
   const bool wide = encoding_ == TitleEncoding::kUtf16LE || encoding_ == TitleEncoding::kUtf16BE;
@@ -137,6 +180,17 @@ bool TitleLineSplitter::Next(std::string_view* line) {
     encoding_ = DetectTitleEncoding(buffer_, &mark, unmarked_);
     pos_ = mark;
     mark_read_ = true;
+  }
+  if (pos_ == buffer_.size() && piece_pos_ < piece_.size()) {
+    // The buffer's lines are taken: those of the bytes fed in place. A
+    // line without its break, or a CR at their end, waits for Release.
+    const auto* data = reinterpret_cast<const unsigned char*>(piece_.data());
+    const std::size_t n = piece_.size();
+    const std::size_t at = FindBreakByte(data, piece_pos_, n);
+    if (at == n || (data[at] == '\r' && at + 1 == n)) return false;
+    *line = piece_.substr(piece_pos_, at - piece_pos_);
+    piece_pos_ = data[at] == '\r' && data[at + 1] == '\n' ? at + 2 : at + 1;
+    return true;
   }
   std::size_t line_end = 0, next_start = 0;
   if (FindBreak(&line_end, &next_start)) {

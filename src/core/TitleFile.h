@@ -42,6 +42,14 @@ class TitleLineSplitter {
   void Feed(std::string_view bytes);
   void Finish();
 
+  // Feed without copying the bytes, for a caller that takes the lines they
+  // complete at once: those lines are views into `bytes` (or into the
+  // splitter's buffer) until Release, which the caller calls after taking
+  // them and before the bytes change or go; Release copies what is left
+  // of them (the beginning of a line). Feed and Finish release as well.
+  void FeedInPlace(std::string_view bytes);
+  void Release();
+
   // Moves the next complete line's bytes, without its break, into *line.
   // False when no complete line is waiting.
   bool Next(std::string* line);
@@ -63,6 +71,9 @@ class TitleLineSplitter {
   std::string buffer_;
   std::size_t pos_ = 0;      // start of the first line not yet taken
   std::size_t scanned_ = 0;  // bytes from pos_ known to hold no break
+  // Bytes fed in place, whose lines come after those of buffer_.
+  std::string_view piece_;
+  std::size_t piece_pos_ = 0;  // start of the first line of piece_ not yet taken
 };
 
 // The text of one line's bytes in `encoding`.

@@ -108,14 +108,29 @@ TEST(TitleFileTest, DecodesLines) {
 }
 
 // The lines a splitter gives for `bytes` fed in pieces of `piece` bytes,
-// taking lines after every piece.
-Lines SplitInPieces(const std::string& bytes, std::size_t piece, TitleEncoding* encoding) {
+// taking lines after every piece. In place, each piece is a buffer of the
+// caller's that is overwritten once the splitter has released it; the
+// lines of a piece are kept as views until then.
+Lines SplitInPieces(const std::string& bytes, std::size_t piece, TitleEncoding* encoding,
+                    bool in_place = false) {
   TitleLineSplitter splitter;
   std::vector<std::string> raw;
   std::string line;
+  std::string caller;
   for (std::size_t i = 0; i < bytes.size(); i += piece) {
-    splitter.Feed(std::string_view(bytes).substr(i, piece));
-    while (splitter.Next(&line)) raw.push_back(line);
+    if (!in_place) {
+      splitter.Feed(std::string_view(bytes).substr(i, piece));
+      while (splitter.Next(&line)) raw.push_back(line);
+      continue;
+    }
+    caller = bytes.substr(i, piece);
+    splitter.FeedInPlace(caller);
+    std::vector<std::string_view> views;
+    std::string_view view;
+    while (splitter.Next(&view)) views.push_back(view);
+    for (std::string_view v : views) raw.emplace_back(v);
+    splitter.Release();
+    caller.assign(caller.size(), 'X');
   }
   splitter.Finish();
   while (splitter.Next(&line)) raw.push_back(line);
@@ -126,26 +141,49 @@ Lines SplitInPieces(const std::string& bytes, std::size_t piece, TitleEncoding* 
 }
 
 TEST(TitleFileTest, SplitterGivesTheSameLinesWhateverThePieces) {
-  for (const FileCase& c : kFiles) {
-    for (std::size_t piece : {1, 2, 3, 5}) {
-      TitleEncoding encoding;
-      EXPECT_EQ(SplitInPieces(c.bytes, piece, &encoding), c.want)
-          << c.what << ", pieces of " << piece;
+  for (const bool in_place : {false, true}) {
+    for (const FileCase& c : kFiles) {
+      for (std::size_t piece : {1, 2, 3, 5, 64}) {
+        TitleEncoding encoding;
+        EXPECT_EQ(SplitInPieces(c.bytes, piece, &encoding, in_place), c.want)
+            << c.what << ", pieces of " << piece << (in_place ? ", fed in place" : "");
+      }
     }
-  }
-  // Every split of one file into two pieces.
-  const std::string file = "a\r\nb\rc\n\r\nd\r";
-  const Lines want = {u"a", u"b", u"c", u"", u"d"};
-  for (std::size_t cut = 0; cut <= file.size(); ++cut) {
-    TitleLineSplitter splitter;
-    Lines lines;
-    std::string line;
-    splitter.Feed(file.substr(0, cut));
-    while (splitter.Next(&line)) lines.push_back(DecodeTitleLine(line, TitleEncoding::kAnsi));
-    splitter.Feed(file.substr(cut));
-    splitter.Finish();
-    while (splitter.Next(&line)) lines.push_back(DecodeTitleLine(line, TitleEncoding::kAnsi));
-    EXPECT_EQ(lines, want) << "cut at " << cut;
+    // Every split of one file into two pieces, and of a longer one with
+    // every kind of break into pieces of every size up to its own.
+    const std::string file = "a\r\nb\rc\n\r\nd\r";
+    const Lines want = {u"a", u"b", u"c", u"", u"d"};
+    for (std::size_t cut = 0; cut <= file.size(); ++cut) {
+      TitleLineSplitter splitter;
+      Lines lines;
+      std::string line;
+      splitter.Feed(file.substr(0, cut));
+      while (splitter.Next(&line)) lines.push_back(DecodeTitleLine(line, TitleEncoding::kAnsi));
+      const std::string second = file.substr(cut);
+      if (in_place) {
+        splitter.FeedInPlace(second);
+      } else {
+        splitter.Feed(second);
+      }
+      splitter.Finish();
+      while (splitter.Next(&line)) lines.push_back(DecodeTitleLine(line, TitleEncoding::kAnsi));
+      EXPECT_EQ(lines, want) << "cut at " << cut;
+    }
+    std::string longer;
+    Lines longer_want;
+    for (int i = 0; i < 40; ++i) {
+      // Never empty: a lone CR before an empty line's LF would be a CR LF.
+      const std::string text(static_cast<std::size_t>(1 + i % 7 * 5),
+                             static_cast<char>('a' + i % 26));
+      longer += text + (i % 4 == 0 ? "\r\n" : i % 4 == 1 ? "\r" : i % 4 == 2 ? "\n" : "\r\n\n");
+      longer_want.push_back(std::u16string(text.begin(), text.end()));
+      if (i % 4 == 3) longer_want.push_back(u"");
+    }
+    for (std::size_t piece = 1; piece <= longer.size(); piece += piece < 40 ? 1 : 37) {
+      TitleEncoding encoding;
+      EXPECT_EQ(SplitInPieces(longer, piece, &encoding, in_place), longer_want)
+          << "pieces of " << piece << (in_place ? ", fed in place" : "");
+    }
   }
 }
 
