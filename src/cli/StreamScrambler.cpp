@@ -96,11 +96,15 @@ void StreamScrambler::DrainPlain(std::string* out) {
   while (splitter_.Next(&line_)) {
     ++line_number_;
     char* end = nullptr;
-    if (splitter_.encoding() == TitleEncoding::kAnsi) {
-      const std::size_t need = ExactResultRoom(line_.size(), utf8) + line_end_.size();
+    const TitleEncoding in = splitter_.encoding();
+    if (in == TitleEncoding::kAnsi || (in == TitleEncoding::kUtf8 && utf8)) {
+      const bool ansi = in == TitleEncoding::kAnsi;
+      const std::size_t need = (ansi ? ExactResultRoom(line_.size(), utf8) : line_.size()) + 2;
       if (out->size() - used < need) out->resize(used + need + kMoreRoom);
-      end = WriteTitleOutOrderIfItSurvivesTextTrip(line_, settings_.level, settings_.start, utf8,
-                                                   out->data() + used, cp_);
+      char* const at = out->data() + used;
+      end = ansi ? WriteTitleOutOrderIfItSurvivesTextTrip(line_, settings_.level, settings_.start,
+                                                          utf8, at, cp_)
+                 : WriteUtf8TitleOutOrder(line_, settings_.level, settings_.start, at, cp_);
     }
     if (end != nullptr) {
       if (form_.crlf) *end++ = '\r';

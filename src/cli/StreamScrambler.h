@@ -75,8 +75,9 @@ class StreamScrambler {
 
  private:
   void Drain(std::string* out);
-  // Drain for the plain mode from the code page: each title that survives
-  // the trip through text written straight into *out, any other by PutLine.
+  // Drain for the plain mode: each title that survives the trip through
+  // text (from the code page), or UTF-8 title written as UTF-8, written
+  // straight into *out, any other by PutLine.
   void DrainPlain(std::string* out);
   // Drain with the cut rules made by ahead_.
   void DrainAhead(std::string* out);

@@ -812,26 +812,32 @@ void AppendTitleOutOrderAsText(std::u16string_view title, std::int32_t level, st
 bool AppendUtf8TitleOutOrder(std::string_view utf8, std::int32_t level, std::int32_t start,
                              std::string* out, const CodePage& cp, const CutRules* rules) {
   if (rules != nullptr && !rules->empty()) return false;
+  const std::size_t old = out->size();
+  out->resize(old + utf8.size());
+  char* end = WriteUtf8TitleOutOrder(utf8, level, start, out->data() + old, cp);
+  out->resize(end == nullptr ? old : static_cast<std::size_t>(end - out->data()));
+  return end != nullptr;
+}
+
+char* WriteUtf8TitleOutOrder(std::string_view utf8, std::int32_t level, std::int32_t start,
+                             char* dst, const CodePage& cp) {
   std::size_t end = 0;
-  if (!Utf8PrefixEnd(utf8, start, cp, &end)) return false;
+  if (!Utf8PrefixEnd(utf8, start, cp, &end)) return nullptr;
   // Trimming drops the characters up to U+0020: in UTF-8 the bytes up to 0x20.
   const std::string_view prefix = TrimAnsi(utf8.substr(0, end));
   const std::string_view tail = TrimAnsi(utf8.substr(end));
-  if (tail.size() > kShortTailBytes) return false;
+  if (tail.size() > kShortTailBytes) return nullptr;
   ShortTail scan(tail.size());
-  if (!ScanUtf8Tail(tail, &scan)) return false;
+  if (!ScanUtf8Tail(tail, &scan)) return nullptr;
   // Valid UTF-8 is its own text's UTF-8 form: the pieces are copied.
-  const std::size_t old = out->size();
-  out->resize(old + prefix.size() + tail.size());
-  char* dst = out->data() + old;
   auto copy = [&dst](std::string_view bytes) { dst = CopyBytes(dst, bytes); };
   copy(prefix);
   if (level <= 0 || scan.length < 2) {  // 5: nothing to cut
     copy(tail);
-    return true;
+    return dst;
   }
   AppendShortTail(tail, scan, level, nullptr, 0, copy);
-  return true;
+  return dst;
 }
 
 TIntegerArray GetNoCutPositions(std::u16string_view text) {

@@ -129,6 +129,13 @@ bool AppendUtf8TitleOutOrder(std::string_view utf8, std::int32_t level, std::int
                              std::string* out, const CodePage& cp = AnsiCodePage(),
                              const CutRules* rules = nullptr);
 
+// AppendUtf8TitleOutOrder without cut rules, writing at dst, which has room
+// for utf8.size() bytes (the result is never longer than the title): the
+// end of what it wrote, or null, having drawn and written nothing, where
+// AppendUtf8TitleOutOrder returns false.
+char* WriteUtf8TitleOutOrder(std::string_view utf8, std::int32_t level, std::int32_t start,
+                             char* dst, const CodePage& cp = AnsiCodePage());
+
 // ---------------------------------------------------------------------------
 // Step-by-step routines
 

@@ -192,36 +192,47 @@ TEST_P(SecondThreadTest, CutRulesOnASecondThreadGiveTheSameBytes) {
   }
 }
 
-// The plain mode from the code page (and from a marked file, whose lines
-// take the general route), written in the code page and as UTF-8: the
-// bytes, notes and line count of the route that makes each title's results
-// apart (the one the length check takes), whatever the pieces. The titles
-// hold lines that do not survive the trip through text and lines longer
-// than a piece, and the levels reach beyond every title's gaps.
+// The plain mode from the code page and from UTF-8 (and from a marked
+// file, whose lines take the general route), written in the code page and
+// as UTF-8: the bytes, notes and line count of the route that makes each
+// title's results apart (the one the length check takes), whatever the
+// pieces. The titles hold lines that do not survive the trip through text,
+// ill-formed UTF-8 and lines longer than a piece, and the levels reach
+// beyond every title's gaps.
 TEST(StreamScramblerTest, PlainModeWritesWhatTheResultsOfEachTitleAre) {
   constexpr std::int64_t kNoTitleTooLong = std::int64_t{1} << 40;
-  for (const Bytes bytes : {Bytes::kCodePage, Bytes::kMarkedUtf16}) {
-    for (const bool bom : {false, true}) {
-      for (const std::int32_t level : {1, 2, 999}) {
-        for (const std::int32_t start : kStarts) {
-          SCOPED_TRACE(std::string(bytes == Bytes::kCodePage ? "code page" : "marked UTF-16") +
-                       (bom ? " to UTF-8" : "") + ", level " + std::to_string(level) + ", start " +
-                       std::to_string(start));
-          ScrambleSettings settings;
-          settings.level = level;
-          settings.start = start;
-          const LineForm form = LineFormFor(false, bom, 1);
-          const auto seed = static_cast<unsigned>(level * 31 + start);
-          const Scrambled plain = Scramble(Titles(bytes), settings, form, 1, seed);
-          const Scrambled apart =
-              Scramble(Titles(bytes), settings, form, 1, seed + 1, kNoTitleTooLong);
-          EXPECT_GT(plain.lines, 2800);
-          EXPECT_EQ(plain.lines, apart.lines);
-          EXPECT_TRUE(plain.out == apart.out) << "the results differ";
-          EXPECT_EQ(plain.notes, apart.notes);
-          if (bytes == Bytes::kCodePage && !bom) {
-            EXPECT_NE(plain.notes, "");  // the lines the code page cannot keep
-          }
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool utf8;  // LineFormFor's
+    bool bom;
+  } forms[] = {
+      {"code page", Bytes::kCodePage, false, false},
+      {"code page to UTF-8", Bytes::kCodePage, false, true},
+      {"UTF-8", Bytes::kUtf8, true, false},
+      {"code page read as UTF-8", Bytes::kCodePage, true, false},
+      {"marked UTF-16", Bytes::kMarkedUtf16, false, false},
+      {"marked UTF-16 to UTF-8", Bytes::kMarkedUtf16, false, true},
+  };
+  for (const auto& f : forms) {
+    for (const std::int32_t level : {1, 2, 999}) {
+      for (const std::int32_t start : kStarts) {
+        SCOPED_TRACE(std::string(f.name) + ", level " + std::to_string(level) + ", start " +
+                     std::to_string(start));
+        ScrambleSettings settings;
+        settings.level = level;
+        settings.start = start;
+        const LineForm form = LineFormFor(f.utf8, f.bom, 1);
+        const auto seed = static_cast<unsigned>(level * 31 + start);
+        const Scrambled plain = Scramble(Titles(f.bytes), settings, form, 1, seed);
+        const Scrambled apart =
+            Scramble(Titles(f.bytes), settings, form, 1, seed + 1, kNoTitleTooLong);
+        EXPECT_GT(plain.lines, 2800);
+        EXPECT_EQ(plain.lines, apart.lines);
+        EXPECT_TRUE(plain.out == apart.out) << "the results differ";
+        EXPECT_EQ(plain.notes, apart.notes);
+        if (f.bytes == Bytes::kCodePage && !f.utf8 && !f.bom) {
+          EXPECT_NE(plain.notes, "");  // the lines the code page cannot keep
         }
       }
     }
