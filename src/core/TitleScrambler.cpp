@@ -719,6 +719,14 @@ bool ScanUtf8Tail(std::string_view tail, ShortTail* scan) {
                   [&](const unsigned char* s, std::size_t i, std::size_t n, std::size_t& length,
                       bool& previous_is_word) -> unsigned {
                     previous_is_word = false;
+                    // Most characters: three bytes after a lead byte whose
+                    // second byte may be any continuation byte (not E0 or
+                    // ED), which ReadUtf8Char takes as well.
+                    const unsigned b = s[i];
+                    if (b - 0xE1u <= 0xEFu - 0xE1u && b != 0xED && i + 2 < n &&
+                        (s[i + 1] & 0xC0u) == 0x80u && (s[i + 2] & 0xC0u) == 0x80u) {
+                      return 3;
+                    }
                     char32_t code = 0;
                     const unsigned bytes = ReadUtf8Char(s, i, n, &code);
                     if (bytes == 4) {

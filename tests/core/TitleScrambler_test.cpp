@@ -341,14 +341,9 @@ TEST(AppendTitleOutOrderAsTextTest, AppendsBehindWhatIsThere) {
 TEST(AppendUtf8TitleOutOrderTest, GivesTheTextRoutesBytesAndDraws) {
   std::mt19937 pick(23);
   const std::u16string alphabet = u"aZ09.+- \t\x01新款运动鞋Ａ，€™\u00E2\uFFFF";
-  const std::string odd[] = {"\xF0\x9F\x98\x80",
-                             "\xF0\xA0\x80\x80",
-                             "\xE6\x96",
-                             "\xED\xA0\x80",
-                             "\xC0\xAF",
-                             "\xFF",
-                             "\x80",
-                             "\xF4\x90\x80\x80"};
+  const std::string odd[] = {
+      "\xF0\x9F\x98\x80", "\xF0\xA0\x80\x80", "\xE6\x96", "\xED\xA0\x80", "\xE0\x80\xAF",
+      "\xEE\x80",         "\xC0\xAF",         "\xFF",     "\x80",         "\xF4\x90\x80\x80"};
   int taken = 0;
   for (int i = 0; i < 6000; ++i) {
     std::string title;
