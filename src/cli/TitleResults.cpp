@@ -1,6 +1,5 @@
 #include "cli/TitleResults.h"
 
-#include "core/AnsiChars.h"
 #include "core/CodePageMeasure.h"
 #include "core/ScrambleLine.h"
 #include "core/TitleScrambler.h"
