@@ -183,9 +183,11 @@ def main():
     out.write('// Codes that convert to text and back unchanged: %d.\n'
               % sum(bin(w).count('1') for w in exact))
     write_array(out, 'std::uint64_t', 'kExact', exact, 4, '0x%016XU')
-    out.write('// The step and UTF-8 tables, made from those above by the compiler.\n')
-    out.write('constexpr std::array<std::uint8_t, 65536> kSteps = MakeStepTable(kLead, kExact);\n')
-    out.write('constexpr std::array<std::uint32_t, 65536> kUtf8 = MakeUtf8Table(kLead, [](unsigned code) {\n')
+    out.write('// The step and UTF-8 tables, made from those above while compiling where\n'
+              '// the compiler\'s constant evaluation reaches that far (GCC\'s does), else\n'
+              '// when the program starts; the same values either way.\n')
+    out.write('const std::array<std::uint8_t, 65536> kSteps = MakeStepTable(kLead, kExact);\n')
+    out.write('const std::array<std::uint32_t, 65536> kUtf8 = MakeUtf8Table(kLead, [](unsigned code) {\n')
     out.write('  return CodeMap{kToTextPages, kToTextPageOf}[static_cast<std::uint16_t>(code)];\n')
     out.write('});\n\n')
     out.write('}  // namespace\n\n')

@@ -5482,9 +5482,11 @@ constexpr std::uint64_t kExact[1024] = {
     0x0000000000000000U, 0x0000000000000000U, 0x0000000000000000U, 0x0000000000000000U,
 };
 
-// The step and UTF-8 tables, made from those above by the compiler.
-constexpr std::array<std::uint8_t, 65536> kSteps = MakeStepTable(kLead, kExact);
-constexpr std::array<std::uint32_t, 65536> kUtf8 = MakeUtf8Table(kLead, [](unsigned code) {
+// The step and UTF-8 tables, made from those above while compiling where
+// the compiler's constant evaluation reaches that far (GCC's does), else
+// when the program starts; the same values either way.
+const std::array<std::uint8_t, 65536> kSteps = MakeStepTable(kLead, kExact);
+const std::array<std::uint32_t, 65536> kUtf8 = MakeUtf8Table(kLead, [](unsigned code) {
   return CodeMap{kToTextPages, kToTextPageOf}[static_cast<std::uint16_t>(code)];
 });
 

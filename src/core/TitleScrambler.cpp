@@ -503,13 +503,13 @@ bool ScanExactTail(std::string_view tail, const CodePageTables& tables, ShortTai
       previous_is_word = false;
     }
     if constexpr (kUtf8) written += StoreUtf8Form(utf8 + written, forms[key]);
-    i += step & kStepLength;
     ++length;
+    return static_cast<std::size_t>(step & kStepLength);
   };
   // Every character but one that begins at the last byte has a byte after
   // it (n >= 1).
   const std::size_t last = n - 1;
-  while (i < last) take(PairKey(s + i));
+  while (i < last) i += take(PairKey(s + i));
   if (i == last) take(s[i]);  // the last byte, with no byte after it
   starts[length] = static_cast<std::uint16_t>(kUtf8 ? written : n);
   scan->length = length;
