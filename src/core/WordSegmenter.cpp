@@ -26,7 +26,7 @@ struct Scratch {
   std::vector<std::uint8_t> flags;  // flags[i] as above; flags[n] is 0
   std::vector<char16_t> folded;     // the text as the dictionary compares it
   std::vector<std::uint32_t> ends;
-  std::vector<std::uint8_t> joined;    // joined[i]: character i continues a unit
+  std::vector<std::uint8_t> classes;   // classes[i]: UnitClassOf(text[i])
   std::vector<std::uint32_t> resplit;  // the ends after SplitSingleRuns
   std::vector<std::uint32_t> shop_to;  // shop_to[i]: end of the longest shop word at i, or 0
 };
@@ -45,6 +45,7 @@ void Reserve(Scratch& scratch, std::size_t n) {
     }
     scratch.flags.resize(n + 1);
     scratch.folded.resize(n + 1);
+    scratch.classes.resize(n + 1);
   }
 }
 
@@ -198,25 +199,23 @@ void Prepare(std::u16string_view text, Scratch& scratch) {
   Reserve(scratch, n);
   char16_t* folded = scratch.folded.data();
   std::uint8_t* flags = scratch.flags.data();
-  bool any_unit = false;
+  std::uint8_t* classes = scratch.classes.data();
+  std::uint8_t any_unit = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = text[i];
     folded[i] = WordDictionary::Fold(c);
-    const bool unit = IsUnitChar(c);
+    const std::uint8_t unit_classes = UnitClassOf(c);
+    classes[i] = unit_classes;
+    // IsUnitChar; a character that a unit joins to the next is one.
+    const bool unit = (unit_classes & (kUnitAlnum | kUnitJoiner)) != 0;
     flags[i] = unit ? kWordChar : 0;
-    any_unit = any_unit || unit;
+    any_unit |= unit_classes;
   }
   flags[n] = 0;
   // Which characters join the one before them in a unit (TitleSpans.h):
   // none where no character may belong to one.
-  if (!any_unit) return;
-  std::vector<std::uint8_t>& joined = scratch.joined;
-  joined.assign(n + 1, 0);
-  MarkGapsInsideUnits(text, &joined);
-  for (std::size_t i = 0; i < n; ++i) {
-    const bool unit = (flags[i] & kWordChar) || (i + 1 < n && joined[i + 1]);
-    flags[i] = static_cast<std::uint8_t>((unit ? kWordChar : 0) | (joined[i] ? kJoined : 0));
-  }
+  if (any_unit == 0) return;
+  MarkGapsInsideUnitsOfClasses(classes, n, flags, kJoined);
 }
 
 // The words of the prepared text by `dict`.
