@@ -54,10 +54,11 @@ void Reserve(Scratch& scratch, std::size_t n) {
 // readings[k]'s into *ends[k]. The second of two shares the first's table
 // (WordDictionary::SharesTableWith), so that one walk from each offset
 // gives the edges of both; with kMarkShop, the gaps inside every shop word
-// met are set in shop_gaps.
+// met are set in shop_gaps. singles[k] tells whether *ends[k] holds two
+// words of one character in a row.
 template <std::size_t kCount, bool kMarkShop>
 void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* readings,
-              std::vector<std::uint32_t>* const* ends, std::uint8_t* shop_gaps) {
+              std::vector<std::uint32_t>* const* ends, std::uint8_t* shop_gaps, bool* singles) {
   // Every entry that the walk below reads is written first: best[i] and
   // next[i] for each i from the end down, and the path from 0 only meets
   // offsets that do not lie inside a run.
@@ -138,8 +139,19 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
     }
   }
 
+  // The paths from 0; singles[k] tells whether reading k's holds two
+  // words of one character in a row, without which SplitSingleRuns finds
+  // no run to split.
   for (std::size_t k = 0; k < kCount; ++k) {
-    for (std::size_t i = 0; i < n; i = next[k][i]) ends[k]->push_back(next[k][i]);
+    std::size_t before = 0;  // the length of the word before
+    bool two = false;
+    for (std::size_t i = 0; i < n; i = next[k][i]) {
+      const std::size_t length = next[k][i] - i;
+      two |= length == 1 && before == 1;
+      before = length;
+      ends[k]->push_back(next[k][i]);
+    }
+    singles[k] = two;
   }
   if constexpr (kMarkShop) {
     // Gap p lies inside a shop word when one begins before character p and
@@ -223,8 +235,9 @@ void EndsOfPrepared(std::u16string_view text, const WordDictionary& dict, Scratc
                     std::vector<std::uint32_t>* ends) {
   const WordDictionary* const readings[] = {&dict};
   std::vector<std::uint32_t>* const outs[] = {ends};
-  FindEnds<1, false>(scratch, text.size(), readings, outs, nullptr);
-  if (!dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
+  bool singles[1];
+  FindEnds<1, false>(scratch, text.size(), readings, outs, nullptr, singles);
+  if (singles[0] && !dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
 }
 
 }  // namespace
@@ -256,13 +269,14 @@ bool FindWordEndsTwice(std::u16string_view text, const WordDictionary& dict,
   }
   const WordDictionary* const readings[] = {&dict, second};
   std::vector<std::uint32_t>* const outs[] = {ends, second_ends};
+  bool singles[2];
   if (mark_shop) {
-    FindEnds<2, true>(scratch, text.size(), readings, outs, shop_gaps->data());
+    FindEnds<2, true>(scratch, text.size(), readings, outs, shop_gaps->data(), singles);
   } else {
-    FindEnds<2, false>(scratch, text.size(), readings, outs, nullptr);
+    FindEnds<2, false>(scratch, text.size(), readings, outs, nullptr, singles);
   }
-  if (!dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
-  if (!second->empty()) SplitSingleRuns(text, *second, scratch, second_ends);
+  if (singles[0] && !dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
+  if (singles[1] && !second->empty()) SplitSingleRuns(text, *second, scratch, second_ends);
   return mark_shop;
 }
 
