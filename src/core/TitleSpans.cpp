@@ -28,11 +28,10 @@ constexpr bool IsJoiner(char16_t c) {
   }
 }
 
-// What a character may be in a unit or a run of word characters, as bits.
-constexpr std::uint8_t kAlnumClass = 1;     // IsUnitAlnum
-constexpr std::uint8_t kJoinerClass = 2;    // IsJoiner
-constexpr std::uint8_t kTrailingClass = 4;  // a trailing % or +
-constexpr std::uint8_t kWordClass = 8;      // IsWordChar (ASCII only)
+constexpr std::uint8_t kAlnumClass = kUnitAlnum;
+constexpr std::uint8_t kJoinerClass = kUnitJoiner;  // IsJoiner
+constexpr std::uint8_t kTrailingClass = kUnitTrailing;
+constexpr std::uint8_t kWordClass = kUnitWordChar;  // IsWordChar (ASCII only)
 
 // The classes of the ASCII characters.
 constexpr std::array<std::uint8_t, 128> kAsciiClasses = [] {
@@ -57,6 +56,9 @@ std::uint8_t ClassOf(char16_t c) {
 
 // The closing bracket of the opening bracket c, or 0.
 char16_t ClosingOf(char16_t c) {
+  // Every opening bracket but （ lies below U+3017, and most characters of
+  // a title above it.
+  if (c > u'〖' && c != u'（') return 0;
   switch (c) {
     case u'【':
       return u'】';
@@ -83,23 +85,18 @@ char16_t ClosingOf(char16_t c) {
   }
 }
 
-}  // namespace
-
-bool IsUnitAlnum(char16_t c) { return (ClassOf(c) & kAlnumClass) != 0; }
-
-bool IsUnitChar(char16_t c) { return (ClassOf(c) & (kAlnumClass | kJoinerClass)) != 0; }
-
-void MarkGapsInsideUnits(std::u16string_view text, std::vector<std::uint8_t>* inside) {
-  const std::size_t n = text.size();
-  std::uint8_t* marks = inside->data();
-  const auto has = [&text](std::size_t i, std::uint8_t classes) {
-    return (ClassOf(text[i]) & classes) != 0;
+// Calls mark(p) for every gap p inside a unit of the n characters whose
+// classes class_of(i) gives.
+template <typename ClassOfAt, typename Mark>
+void MarkUnits(std::size_t n, ClassOfAt&& class_of, Mark&& mark) {
+  const auto has = [&class_of](std::size_t i, std::uint8_t classes) {
+    return (class_of(i) & classes) != 0;
   };
   // Runs of ASCII word characters, as outside word mode.
-  std::uint8_t before = n > 0 ? ClassOf(text[0]) : 0;
+  std::uint8_t before = n > 0 ? class_of(0) : 0;
   for (std::size_t i = 1; i < n; ++i) {
-    const std::uint8_t here = ClassOf(text[i]);
-    if (before & here & kWordClass) marks[i] = 1;
+    const std::uint8_t here = class_of(i);
+    if (before & here & kWordClass) mark(i);
     before = here;
   }
   // Units: letters and digits, joiners between two of them, and a trailing
@@ -124,9 +121,33 @@ void MarkGapsInsideUnits(std::u16string_view text, std::vector<std::uint8_t>* in
       while (end < n && has(end, kTrailingClass)) ++end;
       break;
     }
-    for (std::size_t p = i + 1; p < end; ++p) marks[p] = 1;
+    for (std::size_t p = i + 1; p < end; ++p) mark(p);
     i = end;
   }
+}
+
+}  // namespace
+
+bool IsUnitAlnum(char16_t c) { return (ClassOf(c) & kAlnumClass) != 0; }
+
+bool IsUnitChar(char16_t c) { return (ClassOf(c) & (kAlnumClass | kJoinerClass)) != 0; }
+
+std::uint8_t UnitClassOf(char16_t c) { return ClassOf(c); }
+
+void MarkGapsInsideUnits(std::u16string_view text, std::vector<std::uint8_t>* inside) {
+  const std::size_t n = text.size();
+  std::uint8_t* marks = inside->data();
+  // The unmarked entries keep their values, the marked ones become 1.
+  MarkUnits(
+      n, [&text](std::size_t i) { return ClassOf(text[i]); },
+      [marks](std::size_t p) { marks[p] = 1; });
+}
+
+void MarkGapsInsideUnitsOfClasses(const std::uint8_t* classes, std::size_t n, std::uint8_t* marks,
+                                  std::uint8_t mark) {
+  MarkUnits(
+      n, [classes](std::size_t i) { return classes[i]; },
+      [marks, mark](std::size_t p) { marks[p] |= mark; });
 }
 
 void MarkGapsInsideGroups(std::u16string_view text, std::vector<std::uint8_t>* inside) {

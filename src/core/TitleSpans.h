@@ -39,6 +39,22 @@ bool IsUnitChar(char16_t c);
 // Marks every gap inside a unit.
 void MarkGapsInsideUnits(std::u16string_view text, std::vector<std::uint8_t>* inside);
 
+// What a character may be in a unit or a run of word characters, as bits:
+// a letter or digit (IsUnitAlnum), a joiner, a trailing % or +, an ASCII
+// word character (WordChar.h). IsUnitChar is kUnitAlnum | kUnitJoiner.
+inline constexpr std::uint8_t kUnitAlnum = 1;
+inline constexpr std::uint8_t kUnitJoiner = 2;
+inline constexpr std::uint8_t kUnitTrailing = 4;
+inline constexpr std::uint8_t kUnitWordChar = 8;
+std::uint8_t UnitClassOf(char16_t c);
+
+// MarkGapsInsideUnits for the n characters whose classes (UnitClassOf)
+// are classes[0 .. n), with `mark` as the mark: ORs it into marks[p] for
+// every gap p inside a unit, leaving the other bits and entries as they
+// are. marks must hold at least n entries.
+void MarkGapsInsideUnitsOfClasses(const std::uint8_t* classes, std::size_t n, std::uint8_t* marks,
+                                  std::uint8_t mark);
+
 // Marks every gap inside a bracketed group.
 void MarkGapsInsideGroups(std::u16string_view text, std::vector<std::uint8_t>* inside);
 

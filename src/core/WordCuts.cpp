@@ -15,7 +15,8 @@ namespace {
 // Buffers reused from one title to the next; they carry nothing between calls.
 struct Scratch {
   std::vector<char16_t> text;
-  std::vector<std::uint8_t> inside;        // inside[p]: gap p is protected
+  std::vector<std::uint8_t> inside;        // inside[p]: gap p is protected (in word mode, as
+                                           // FillTokenRules reads it)
   std::vector<std::uint32_t> ends;         // of the words of the title
   std::vector<std::uint32_t> second_ends;  // of its second reading
 };
@@ -42,13 +43,19 @@ void FillTokenRules(std::u16string_view text, const WordProtection& protection, 
   const bool shop_marked =
       FindWordEndsTwice(text, *protection.dictionary, &scratch.ends, second, &scratch.second_ends,
                         shop_words != nullptr ? &inside : nullptr);
-  for (const std::vector<std::uint32_t>* ends : {&scratch.ends, &scratch.second_ends}) {
-    if (ends == &scratch.second_ends && second == nullptr) continue;
-    std::size_t from = 0;
-    for (std::uint32_t end : *ends) {
-      for (std::size_t p = from + 1; p < end; ++p) inside[p] = 1;
-      from = end;
-    }
+  // A gap is inside a word of a reading unless one of its words ends
+  // there: the first reading's ends add kFirstEnd to their gaps' entries,
+  // the second's kSecondEnd, and a gap is open only where its entry is
+  // exactly `open`, a word end of each reading and no other mark (the
+  // marks here, the shop words' among them, set entries to 1).
+  constexpr std::uint8_t kFirstEnd = 2;
+  constexpr std::uint8_t kSecondEnd = 4;
+  std::uint8_t* marks = inside.data();
+  for (const std::uint32_t end : scratch.ends) marks[end] |= kFirstEnd;
+  std::uint8_t open = kFirstEnd;
+  if (second != nullptr) {
+    for (const std::uint32_t end : scratch.second_ends) marks[end] |= kSecondEnd;
+    open |= kSecondEnd;
   }
   if (shop_words != nullptr && !shop_marked) shop_words->MarkGapsInsideKeywords(text, &inside);
   MarkGapsInsideGroups(text, &inside);
@@ -62,7 +69,7 @@ void FillTokenRules(std::u16string_view text, const WordProtection& protection, 
   };
   rules->token_ends.clear();
   for (std::size_t p = 1; p < n; ++p) {
-    if (inside[p]) continue;
+    if (inside[p] != open) continue;
     const char16_t a = text[p - 1];
     const char16_t b = text[p];
     const bool pair = a >= 0xD800 && a < 0xDC00 && b >= 0xDC00 && b < 0xE000;

@@ -26,7 +26,7 @@ struct Scratch {
   std::vector<std::uint8_t> flags;  // flags[i] as above; flags[n] is 0
   std::vector<char16_t> folded;     // the text as the dictionary compares it
   std::vector<std::uint32_t> ends;
-  std::vector<std::uint8_t> joined;    // joined[i]: character i continues a unit
+  std::vector<std::uint8_t> classes;   // classes[i]: UnitClassOf(text[i])
   std::vector<std::uint32_t> resplit;  // the ends after SplitSingleRuns
   std::vector<std::uint32_t> shop_to;  // shop_to[i]: end of the longest shop word at i, or 0
 };
@@ -45,6 +45,7 @@ void Reserve(Scratch& scratch, std::size_t n) {
     }
     scratch.flags.resize(n + 1);
     scratch.folded.resize(n + 1);
+    scratch.classes.resize(n + 1);
   }
 }
 
@@ -53,10 +54,11 @@ void Reserve(Scratch& scratch, std::size_t n) {
 // readings[k]'s into *ends[k]. The second of two shares the first's table
 // (WordDictionary::SharesTableWith), so that one walk from each offset
 // gives the edges of both; with kMarkShop, the gaps inside every shop word
-// met are set in shop_gaps.
+// met are set in shop_gaps. singles[k] tells whether *ends[k] holds two
+// words of one character in a row.
 template <std::size_t kCount, bool kMarkShop>
 void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* readings,
-              std::vector<std::uint32_t>* const* ends, std::uint8_t* shop_gaps) {
+              std::vector<std::uint32_t>* const* ends, std::uint8_t* shop_gaps, bool* singles) {
   // Every entry that the walk below reads is written first: best[i] and
   // next[i] for each i from the end down, and the path from 0 only meets
   // offsets that do not lie inside a run.
@@ -137,8 +139,19 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
     }
   }
 
+  // The paths from 0; singles[k] tells whether reading k's holds two
+  // words of one character in a row, without which SplitSingleRuns finds
+  // no run to split.
   for (std::size_t k = 0; k < kCount; ++k) {
-    for (std::size_t i = 0; i < n; i = next[k][i]) ends[k]->push_back(next[k][i]);
+    std::size_t before = 0;  // the length of the word before
+    bool two = false;
+    for (std::size_t i = 0; i < n; i = next[k][i]) {
+      const std::size_t length = next[k][i] - i;
+      two |= length == 1 && before == 1;
+      before = length;
+      ends[k]->push_back(next[k][i]);
+    }
+    singles[k] = two;
   }
   if constexpr (kMarkShop) {
     // Gap p lies inside a shop word when one begins before character p and
@@ -198,25 +211,23 @@ void Prepare(std::u16string_view text, Scratch& scratch) {
   Reserve(scratch, n);
   char16_t* folded = scratch.folded.data();
   std::uint8_t* flags = scratch.flags.data();
-  bool any_unit = false;
+  std::uint8_t* classes = scratch.classes.data();
+  std::uint8_t any_unit = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = text[i];
     folded[i] = WordDictionary::Fold(c);
-    const bool unit = IsUnitChar(c);
+    const std::uint8_t unit_classes = UnitClassOf(c);
+    classes[i] = unit_classes;
+    // IsUnitChar; a character that a unit joins to the next is one.
+    const bool unit = (unit_classes & (kUnitAlnum | kUnitJoiner)) != 0;
     flags[i] = unit ? kWordChar : 0;
-    any_unit = any_unit || unit;
+    any_unit |= unit_classes;
   }
   flags[n] = 0;
   // Which characters join the one before them in a unit (TitleSpans.h):
   // none where no character may belong to one.
-  if (!any_unit) return;
-  std::vector<std::uint8_t>& joined = scratch.joined;
-  joined.assign(n + 1, 0);
-  MarkGapsInsideUnits(text, &joined);
-  for (std::size_t i = 0; i < n; ++i) {
-    const bool unit = (flags[i] & kWordChar) || (i + 1 < n && joined[i + 1]);
-    flags[i] = static_cast<std::uint8_t>((unit ? kWordChar : 0) | (joined[i] ? kJoined : 0));
-  }
+  if (any_unit == 0) return;
+  MarkGapsInsideUnitsOfClasses(classes, n, flags, kJoined);
 }
 
 // The words of the prepared text by `dict`.
@@ -224,8 +235,9 @@ void EndsOfPrepared(std::u16string_view text, const WordDictionary& dict, Scratc
                     std::vector<std::uint32_t>* ends) {
   const WordDictionary* const readings[] = {&dict};
   std::vector<std::uint32_t>* const outs[] = {ends};
-  FindEnds<1, false>(scratch, text.size(), readings, outs, nullptr);
-  if (!dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
+  bool singles[1];
+  FindEnds<1, false>(scratch, text.size(), readings, outs, nullptr, singles);
+  if (singles[0] && !dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
 }
 
 }  // namespace
@@ -257,13 +269,14 @@ bool FindWordEndsTwice(std::u16string_view text, const WordDictionary& dict,
   }
   const WordDictionary* const readings[] = {&dict, second};
   std::vector<std::uint32_t>* const outs[] = {ends, second_ends};
+  bool singles[2];
   if (mark_shop) {
-    FindEnds<2, true>(scratch, text.size(), readings, outs, shop_gaps->data());
+    FindEnds<2, true>(scratch, text.size(), readings, outs, shop_gaps->data(), singles);
   } else {
-    FindEnds<2, false>(scratch, text.size(), readings, outs, nullptr);
+    FindEnds<2, false>(scratch, text.size(), readings, outs, nullptr, singles);
   }
-  if (!dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
-  if (!second->empty()) SplitSingleRuns(text, *second, scratch, second_ends);
+  if (singles[0] && !dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
+  if (singles[1] && !second->empty()) SplitSingleRuns(text, *second, scratch, second_ends);
   return mark_shop;
 }
 

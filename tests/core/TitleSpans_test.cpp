@@ -48,6 +48,18 @@ TEST(TitleSpansTest, UnitsHoldJoinersBetweenLettersAndDigits) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Parts(c.text, MarkGapsInsideUnits), c.parts) << Utf8(c.text);
+    // The same gaps from the characters' classes, the mark ORed into
+    // entries that hold other bits already.
+    const std::size_t n = c.text.size();
+    std::vector<std::uint8_t> classes(n);
+    for (std::size_t i = 0; i < n; ++i) classes[i] = UnitClassOf(c.text[i]);
+    std::vector<std::uint8_t> inside(n + 1, 0);
+    MarkGapsInsideUnits(c.text, &inside);
+    std::vector<std::uint8_t> marks(n + 1, 0x81);
+    MarkGapsInsideUnitsOfClasses(classes.data(), n, marks.data(), 4);
+    for (std::size_t p = 0; p <= n; ++p) {
+      EXPECT_EQ(marks[p], inside[p] ? 0x85 : 0x81) << Utf8(c.text) << " gap " << p;
+    }
   }
 }
 
@@ -64,6 +76,7 @@ TEST(TitleSpansTest, GroupsRunToTheNextClosingBracketOfTheirKind) {
       {u"【新款", "【|新|款"},            // no partner: ordinary characters
       {u"新款】", "新|款|】"},
       {u"(a][b)", "(a][b)"},
+      {u"〖a〗〔b〕「c」『d』《e》[f]", "〖a〗|〔b〕|「c」|『d』|《e》|[f]"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Parts(c.text, MarkGapsInsideGroups), c.parts) << Utf8(c.text);
