@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ts {
@@ -45,8 +46,9 @@ Read ReadInPieces(const std::string& file, const std::vector<std::size_t>& cuts,
     while (reader.Next(&record)) {
       Seen s{std::string(record.bytes), record.fields_end, record.line, {}};
       for (const CsvField& f : record.fields) {
-        s.fields.push_back((f.quoted ? "*" : "") +
-                           std::string(record.bytes.substr(f.begin, f.end - f.begin)));
+        std::string field = f.quoted ? "*" : "";
+        field += record.bytes.substr(f.begin, f.end - f.begin);
+        s.fields.push_back(std::move(field));
       }
       read.records.push_back(s);
     }

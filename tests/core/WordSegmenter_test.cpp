@@ -49,7 +49,10 @@ const WordDictionary& Fixture() {
 
 std::string Joined(const std::vector<std::u16string>& words) {
   std::string out;
-  for (std::size_t i = 0; i < words.size(); ++i) out += (i ? "|" : "") + Utf8(words[i]);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) out += '|';
+    out += Utf8(words[i]);
+  }
   return out;
 }
 
