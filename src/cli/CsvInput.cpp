@@ -73,17 +73,17 @@ bool CsvInputScrambler::Drain(std::string* out) {
   CsvProblem problem;
   const bool drained =
       one_result_
-          ? stream_.Drain(
+          ? stream_.DrainInPlace(
                 [this](std::string_view title, std::int64_t line, std::string* result) {
                   const TitleJob& job = Job();
                   if (job.in != TitleEncoding::kAnsi) {
                     results_.clear();
                     ScrambleTitle(title, job, TitlePlace{input_, line}, notes_, &results_);
-                    result->swap(results_.front());
+                    result->append(results_.front());
                     return;
                   }
                   // The common case, as ScrambleTitle gives it without the
-                  // list of variants.
+                  // list of variants, appended straight to the output.
                   if (!AppendScrambledAnsiLine(title, job.scramble, result) && notes_ != nullptr) {
                     notes_->NoteUnkept(input_, line, CountUnkeptAnsi(title));
                   }

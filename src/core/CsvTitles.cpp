@@ -47,6 +47,10 @@ std::string_view FieldContent(const Units& u, const CsvField& field, std::string
   std::size_t i = field.begin + w;
   if (w == 1) {
     const std::string_view f = u.bytes.substr(0, field.end);
+    const std::size_t first = f.find('"', i);
+    // The common field, whose only quote inside is the closing last byte: a
+    // view of the record.
+    if (first + 1 == f.size()) return f.substr(i, first - i);
     for (;;) {
       const std::size_t q = std::min(f.find('"', i), f.size());
       scratch->append(f.substr(i, q - i));
@@ -261,6 +265,47 @@ bool CsvTitleStream::Drain(const CsvOneTitleRewriter& rewrite, std::string* out,
         result_.clear();
         rewrite(title, row.line, &result_);
         PutCopies(row, field, &result_, 1, out);
+      },
+      out, problem);
+}
+
+bool CsvTitleStream::DrainInPlace(const CsvOneTitleRewriter& rewrite, std::string* out,
+                                  CsvProblem* problem) {
+  return DrainWith(
+      [&](const CsvRecord& row, const CsvField& field, std::string_view title) {
+        if (reader_.unit() != 1) {  // quoting two-byte units: through result_
+          result_.clear();
+          rewrite(title, row.line, &result_);
+          PutCopies(row, field, &result_, 1, out);
+          return;
+        }
+        // A quoted field's own quotes are the bytes written around it: the
+        // opening one is its first byte, and a field ending in a quote has
+        // that byte to write after the result.
+        const std::size_t open = out->size() + field.begin;
+        out->append(row.bytes.substr(0, field.begin + (field.quoted ? 1 : 0)));
+        const bool quote_last =
+            field.quoted && field.end > field.begin + 1 && row.bytes[field.end - 1] == '"';
+        const std::size_t at = out->size();
+        rewrite(title, row.line, out);
+        const std::string_view result = std::string_view(*out).substr(at);
+        // A quoted field takes any result whose quotes need no doubling.
+        const bool quotes_to_add = field.quoted ? result.find('"') != std::string_view::npos
+                                                : NeedsQuotes(Units{row.bytes}, result, separator_);
+        if (quotes_to_add) {
+          // Quotes to add or to double: written as PutCopies writes it.
+          result_.assign(result);
+          out->resize(open);
+          AppendField(Units{row.bytes}, result_, true, out);
+          out->append(row.bytes.substr(field.end));
+          return;
+        }
+        if (quote_last) {
+          out->append(row.bytes.substr(field.end - 1));
+          return;
+        }
+        if (field.quoted) out->push_back('"');
+        out->append(row.bytes.substr(field.end));
       },
       out, problem);
 }

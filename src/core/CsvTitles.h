@@ -92,6 +92,11 @@ class CsvTitleStream {
   // was appended is then an unfinished result, and the stream is done.
   bool Drain(const CsvTitleRewriter& rewrite, std::string* out, CsvProblem* problem);
   bool Drain(const CsvOneTitleRewriter& rewrite, std::string* out, CsvProblem* problem);
+  // Drain with a rewrite that appends its one result straight to the
+  // output: *result is then *out, holding what is written before the
+  // title, and the stream quotes the result in place. The same bytes as
+  // Drain with the same rewrite into an empty string.
+  bool DrainInPlace(const CsvOneTitleRewriter& rewrite, std::string* out, CsvProblem* problem);
 
   // After Finish and a Drain that returned true: the whole file is written.
   bool ended() const { return reader_.ended(); }

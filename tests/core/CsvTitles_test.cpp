@@ -103,6 +103,12 @@ TEST(CsvTitlesTest, ReplacesOnlyTheTitleField) {
        "t\n\"a\"\n", Number(1), CsvSeparator::kComma, 2, "",
        "t\n\"{a}\"\n\"{a}#2\"\n", {{2, "a"}}},
       {"a header only", "t,p\r\n", Name(u"p"), CsvSeparator::kComma, 1, "", "t,p\r\n", {}},
+      {"a quoted title whose result holds a quote has it doubled",
+       "t,p\n\"a\",1\n", Number(1), CsvSeparator::kComma, 1, "\"",
+       "t,p\n\"{a}\"\"\",1\n", {{2, "a"}}},
+      {"text after a closing quote that ends in a quote",
+       "t\n\"x\"y\"\n\"\"\"\"\n", Number(1), CsvSeparator::kComma, 1, "",
+       "t\n\"{xy\"\"}\"\n\"{\"\"}\"\n", {{2, "xy\""}, {3, "\""}}},
   };
   // clang-format on
   for (const RewriteCase& c : cases) {
@@ -114,6 +120,19 @@ TEST(CsvTitlesTest, ReplacesOnlyTheTitleField) {
         << c.what << ": line " << problem.line;
     EXPECT_EQ(out, c.want) << c.what;
     EXPECT_EQ(recorder.seen, c.titles) << c.what;
+    if (c.copies != 1) continue;
+    // The same bytes with the one result written straight into the output,
+    // which already holds the row up to the title when the rewrite runs.
+    CsvTitleStream stream(TitleEncoding::kAnsi, c.separator, c.column);
+    stream.Feed(c.file);
+    stream.Finish();
+    std::string in_place = "-";
+    const CsvOneTitleRewriter into_out = [&c](std::string_view title, std::int64_t /*line*/,
+                                              std::string* result) {
+      result->append("{").append(title).append("}").append(c.extra);
+    };
+    ASSERT_TRUE(stream.DrainInPlace(into_out, &in_place, &problem)) << c.what;
+    EXPECT_EQ(in_place, "-" + c.want) << c.what << " (in place)";
   }
 }
 
