@@ -838,7 +838,9 @@ char* WriteUtf8TitleOutOrder(std::string_view utf8, std::int32_t level, std::int
   ShortTail scan(tail.size());
   if (!ScanUtf8Tail(tail, &scan)) return nullptr;
   // Valid UTF-8 is its own text's UTF-8 form: the pieces are copied.
-  auto copy = [&dst](std::string_view bytes) { dst = CopyBytes(dst, bytes); };
+  auto copy = [&dst](std::string_view bytes) __attribute__((always_inline)) {
+    dst = CopyBytes(dst, bytes);
+  };
   copy(prefix);
   if (level <= 0 || scan.length < 2) {  // 5: nothing to cut
     copy(tail);
