@@ -97,8 +97,13 @@ inline std::vector<std::string> PaneContractFailures(FormPane& pane, const SetPa
 
   // A line reads up to its first 4096 code units.
   const std::u16string exact(4096, u'x');
-  const std::u16string longer = std::u16string(4096, u'长') + u"TAIL";
-  set_text(exact + u"\r\n" + longer + u"\r\nz");
+  std::u16string longer(4096, u'长');
+  longer += u"TAIL";
+  std::u16string both = exact;
+  both += u"\r\n";
+  both += longer;
+  both += u"\r\nz";
+  set_text(both);
   expect_text("a line of 4096", pane.Line(0), exact);
   expect_text("a longer line", pane.Line(1), std::u16string(4096, u'长'));
   expect_text("the line after it", pane.Line(2), u"z");
