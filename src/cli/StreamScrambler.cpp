@@ -71,17 +71,13 @@ void StreamScrambler::Drain(std::string* out) {
     const TitleEncoding encoding = splitter_.encoding();
     if (!protection.active()) {
       PutLine(line_, encoding, nullptr, nullptr, out);
-    } else if (encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi) {
+    } else {
       // The rules as the second thread makes them (WordCutsAhead.h), with
       // the seam memo of this stream.
-      FillAnsiTitleCutRules(line_, settings_.start, protection, cp_, &rules_);
+      const bool from_text = TextRoute(encoding, form_.out);
+      FillLineCutRules(line_, encoding, from_text, settings_, protection, cp_, &text_, &rules_);
       rules_.seam_memo = &seams_;
-      PutLine(line_, encoding, &rules_, nullptr, out);
-    } else {
-      text_ = DecodeTitleLine(line_, encoding, cp_);
-      FillTextCutRules(text_, settings_.start, protection, cp_, &rules_);
-      rules_.seam_memo = &seams_;
-      PutLine(line_, encoding, &rules_, &text_, out);
+      PutLine(line_, encoding, &rules_, from_text ? &text_ : nullptr, out);
     }
     ++lines_done_;
   }
@@ -126,7 +122,7 @@ void StreamScrambler::DrainAhead(std::string* out) {
   while (splitter_.Next(&line_)) batch_.push_back(line_);
   if (batch_.empty()) return;
   const TitleEncoding encoding = splitter_.encoding();
-  const bool text = !(encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi);
+  const bool text = TextRoute(encoding, form_.out);
   if (text) {
     ahead_->StartText(batch_, encoding);
   } else {
@@ -151,7 +147,7 @@ void StreamScrambler::PutLine(std::string_view line, TitleEncoding encoding, con
     PutResults(line, encoding, rules, out);
     return;
   }
-  const bool ansi = encoding == TitleEncoding::kAnsi && form_.out == TitleEncoding::kAnsi;
+  const bool ansi = !TextRoute(encoding, form_.out);
   if (!ansi && text == nullptr && form_.out == TitleEncoding::kAnsi) {
     // The text route, whose text the notes need as well.
     text_ = DecodeTitleLine(line, encoding, cp_);

@@ -28,6 +28,17 @@ WordCutsAhead::~WordCutsAhead() {
   worker_.join();
 }
 
+void FillLineCutRules(std::string_view line, TitleEncoding encoding, bool from_text,
+                      const ScrambleSettings& settings, const WordProtection& protection,
+                      const CodePage& cp, std::u16string* text, CutRules* rules) {
+  if (from_text) {
+    *text = DecodeTitleLine(line, encoding, cp);
+    FillTextCutRules(*text, settings.start, protection, cp, rules);
+  } else {
+    FillAnsiTitleCutRules(line, settings.start, protection, cp, rules);
+  }
+}
+
 void WordCutsAhead::StartAnsi(std::span<const std::string_view> titles) {
   text_ = false;
   Start(titles);
@@ -120,12 +131,8 @@ void WordCutsAhead::Make(Chunk* chunk) {
   try {
     for (; i < chunk->end; ++i) {
       Made& made = made_[i];
-      if (text_) {
-        made.text = DecodeTitleLine(titles_[i], encoding_, cp_);
-        FillTextCutRules(made.text, settings_.start, protection_, cp_, &made.rules);
-      } else {
-        FillAnsiTitleCutRules(titles_[i], settings_.start, protection_, cp_, &made.rules);
-      }
+      FillLineCutRules(titles_[i], encoding_, text_, settings_, protection_, cp_, &made.text,
+                       &made.rules);
     }
   } catch (...) {
     // The caller meets the exception at title i; no later chunk is needed.

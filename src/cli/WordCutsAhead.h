@@ -43,6 +43,21 @@
 
 namespace ts {
 
+// True when a title read in `in` and written in `out` takes the text route
+// (read as text, DecodeTitleLine), so that word mode makes its rules from
+// the text (StartText, FillTextCutRules); false only for a title read and
+// written in the code page, whose rules come from its bytes.
+constexpr bool TextRoute(TitleEncoding in, TitleEncoding out) {
+  return !(in == TitleEncoding::kAnsi && out == TitleEncoding::kAnsi);
+}
+
+// The rules of one title `line` in `encoding`: from its text when
+// `from_text` (*text then holds the text, DecodeTitleLine), else from its
+// bytes (*text untouched).
+void FillLineCutRules(std::string_view line, TitleEncoding encoding, bool from_text,
+                      const ScrambleSettings& settings, const WordProtection& protection,
+                      const CodePage& cp, std::u16string* text, CutRules* rules);
+
 class WordCutsAhead {
  public:
   // Rules for `settings` (its start, dictionary and keywords, which the
