@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/CodePage.h"
 #include "core/ScrambleLine.h"
 #include "core/ScrambleSettings.h"
 #include "core/TitleFile.h"
 #include "core/Unicode.h"
+#include "core/WordCuts.h"
 #include "core/WordImage.h"
 #include "platform/Program.h"
 #include "window/DeviceNames.h"
@@ -199,12 +201,17 @@ void FormLogic::ShowError(std::exception_ptr error) {
 
 void FormLogic::SetDictionaryPath(std::u16string path) {
   dictionary_path_ = std::move(path);
-  dictionary_.reset();
+  ForgetDictionary();
 }
 
 void FormLogic::SetWordImagePath(std::u16string path) {
   word_image_path_ = std::move(path);
+  ForgetDictionary();
+}
+
+void FormLogic::ForgetDictionary() {
   dictionary_.reset();
+  seams_ = SeamMemo();
 }
 
 bool FormFiles::MapFile(std::u16string_view name, std::string_view* bytes,
@@ -289,7 +296,16 @@ void FormLogic::RunBatch() {
     settings.level = SettingAsInteger(*widgets_.level);
     if (keep_words()) settings.dictionary = &Dictionary();
     if (!Keywords().empty()) settings.keywords = &keywords_;
-    result.AddLine(ScrambleKeepingCodePageChars(line, settings));
+    const WordProtection protection{settings.dictionary, settings.keywords};
+    if (protection.active()) {
+      // The rules as ScrambleKeepingCodePageChars would make them, with the
+      // seam readings of earlier titles.
+      FillTextCutRules(line, settings.start, protection, AnsiCodePage(), &rules_);
+      rules_.seam_memo = &seams_;
+      result.AddLine(ScrambleKeepingCodePageChars(line, settings, AnsiCodePage(), &rules_));
+    } else {
+      result.AddLine(ScrambleKeepingCodePageChars(line, settings));
+    }
     if (widgets_.process_events) widgets_.process_events();
   }
   result.Flush();

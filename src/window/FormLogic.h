@@ -23,7 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CutRules.h"
 #include "core/LockedKeywords.h"
+#include "core/SeamMemo.h"
 #include "core/WordDictionary.h"
 
 namespace ts {
@@ -238,6 +240,9 @@ class FormLogic {
   // Closes the window when a close was asked for and nothing goes on.
   void CloseIfAsked();
   const WordDictionary& Dictionary();
+  // Drops the dictionary, to be read again when next needed, and the seam
+  // readings made with it.
+  void ForgetDictionary();
   const LockedKeywords& Keywords();
   void ShowError(std::exception_ptr error);
 
@@ -251,6 +256,10 @@ class FormLogic {
   std::u16string dictionary_path_;
   std::u16string word_image_path_;
   std::unique_ptr<WordDictionary> dictionary_;
+  // Word mode's readings of seams, kept from run to run for dictionary_
+  // and forgotten with it (ForgetDictionary), so that they never outlive it.
+  SeamMemo seams_;
+  CutRules rules_;  // RunBatch's, reused from one title to the next
   std::u16string keywords_text_;
   LockedKeywords keywords_;
 };

@@ -496,6 +496,34 @@ TEST_F(WordModeTest, ACurrentWordImageIsUsedAndAnyOtherPassedOver) {
   }
 }
 
+// The window keeps its seam readings from run to run; they go with the
+// dictionary that read them. Under the first list 乙戊 is read across the
+// seam of 甲乙 followed by 戊己, a new word, so such orders are avoided;
+// under the second, where 乙戊 is rare, that seam is clean. A run under the
+// second list gives the same lines after a run under the first as in a
+// window that never read the first.
+TEST_F(WordModeTest, SeamReadingsGoWithTheirDictionary) {
+  const std::string across =
+      "甲乙 1\n丙丁 1\n戊己 1\n庚辛 1\n乙戊 100000000\n甲 100000000\n己 100000000\n";
+  const std::string clean = "甲乙 1\n丙丁 1\n戊己 1\n庚辛 1\n乙戊 1\n";
+  const auto run = [](FakeForm& f, const std::string& words) {
+    f.files.Put(kDictionary, words);
+    f.logic.SetDictionaryPath(kDictionary);
+    f.keep_words = true;
+    f.start.value = 0;
+    f.level.value = 99900;
+    SeedRandomSource(7);
+    f.source.SetText(Joined(std::vector<std::u16string>(60, u"甲乙丙丁戊己庚辛")));
+    f.logic.ScrambleClick();
+    return f.result.Text();
+  };
+  EXPECT_EQ(run(form, across).find(u"甲乙戊己"), std::u16string::npos);
+  const std::u16string after = run(form, clean);
+  EXPECT_NE(after.find(u"甲乙戊己"), std::u16string::npos);
+  FakeForm fresh;
+  EXPECT_TRUE(after == run(fresh, clean));
+}
+
 TEST_F(WordModeTest, LockedKeywordsStayWholeWithOrWithoutWordMode) {
   const std::u16string title = u"Nike Air Max春夏新款iPhone15 Pro壳";
   form.locked_words = u"nike air max，新款, iphone15 pro";
