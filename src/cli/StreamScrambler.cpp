@@ -65,6 +65,10 @@ void StreamScrambler::Drain(std::string* out) {
     DrainPlain(out);
     return;
   }
+  DrainLines(out);
+}
+
+void StreamScrambler::DrainLines(std::string* out) {
   const WordProtection protection{settings_.dictionary, settings_.keywords};
   while (splitter_.Next(&line_)) {
     ++line_number_;

@@ -81,6 +81,9 @@ class StreamScrambler {
   void DrainPlain(std::string* out);
   // Drain with the cut rules made by ahead_.
   void DrainAhead(std::string* out);
+  // Drain for any other run, one line at a time on this thread. Out of
+  // line, so that DrainPlain's loop keeps the registers to itself.
+  [[gnu::noinline]] void DrainLines(std::string* out);
   // The results of one line, each with its line end: its one result
   // (AppendTitleResult), or ScrambleTitle's; `rules` (may be null) as
   // ScrambleTitle takes them, `text` (may be null) the line's text when it

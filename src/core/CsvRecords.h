@@ -21,18 +21,13 @@
 #ifndef TS_CORE_CSVRECORDS_H_
 #define TS_CORE_CSVRECORDS_H_
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "core/ByteSearch.h"
 #include "core/TitleFile.h"
 
 namespace ts {
@@ -53,49 +48,11 @@ struct CsvRecord {
 };
 
 // The offset of the first byte of `bytes` from `from` on that is a, b, c or
-// d, else bytes.size(): the fields' scan, sixteen bytes at a time with
-// SSE2, else eight.
+// d, else bytes.size(): the fields' scan (FindAnyByte).
 inline std::size_t FindCsvByte(std::string_view bytes, std::size_t from, unsigned char a,
                                unsigned char b, unsigned char c, unsigned char d) {
-  const std::size_t n = bytes.size();
-  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t p = from;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time where the processor compares them at once.
-  {
-    const __m128i va = _mm_set1_epi8(static_cast<char>(a));
-    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-    const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
-    const __m128i vd = _mm_set1_epi8(static_cast<char>(d));
-    for (; p + 16 <= n; p += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
-      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, vc), _mm_cmpeq_epi8(v, vd)));
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-      if (mask != 0) return p + static_cast<std::size_t>(std::countr_zero(mask));
-    }
-  }
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight bytes at a time: a byte equal to a makes a zero byte of
-    // v ^ (a in every byte), and the lowest flag of (x - 1) & ~x & 0x80 in
-    // every byte marks the first zero byte exactly (a borrow can only flag
-    // bytes above it).
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHigh = 0x8080808080808080u;
-    const std::uint64_t ma = kOnes * a, mb = kOnes * b, mc = kOnes * c, md = kOnes * d;
-    for (; p + 8 <= n; p += 8) {
-      std::uint64_t v = 0;
-      std::memcpy(&v, s + p, 8);
-      const std::uint64_t xa = v ^ ma, xb = v ^ mb, xc = v ^ mc, xd = v ^ md;
-      const std::uint64_t hit = (((xa - kOnes) & ~xa) | ((xb - kOnes) & ~xb) |
-                                 ((xc - kOnes) & ~xc) | ((xd - kOnes) & ~xd)) &
-                                kHigh;
-      if (hit != 0) return p + (static_cast<std::size_t>(std::countr_zero(hit)) >> 3);
-    }
-  }
-  while (p < n && s[p] != a && s[p] != b && s[p] != c && s[p] != d) ++p;
-  return p;
+  return FindAnyByte<true>(reinterpret_cast<const unsigned char*>(bytes.data()), from, bytes.size(),
+                           a, b, c, d);
 }
 
 class CsvRecordReader {

@@ -1,12 +1,8 @@
 #include "core/TitleFile.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "core/ByteSearch.h"
 #include "core/Unicode.h"
 
 namespace ts {
@@ -17,23 +13,9 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
-// The offset of the first CR or LF among the bytes i..n - 1 at data, or n:
-// sixteen bytes at a time where the processor has the instructions.
+// The offset of the first CR or LF among the bytes i..n - 1 at data, or n.
 std::size_t FindBreakByte(const unsigned char* data, std::size_t i, std::size_t n) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; i + 16 <= n; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const auto breaks = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-    if (breaks != 0) return i + static_cast<std::size_t>(std::countr_zero(breaks));
-  }
-#endif
-  for (; i < n; ++i) {
-    if (data[i] == '\r' || data[i] == '\n') return i;
-  }
-  return n;
+  return FindAnyByte(data, i, n, '\r', '\n');
 }
 
 }  // namespace

@@ -196,26 +196,5 @@ TEST(CsvRecordsTest, LongRecordsAndBoundedMemory) {
   EXPECT_LE(most, 3 * piece.size());
 }
 
-TEST(CsvRecordsTest, FindCsvByteFindsTheFirstOfFour) {
-  // Every position of the byte sought in texts of every length to 40 (the
-  // sixteen-byte steps, the eight-byte steps and the tail), among bytes that are near each of them
-  // and bytes with the high bit set.
-  const std::string others = "\x80\xFF-+\x01\x21\x23\x2B\x0B\x0C\x0E\x09";
-  for (unsigned char sought : {',', '"', '\r', '\n'}) {
-    for (std::size_t size = 0; size <= 40; ++size) {
-      for (std::size_t at = 0; at <= size; ++at) {
-        std::string text;
-        for (std::size_t i = 0; i < size; ++i) text += others[(i * 7 + size) % others.size()];
-        if (at < size) text[at] = static_cast<char>(sought);
-        for (std::size_t from = 0; from <= size; from += 3) {
-          const std::size_t want = at < size && at >= from ? at : size;
-          EXPECT_EQ(FindCsvByte(text, from, ',', '"', '\r', '\n'), want)
-              << "size " << size << ", at " << at << ", from " << from;
-        }
-      }
-    }
-  }
-}
-
 }  // namespace
 }  // namespace ts
