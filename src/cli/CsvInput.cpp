@@ -4,7 +4,9 @@
 #include "cli/Translate.h"
 #include "core/CodePageMeasure.h"
 #include "core/ScrambleLine.h"
+#include "core/TitleScrambler.h"
 #include "core/Unicode.h"
+#include "core/WordCuts.h"
 
 namespace ts {
 
@@ -83,7 +85,18 @@ bool CsvInputScrambler::Drain(std::string* out) {
                     return;
                   }
                   // The common case, as ScrambleTitle gives it without the
-                  // list of variants, appended straight to the output.
+                  // list of variants, appended straight to the output:
+                  // without cut rules, written into room made once.
+                  const WordProtection protection{job.scramble.dictionary, job.scramble.keywords};
+                  if (!protection.active()) {
+                    const std::size_t at = result->size();
+                    result->resize(at + ExactResultRoom(title.size(), false));
+                    const char* end = WriteTitleOutOrderIfItSurvivesTextTrip(
+                        title, job.scramble.level, job.scramble.start, false, result->data() + at);
+                    result->resize(end != nullptr ? static_cast<std::size_t>(end - result->data())
+                                                  : at);
+                    if (end != nullptr) return;  // else it drew nothing: the route through text
+                  }
                   if (!AppendScrambledAnsiLine(title, job.scramble, result) && notes_ != nullptr) {
                     notes_->NoteUnkept(input_, line, CountUnkeptAnsi(title));
                   }

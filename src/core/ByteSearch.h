@@ -3,13 +3,12 @@
 //
 // FindAnyByte(data, from, n, values...) is the 0-based offset of the first
 // byte of data[from .. n) that equals one of `values`, else n; from <= n,
-// and nothing at or after data + n is read. It compares sixteen bytes at a
-// time where the processor has SSE2, else eight at a time on a
-// little-endian one, and the last few one by one. FindAnyByte<true> also
-// takes eight at a time after the sixteen-byte steps, for scans that mostly
-// end within a few bytes (CSV fields); the line scan goes without, since
-// the eight-byte step's constants cost every call of a scan that nearly
-// always ends in the sixteen-byte steps.
+// and nothing outside data[0 .. n) is read. Where the processor has SSE2 it
+// compares sixteen bytes at a time, the last sixteen of data[0 .. n) for
+// the few bytes left after the steps (the bytes before `from` among them
+// not counted), so that only a buffer shorter than sixteen bytes is read
+// one byte at a time; without SSE2 it compares eight at a time on a
+// little-endian processor, and the last few one by one.
 #ifndef TS_CORE_BYTESEARCH_H_
 #define TS_CORE_BYTESEARCH_H_
 
@@ -24,24 +23,30 @@
 
 namespace ts {
 
-template <bool kEightsAfterSixteens = false, typename... Values>
+template <typename... Values>
 inline std::size_t FindAnyByte(const unsigned char* data, std::size_t from, std::size_t n,
                                Values... values) {
   static_assert(sizeof...(Values) > 0);
   std::size_t p = from;
 #if defined(__SSE2__)
-  for (; p + 16 <= n; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+  const auto hits = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
     __m128i hit = _mm_setzero_si128();
     ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(values))))), ...);
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+  };
+  for (; p + 16 <= n; p += 16) {
+    const unsigned mask = hits(p);
     if (mask != 0) return p + static_cast<std::size_t>(std::countr_zero(mask));
   }
-  constexpr bool kEights = kEightsAfterSixteens;
+  if (p < n && n >= 16) {
+    // The last sixteen bytes, of which those before p are already known.
+    const std::size_t last = n - 16;
+    const unsigned mask = hits(last) >> (p - last);
+    return mask != 0 ? p + static_cast<std::size_t>(std::countr_zero(mask)) : n;
+  }
 #else
-  constexpr bool kEights = true;
-#endif
-  if constexpr (kEights && std::endian::native == std::endian::little) {
+  if constexpr (std::endian::native == std::endian::little) {
     // A byte equal to x makes a zero byte of v ^ (x in every byte), and the
     // lowest flag of (y - 1) & ~y & 0x80 in every byte marks the first zero
     // byte of y exactly (a borrow can only flag bytes above it).
@@ -58,6 +63,7 @@ inline std::size_t FindAnyByte(const unsigned char* data, std::size_t from, std:
       if (hit != 0) return p + (static_cast<std::size_t>(std::countr_zero(hit)) >> 3);
     }
   }
+#endif
   while (p < n && ((data[p] != static_cast<unsigned char>(values)) && ...)) ++p;
   return p;
 }

@@ -51,9 +51,20 @@ struct CsvRecord {
 // d, else bytes.size(): the fields' scan (FindAnyByte).
 inline std::size_t FindCsvByte(std::string_view bytes, std::size_t from, unsigned char a,
                                unsigned char b, unsigned char c, unsigned char d) {
-  return FindAnyByte<true>(reinterpret_cast<const unsigned char*>(bytes.data()), from, bytes.size(),
-                           a, b, c, d);
+  return FindAnyByte(reinterpret_cast<const unsigned char*>(bytes.data()), from, bytes.size(), a, b,
+                     c, d);
 }
+
+// Where the separators, quotes and line breaks lie in kSpan bytes of a
+// reader's buffer from `begin`: bit i of `seps` is set for a separator, CR
+// or LF at begin + i, of `quotes` for a quote, CR or LF. Until made, begin
+// lies beyond any buffer's offsets, so that none is inside.
+struct CsvByteMasks {
+  static constexpr std::size_t kSpan = 64;
+  std::size_t begin = SIZE_MAX - kSpan;
+  std::uint64_t seps = 0;
+  std::uint64_t quotes = 0;
+};
 
 class CsvRecordReader {
  public:
@@ -99,6 +110,7 @@ class CsvRecordReader {
   template <typename Units>
   bool Scan(const Units& units);
   bool ScanToEnd();
+  // The field from field_begin_ to `at` (the record's last at the end of the file).
   void EndField(std::size_t at);
   std::size_t UnitsEnd() const { return buffer_.size() - buffer_.size() % width_; }
 
@@ -124,7 +136,9 @@ class CsvRecordReader {
   std::int64_t line_ = 1;       // the line pos_ is on
   std::int64_t record_line_ = 1;
   std::int64_t opened_line_ = 0;
-  std::vector<CsvField> fields_;  // of the record being read
+  std::vector<CsvField> fields_;  // the first field_count_ are the record's being read
+  std::size_t field_count_ = 0;
+  CsvByteMasks masks_;  // of buffer_, for a file read a byte at a time
 };
 
 }  // namespace ts

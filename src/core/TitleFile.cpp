@@ -170,7 +170,7 @@ bool TitleLineSplitter::Next(std::string_view* line) {
     const std::size_t n = piece_.size();
     const std::size_t at = FindBreakByte(data, piece_pos_, n);
     if (at == n || (data[at] == '\r' && at + 1 == n)) return false;
-    *line = piece_.substr(piece_pos_, at - piece_pos_);
+    *line = std::string_view(piece_.data() + piece_pos_, at - piece_pos_);  // piece_pos_ <= at < n
     piece_pos_ = data[at] == '\r' && data[at + 1] == '\n' ? at + 2 : at + 1;
     return true;
   }

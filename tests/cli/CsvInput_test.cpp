@@ -222,6 +222,33 @@ TEST(CsvInputTest, WarningsJudgeTheWholeFile) {
   }
 }
 
+// One result a row is written in place, a title of the code page straight
+// into the output and one that does not survive the trip through text
+// through text; checking lengths takes every row through the list of
+// results. Both give the same bytes, the same draws and the same notes.
+TEST(CsvInputTest, InPlaceRowsMatchTheListOfResults) {
+  // Line 5's title has a lead byte without its trail byte.
+  const std::string file = Gbk(u"t,p\r\n") + "ab\xFF" + Gbk(u"cd 新款 T恤,1\r\n") +
+                           Gbk(u"连衣裙 女 2024,2\r\n\"x,\"\"y\"\" z\",3\r\n") + "\x81\x30" +
+                           Gbk(u"简约,4\r\n");
+  const auto run = [&](std::int64_t max_bytes, std::string* report) {
+    ResultChecks notes(max_bytes);
+    CsvJob job{{3, 0}, 1, CsvColumn{u"t", 0}, CsvSeparator::kComma, TitleEncoding::kAnsi};
+    std::string out, message;
+    SeedRandomSource(11);
+    EXPECT_TRUE(ScrambleCsvInput("in.csv", file, job, &notes, &out, &message)) << message;
+    *report = notes.Report();
+    return out + "|" + std::to_string(RandomBelow(1000000));
+  };
+  std::string in_place, listed;
+  const std::string a = run(0, &in_place);
+  const std::string b = run(1000, &listed);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(in_place, listed);
+  EXPECT_NE(in_place.find("1 in 1 title, the first on line 5 of in.csv"), std::string::npos)
+      << in_place;
+}
+
 TEST(CsvInputTest, NotesLongTitlesAndLostCharacters) {
   // A UTF-8 file without a mark read as UTF-8: its line numbers count the
   // quoted break.

@@ -1,6 +1,7 @@
 // FindAnyByte (ByteSearch.h): the first of the values sought at every
-// position, through the sixteen-byte steps, the eight-byte steps and the
-// last bytes one by one, among bytes near each value and bytes with the
+// position and from every start, through the sixteen-byte steps, the last
+// sixteen bytes (whose bytes before the start do not count) and a short
+// buffer's bytes one by one, among bytes near each value and bytes with the
 // high bit set; and nothing read at or after the end given.
 #include "core/ByteSearch.h"
 
@@ -14,11 +15,10 @@ namespace ts {
 namespace {
 
 // FindAnyByte over `text` from `from`, for the sought values of the scans
-// that use it: four with the eight-byte steps as the CSV fields' scan, two
-// without as the line splitter's.
+// that use it: four as the CSV fields' scan, two as the line splitter's.
 std::size_t Find(const std::string& text, std::size_t from, std::size_t count) {
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-  return count == 4 ? FindAnyByte<true>(data, from, text.size(), ',', '"', '\r', '\n')
+  return count == 4 ? FindAnyByte(data, from, text.size(), ',', '"', '\r', '\n')
                     : FindAnyByte(data, from, text.size(), '\r', '\n');
 }
 
@@ -35,7 +35,7 @@ TEST(ByteSearchTest, FindsTheFirstOfTheValuesAtEveryPosition) {
           std::string text;
           for (std::size_t i = 0; i < size; ++i) text += others[(i * 7 + size) % others.size()];
           if (at < size) text[at] = sought;
-          for (std::size_t from = 0; from <= size; from += 3) {
+          for (std::size_t from = 0; from <= size; ++from) {
             const std::size_t want = at < size && at >= from ? at : size;
             EXPECT_EQ(Find(text, from, c.count), want)
                 << c.count << " values, size " << size << ", at " << at << ", from " << from;

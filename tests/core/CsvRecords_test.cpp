@@ -119,6 +119,42 @@ TEST(CsvRecordsTest, AnyPiecesGiveTheSameRecords) {
   EXPECT_EQ(ReadInPieces(kShapes, every).records, kShapesRecords);
 }
 
+// The shapes many times over, so that the reader's scan meets them through
+// its masks of many bytes at a time, at every alignment, and at the end of
+// what was fed; cut once at every offset too.
+TEST(CsvRecordsTest, LongFilesGiveTheSameRecordsAtEveryAlignment) {
+  constexpr int kCopies = 7;
+  std::string file;
+  std::vector<Seen> want;
+  for (int k = 0; k < kCopies; ++k) {
+    file += std::string(static_cast<std::size_t>(k), 'x') + kShapes + "\n";
+    for (Seen s : kShapesRecords) {
+      s.line += 10 * k;
+      if (s.line == 1 + 10 * k) {  // the header record: x's before it
+        s.bytes.insert(0, std::string(static_cast<std::size_t>(k), 'x'));
+        s.fields_end += static_cast<std::size_t>(k);
+        s.fields[0].insert(0, std::string(static_cast<std::size_t>(k), 'x'));
+      }
+      want.push_back(s);
+    }
+    want.back().bytes += "\n";
+  }
+  EXPECT_EQ(ReadWhole(file).records, want);
+  for (std::size_t cut = 0; cut <= file.size(); ++cut) {
+    EXPECT_EQ(ReadInPieces(file, {cut}).records, want) << "cut at " << cut;
+  }
+  // Tabs as separators, commas as text, in a long file.
+  std::string tabs;
+  for (int k = 0; k < 40; ++k)
+    tabs += "a,b\t\"c\td\"\t" + std::string(static_cast<std::size_t>(k), 'y') + "\n";
+  const Read read = ReadWhole(tabs, CsvSeparator::kTab);
+  ASSERT_EQ(read.records.size(), 40u);
+  for (std::size_t k = 0; k < 40; ++k) {
+    EXPECT_EQ(read.records[k].fields,
+              (std::vector<std::string>{"a,b", "*\"c\td\"", std::string(k, 'y')}));
+  }
+}
+
 // The same file in UTF-16 of both orders: two bytes a unit, pieces cut
 // inside units too, and a stray last byte that belongs to no record.
 TEST(CsvRecordsTest, Utf16InAnyPieces) {
