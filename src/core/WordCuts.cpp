@@ -41,7 +41,7 @@ void FillTokenRules(std::u16string_view text, const WordProtection& protection, 
   // The walks of the segmentation meet the shop words where the table
   // marks them all; else their own automaton finds them.
   const bool shop_marked =
-      FindWordEndsTwice(text, *protection.dictionary, &scratch.ends, second, &scratch.second_ends,
+      FindTokenWordEnds(text, *protection.dictionary, &scratch.ends, second, &scratch.second_ends,
                         shop_words != nullptr ? &inside : nullptr);
   // A gap is inside a word of a reading unless one of its words ends
   // there: the first reading's ends add kFirstEnd to their gaps' entries,

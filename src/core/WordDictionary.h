@@ -119,6 +119,16 @@ class WordDictionary {
   // that neither is a word nor begins one.
   Entry Find(std::u16string_view text) const;
 
+  // Find(text).is_word, by a walk that stops as soon as no word of this
+  // dictionary can be as long as `text`: cheaper where it is not a word.
+  bool Lists(std::u16string_view text) const {
+    bool listed = false;
+    WalkTable<true>(
+        text, WordFlag(), LongerFlag(),
+        [&](std::size_t length, std::uint8_t, const float*) { listed = length == text.size(); });
+    return listed;
+  }
+
   // Calls visit(length, log_frequency) for every word that `text` begins
   // with, shortest first, stopping at the end of `text`. One hash step per
   // character, however many words there are.
@@ -166,6 +176,13 @@ class WordDictionary {
     BothWalk(const WordDictionary& first, const WordDictionary& second);
     template <typename Visit>
     void At(std::u16string_view folded, Visit&& visit) const;
+    // True when `first` is its table's reading 0 and `second` its reading
+    // 1, as word mode's dictionary and its second reading are.
+    bool in_order() const { return r_ == 0 && o_ == 1; }
+    // At for a walk that is in_order(), with the readings' flags known
+    // when compiling.
+    template <typename Visit>
+    void AtInOrder(std::u16string_view folded, Visit&& visit) const;
 
    private:
     const First* firsts_;  // null for an empty table
@@ -372,6 +389,20 @@ void WordDictionary::BothWalk::At(std::u16string_view folded, Visit&& visit) con
                     [&](std::size_t length, std::uint8_t flags, const float* log_frequency) {
                       visit(length, (flags & word) != 0, double{log_frequency[r]},
                             (flags & other_word) != 0, double{log_frequency[o]},
+                            (flags & kShop) != 0);
+                    });
+}
+
+template <typename Visit>
+void WordDictionary::BothWalk::AtInOrder(std::u16string_view folded, Visit&& visit) const {
+  constexpr std::uint8_t word = kWord;
+  constexpr std::uint8_t other_word = kWord << 2;
+  constexpr std::uint8_t longer = kLonger | kLonger << 2;
+  if (firsts_ == nullptr) return;
+  WalkTables<false>(firsts_, nodes_, filter_, folded, word | other_word, longer,
+                    [&](std::size_t length, std::uint8_t flags, const float* log_frequency) {
+                      visit(length, (flags & word) != 0, double{log_frequency[0]},
+                            (flags & other_word) != 0, double{log_frequency[1]},
                             (flags & kShop) != 0);
                     });
 }

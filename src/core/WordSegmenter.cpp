@@ -17,6 +17,15 @@ namespace {
 constexpr std::uint8_t kWordChar = 1;  // a word character
 constexpr std::uint8_t kJoined = 2;    // it and character i - 1 are both word characters
 
+// A run of two or more words of one Chinese character each in a path:
+// the characters [begin, end), whose ends are the path's ends from
+// ends[index] on.
+struct SingleRun {
+  std::uint32_t begin;
+  std::uint32_t end;
+  std::uint32_t index;
+};
+
 // Buffers reused from one title to the next; they carry nothing between calls.
 struct Scratch {
   // For each of up to two readings: best[k][i], the weight of the best
@@ -29,6 +38,7 @@ struct Scratch {
   std::vector<std::uint8_t> classes;   // classes[i]: UnitClassOf(text[i])
   std::vector<std::uint32_t> resplit;  // the ends after SplitSingleRuns
   std::vector<std::uint32_t> shop_to;  // shop_to[i]: end of the longest shop word at i, or 0
+  std::vector<SingleRun> runs[2];      // of each reading's path, in order
 };
 
 Scratch& GetScratch() {
@@ -54,11 +64,11 @@ void Reserve(Scratch& scratch, std::size_t n) {
 // readings[k]'s into *ends[k]. The second of two shares the first's table
 // (WordDictionary::SharesTableWith), so that one walk from each offset
 // gives the edges of both; with kMarkShop, the gaps inside every shop word
-// met are set in shop_gaps. singles[k] tells whether *ends[k] holds two
-// words of one character in a row.
-template <std::size_t kCount, bool kMarkShop>
+// met are set in shop_gaps. scratch.runs[k] gets the runs of words of one
+// Chinese character in *ends[k] (SingleRun).
+template <std::size_t kCount, bool kMarkShop, bool kInOrder = false>
 void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* readings,
-              std::vector<std::uint32_t>* const* ends, std::uint8_t* shop_gaps, bool* singles) {
+              std::vector<std::uint32_t>* const* ends, std::uint8_t* shop_gaps) {
   // Every entry that the walk below reads is written first: best[i] and
   // next[i] for each i from the end down, and the path from 0 only meets
   // offsets that do not lie inside a run.
@@ -114,14 +124,19 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
         if (!(flags[e] & kJoined)) edge(0, e, log_frequency);
       });
     } else {
-      both_walk->At(rest, [&](std::size_t length, bool in_first, double f, bool in_second,
-                              double f2, bool shop) {
+      const auto visit = [&](std::size_t length, bool in_first, double f, bool in_second, double f2,
+                             bool shop) {
         const std::size_t e = i + length;
         if (kMarkShop && shop) shop_to[i] = static_cast<std::uint32_t>(e);
         if (flags[e] & kJoined) return;
         if (in_first) edge(0, e, f);
         if (in_second) edge(1, e, f2);
-      });
+      };
+      if constexpr (kInOrder) {
+        both_walk->AtInOrder(rest, visit);
+      } else {
+        both_walk->At(rest, visit);
+      }
     }
     for (std::size_t k = 0; k < kCount; ++k) {
       if (flags[i] & kWordChar) {
@@ -139,19 +154,35 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
     }
   }
 
-  // The paths from 0; singles[k] tells whether reading k's holds two
-  // words of one character in a row, without which SplitSingleRuns finds
-  // no run to split.
+  // The paths from 0, and their runs of words of one Chinese character,
+  // which SplitSingleRuns looks at.
   for (std::size_t k = 0; k < kCount; ++k) {
-    std::size_t before = 0;  // the length of the word before
-    bool two = false;
-    for (std::size_t i = 0; i < n; i = next[k][i]) {
-      const std::size_t length = next[k][i] - i;
-      two |= length == 1 && before == 1;
-      before = length;
-      ends[k]->push_back(next[k][i]);
+    std::vector<SingleRun>& runs = scratch.runs[k];
+    runs.clear();
+    std::vector<std::uint32_t>& out = *ends[k];
+    constexpr std::size_t kNoRun = std::numeric_limits<std::size_t>::max();
+    std::size_t run = kNoRun;  // where the run of such words before i begins
+    std::size_t run_index = 0;
+    for (std::size_t i = 0; i < n;) {
+      const std::uint32_t e = next[k][i];
+      if (e - i == 1 && IsHanChar(folded[i])) {
+        if (run == kNoRun) {
+          run = i;
+          run_index = out.size();
+        }
+      } else if (run != kNoRun) {
+        if (i - run >= 2)
+          runs.push_back({static_cast<std::uint32_t>(run), static_cast<std::uint32_t>(i),
+                          static_cast<std::uint32_t>(run_index)});
+        run = kNoRun;
+      }
+      out.push_back(e);
+      i = e;
     }
-    singles[k] = two;
+    if (run != kNoRun && n - run >= 2) {
+      runs.push_back({static_cast<std::uint32_t>(run), static_cast<std::uint32_t>(n),
+                      static_cast<std::uint32_t>(run_index)});
+    }
   }
   if constexpr (kMarkShop) {
     // Gap p lies inside a shop word when one begins before character p and
@@ -164,45 +195,60 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
   }
 }
 
-// Runs of two or more Chinese characters that the path left as words of
-// one character each, and that are not a word together, are split again
-// by the character-state model (CharacterStates.h), which finds words that
-// no list holds.
-void SplitSingleRuns(std::u16string_view text, const WordDictionary& dict, Scratch& scratch,
-                     std::vector<std::uint32_t>* ends) {
+// Every run of SplitSingleRuns is split again.
+struct EveryRun {
+  bool operator()(std::size_t, std::size_t) { return true; }
+};
+
+// A run of SplitSingleRuns is split again only where one of the other
+// reading's word ends (ascending) lies inside it, at a gap that `closed`
+// (when not null) does not hold at 1: elsewhere the split cannot change a
+// gap at which both readings end a word outside the shop words. Asked of
+// runs in ascending order.
+struct RunsWithOtherEnds {
+  const std::uint32_t* other;
+  std::size_t count;
+  const std::uint8_t* closed;
+  std::size_t next = 0;  // other[0 .. next) lie at or before the last run's start
+
+  bool operator()(std::size_t run, std::size_t to) {
+    while (next < count && other[next] <= run) ++next;
+    for (std::size_t m = next; m < count && other[m] < to; ++m) {
+      if (closed == nullptr || closed[other[m]] != 1) return true;
+    }
+    return false;
+  }
+};
+
+// The runs of words of one Chinese character each of a path (*ends, whose
+// runs FindEnds put in `runs`) that are not a word together are split
+// again by the character-state model (CharacterStates.h), which finds
+// words that no list holds; only those that wanted(run begin, run end)
+// asks for.
+template <typename Wanted>
+void SplitSingleRuns(std::u16string_view text, const WordDictionary& dict,
+                     const std::vector<SingleRun>& runs, Scratch& scratch,
+                     std::vector<std::uint32_t>* ends, Wanted&& wanted) {
   // The ends are copied to `out` only from the first run split again on:
   // until then they are the ends as they are.
   std::vector<std::uint32_t>& out = scratch.resplit;
-  std::size_t from = 0;  // where the word ending at ends[k] begins
-  std::size_t run = 0;   // the run of single Chinese characters before `from`
-  std::size_t kept = 0;  // ends[0 .. kept) end at or before `run`
-  bool any = false;
   const std::uint32_t* in = ends->data();
-  const std::size_t count = ends->size();
-  auto flush = [&](std::size_t to) {
-    if (to - run >= 2 && !dict.Find(text.substr(run, to - run)).is_word) {
-      if (!any) out.assign(in, in + kept);
-      const std::size_t before = out.size();
-      SplitUnknownRun(text.substr(run, to - run), &out);
-      for (std::size_t k = before; k < out.size(); ++k) out[k] += static_cast<std::uint32_t>(run);
-      any = true;
-    } else if (any) {
-      for (std::size_t p = run + 1; p <= to; ++p) out.push_back(static_cast<std::uint32_t>(p));
-    }
-  };
-  for (std::size_t k = 0; k < count; ++k) {
-    const std::uint32_t end = in[k];
-    const bool single = end - from == 1 && IsHanChar(text[from]);
-    if (!single) {
-      flush(from);
-      if (any) out.push_back(end);
-      run = end;
-      kept = k + 1;
-    }
-    from = end;
+  std::size_t copied = 0;  // ends[0 .. copied) are in out
+  bool any = false;
+  for (const SingleRun& run : runs) {
+    const std::u16string_view chars = text.substr(run.begin, run.end - run.begin);
+    if (!wanted(run.begin, run.end) || dict.Lists(chars)) continue;
+    if (!any) out.clear();
+    any = true;
+    out.insert(out.end(), in + copied, in + run.index);
+    const std::size_t before = out.size();
+    SplitUnknownRun(chars, &out);
+    for (std::size_t k = before; k < out.size(); ++k) out[k] += run.begin;
+    copied = run.index + chars.size();
   }
-  flush(from);
-  if (any) ends->swap(out);
+  if (!any) return;
+  out.insert(out.end(), in + copied, in + ends->size());
+  ends->swap(out);
 }
 
 // Fills scratch.folded and scratch.flags for the n > 0 characters of `text`.
@@ -235,9 +281,8 @@ void EndsOfPrepared(std::u16string_view text, const WordDictionary& dict, Scratc
                     std::vector<std::uint32_t>* ends) {
   const WordDictionary* const readings[] = {&dict};
   std::vector<std::uint32_t>* const outs[] = {ends};
-  bool singles[1];
-  FindEnds<1, false>(scratch, text.size(), readings, outs, nullptr, singles);
-  if (singles[0] && !dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
+  FindEnds<1, false>(scratch, text.size(), readings, outs, nullptr);
+  if (!dict.empty()) SplitSingleRuns(text, dict, scratch.runs[0], scratch, ends, EveryRun{});
 }
 
 }  // namespace
@@ -251,10 +296,13 @@ void FindWordEnds(std::u16string_view text, const WordDictionary& dict,
   EndsOfPrepared(text, dict, scratch, ends);
 }
 
-bool FindWordEndsTwice(std::u16string_view text, const WordDictionary& dict,
-                       std::vector<std::uint32_t>* ends, const WordDictionary* second,
-                       std::vector<std::uint32_t>* second_ends,
-                       std::vector<std::uint8_t>* shop_gaps) {
+namespace {
+
+// FindWordEndsTwice, or with kForTokens FindTokenWordEnds.
+template <bool kForTokens>
+bool FindEndsTwice(std::u16string_view text, const WordDictionary& dict,
+                   std::vector<std::uint32_t>* ends, const WordDictionary* second,
+                   std::vector<std::uint32_t>* second_ends, std::vector<std::uint8_t>* shop_gaps) {
   ends->clear();
   if (second != nullptr) second_ends->clear();
   const bool shared = second != nullptr && dict.SharesTableWith(*second);
@@ -269,15 +317,52 @@ bool FindWordEndsTwice(std::u16string_view text, const WordDictionary& dict,
   }
   const WordDictionary* const readings[] = {&dict, second};
   std::vector<std::uint32_t>* const outs[] = {ends, second_ends};
-  bool singles[2];
-  if (mark_shop) {
-    FindEnds<2, true>(scratch, text.size(), readings, outs, shop_gaps->data(), singles);
+  const bool in_order = WordDictionary::BothWalk(dict, *second).in_order();
+  if (mark_shop && in_order) {
+    FindEnds<2, true, true>(scratch, text.size(), readings, outs, shop_gaps->data());
+  } else if (mark_shop) {
+    FindEnds<2, true>(scratch, text.size(), readings, outs, shop_gaps->data());
+  } else if (in_order) {
+    FindEnds<2, false, true>(scratch, text.size(), readings, outs, nullptr);
   } else {
-    FindEnds<2, false>(scratch, text.size(), readings, outs, nullptr, singles);
+    FindEnds<2, false>(scratch, text.size(), readings, outs, nullptr);
   }
-  if (singles[0] && !dict.empty()) SplitSingleRuns(text, dict, scratch, ends);
-  if (singles[1] && !second->empty()) SplitSingleRuns(text, *second, scratch, second_ends);
+  if constexpr (kForTokens) {
+    // Each reading's runs only where the other's ends inside them count:
+    // the first's against the second's path, the second's against the
+    // first's ends as they come out.
+    const std::uint8_t* closed = mark_shop ? shop_gaps->data() : nullptr;
+    if (!dict.empty()) {
+      SplitSingleRuns(text, dict, scratch.runs[0], scratch, ends,
+                      RunsWithOtherEnds{second_ends->data(), second_ends->size(), closed});
+    }
+    if (!second->empty()) {
+      SplitSingleRuns(text, *second, scratch.runs[1], scratch, second_ends,
+                      RunsWithOtherEnds{ends->data(), ends->size(), closed});
+    }
+  } else {
+    if (!dict.empty()) SplitSingleRuns(text, dict, scratch.runs[0], scratch, ends, EveryRun{});
+    if (!second->empty()) {
+      SplitSingleRuns(text, *second, scratch.runs[1], scratch, second_ends, EveryRun{});
+    }
+  }
   return mark_shop;
+}
+
+}  // namespace
+
+bool FindWordEndsTwice(std::u16string_view text, const WordDictionary& dict,
+                       std::vector<std::uint32_t>* ends, const WordDictionary* second,
+                       std::vector<std::uint32_t>* second_ends,
+                       std::vector<std::uint8_t>* shop_gaps) {
+  return FindEndsTwice<false>(text, dict, ends, second, second_ends, shop_gaps);
+}
+
+bool FindTokenWordEnds(std::u16string_view text, const WordDictionary& dict,
+                       std::vector<std::uint32_t>* ends, const WordDictionary* second,
+                       std::vector<std::uint32_t>* second_ends,
+                       std::vector<std::uint8_t>* shop_gaps) {
+  return FindEndsTwice<true>(text, dict, ends, second, second_ends, shop_gaps);
 }
 
 void FindAnsiWordEnds(std::string_view title, const CodePage& cp, const WordDictionary& dict,

@@ -45,6 +45,21 @@ bool FindWordEndsTwice(std::u16string_view text, const WordDictionary& dict,
                        std::vector<std::uint32_t>* second_ends,
                        std::vector<std::uint8_t>* shop_gaps = nullptr);
 
+// FindWordEndsTwice for the tokens of word mode (WordCuts.h), which ask
+// only at which gaps both readings end a word: the same, except that where
+// `second` shares dict's table, a run of words of one character of either
+// reading may be left as it is rather than split again by the
+// character-state model, where no end of the other reading's words lies
+// inside it at a gap that *shop_gaps does not hold at 1. Every gap p that
+// is in both *ends and *second_ends and whose (*shop_gaps)[p] is not 1
+// afterwards (every such p, when shop_gaps is null or the call returns
+// false) is one that FindWordEndsTwice gives, and the other way round;
+// the last entry of each is text.size() as there.
+bool FindTokenWordEnds(std::u16string_view text, const WordDictionary& dict,
+                       std::vector<std::uint32_t>* ends, const WordDictionary* second,
+                       std::vector<std::uint32_t>* second_ends,
+                       std::vector<std::uint8_t>* shop_gaps = nullptr);
+
 // FindWordEnds for the text of the ANSI `title`: the characters of
 // cp.ToText(title), one for each single byte and each double-byte pair,
 // read straight from the bytes.

@@ -174,6 +174,7 @@ TEST(WordDictionaryTest, WalksMeetExactlyTheListedWords) {
       const bool longer = after != frequency.end() && after->first.size() > folded.size() &&
                           after->first.compare(0, folded.size(), folded) == 0;
       EXPECT_EQ(dict.Find(text).is_word, listed && !text.empty()) << Utf8(text);
+      EXPECT_EQ(dict.Lists(text), listed && !text.empty()) << Utf8(text);
       EXPECT_EQ(dict.Find(text).has_longer, longer && !text.empty()) << Utf8(text);
     }
   }

@@ -71,6 +71,7 @@ void ExpectSameAnswers(const WordDictionary& a, const WordDictionary& b,
       const auto x = a.Find(std::u16string_view(word).substr(0, n));
       const auto y = b.Find(std::u16string_view(word).substr(0, n));
       ASSERT_EQ(x.is_word, y.is_word) << Utf8(word);
+      ASSERT_EQ(a.Lists(std::u16string_view(word).substr(0, n)), y.is_word) << Utf8(word);
       ASSERT_EQ(x.has_longer, y.has_longer) << Utf8(word);
       ASSERT_EQ(x.log_frequency, y.log_frequency) << Utf8(word);
     }

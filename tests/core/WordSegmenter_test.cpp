@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -150,6 +151,64 @@ TEST(WordSegmenterTest, HugeFrequenciesStillGiveAPath) {
   ASSERT_TRUE(std::isfinite(dict.log_total()));  // else SegmentWords below would not return
   EXPECT_GT(dict.Find(u"新款").log_frequency, dict.Find(u"ab").log_frequency);
   EXPECT_EQ(Joined(SegmentWords(u"xy新款 连衣裙ab", dict)), "xy|新款| |连衣裙|ab");
+}
+
+// The gaps p at which both readings end a word and that `gaps` (when not
+// empty) does not hold at 1: where word mode's tokens may end.
+std::vector<std::uint32_t> BothEnd(const std::vector<std::uint32_t>& ends,
+                                   const std::vector<std::uint32_t>& second_ends,
+                                   const std::vector<std::uint8_t>& gaps) {
+  std::vector<std::uint32_t> both;
+  for (const std::uint32_t p : ends) {
+    const bool second = std::find(second_ends.begin(), second_ends.end(), p) != second_ends.end();
+    if (second && (gaps.empty() || gaps[p] != 1)) both.push_back(p);
+  }
+  return both;
+}
+
+// The tokens' reading leaves runs of single characters unsplit only where
+// that changes no gap at which both readings end a word: over runs that a
+// shop word covers (包邮 of the first reading, 包|邮 of the second), runs
+// the first reading also splits, overlapping shop words (香辣味) and runs
+// that units and blanks break, with and without the shop words' gaps.
+TEST(WordSegmenterTest, TokenEndsAreWhereBothReadingsEndAWord) {
+  const WordDictionary both = WordDictionary::WithSecondReading(
+      "短裙 200\n女 1000\n裙子 500\n新款 800\n手机 500\n味 20\n",
+      "包邮 300\n显瘦 300\n卫衣 300\n香辣 200\n辣味 200\n手机壳 100\n");
+  ASSERT_TRUE(both.shop_words_in_table());
+  std::vector<std::u16string> titles = {u"包邮显瘦卫衣",         u"香辣味女装短裙",
+                                        u"的是不了人我在有他这", u"手机壳包邮S码",
+                                        u"显瘦 人我在 卫衣",     u"女包邮裙子新款的是"};
+  const std::u16string alphabet = u"包邮显瘦卫衣香辣味短裙女子新款手机壳的是不了人我在有他这 S";
+  std::mt19937 random(17);
+  for (int k = 0; k < 3000; ++k) {
+    std::u16string title;
+    const std::size_t length = random() % 20;
+    while (title.size() < length) title += alphabet[random() % alphabet.size()];
+    titles.push_back(title);
+  }
+  std::vector<std::uint32_t> ends, second_ends, token_ends, token_second_ends;
+  for (const std::u16string& title : titles) {
+    for (const bool with_gaps : {true, false}) {
+      std::vector<std::uint8_t> gaps, token_gaps;
+      if (with_gaps) {
+        gaps.assign(title.size() + 1, 0);
+        token_gaps.assign(title.size() + 1, 0);
+      }
+      FindWordEndsTwice(title, both, &ends, both.second_reading(), &second_ends,
+                        with_gaps ? &gaps : nullptr);
+      FindTokenWordEnds(title, both, &token_ends, both.second_reading(), &token_second_ends,
+                        with_gaps ? &token_gaps : nullptr);
+      EXPECT_EQ(token_gaps, gaps) << Utf8(title);
+      EXPECT_EQ(BothEnd(token_ends, token_second_ends, token_gaps),
+                BothEnd(ends, second_ends, gaps))
+          << Utf8(title);
+      if (!title.empty()) {
+        EXPECT_EQ(token_ends.back(), title.size()) << Utf8(title);
+        EXPECT_EQ(token_second_ends.back(), title.size()) << Utf8(title);
+      }
+    }
+  }
 }
 
 // The installed shop-title dictionary, where there is one: the words that
