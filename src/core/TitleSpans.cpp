@@ -57,8 +57,9 @@ std::uint8_t ClassOf(char16_t c) {
 // The closing bracket of the opening bracket c, or 0.
 char16_t ClosingOf(char16_t c) {
   // Every opening bracket but （ lies below U+3017, and most characters of
-  // a title above it.
-  if (c > u'〖' && c != u'（') return 0;
+  // a title above it; below “ there are only ( and [.
+  if (c > u'〖') return c == u'（' ? u'）' : 0;
+  if (c < u'“') return c == u'(' ? u')' : c == u'[' ? u']' : 0;
   switch (c) {
     case u'【':
       return u'】';

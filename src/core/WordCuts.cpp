@@ -43,19 +43,17 @@ void FillTokenRules(std::u16string_view text, const WordProtection& protection, 
   const bool shop_marked =
       FindTokenWordEnds(text, *protection.dictionary, &scratch.ends, second, &scratch.second_ends,
                         shop_words != nullptr ? &inside : nullptr);
-  // A gap is inside a word of a reading unless one of its words ends
-  // there: the first reading's ends add kFirstEnd to their gaps' entries,
-  // the second's kSecondEnd, and a gap is open only where its entry is
-  // exactly `open`, a word end of each reading and no other mark (the
-  // marks here, the shop words' among them, set entries to 1).
-  constexpr std::uint8_t kFirstEnd = 2;
+  // A token may end only where the first reading ends a word: at such a
+  // gap, the second reading's ends add kSecondEnd to its entry, and the
+  // gap is open only where its entry is exactly `open`, a word end of the
+  // second reading (when there is one) and no other mark (the marks here,
+  // the shop words' among them, set entries to 1).
   constexpr std::uint8_t kSecondEnd = 4;
   std::uint8_t* marks = inside.data();
-  for (const std::uint32_t end : scratch.ends) marks[end] |= kFirstEnd;
-  std::uint8_t open = kFirstEnd;
+  std::uint8_t open = 0;
   if (second != nullptr) {
     for (const std::uint32_t end : scratch.second_ends) marks[end] |= kSecondEnd;
-    open |= kSecondEnd;
+    open = kSecondEnd;
   }
   if (shop_words != nullptr && !shop_marked) shop_words->MarkGapsInsideKeywords(text, &inside);
   MarkGapsInsideGroups(text, &inside);
@@ -68,7 +66,9 @@ void FillTokenRules(std::u16string_view text, const WordProtection& protection, 
            !IsBlankChar(text[i - 1]) && !IsBlankChar(text[i + 1]);
   };
   rules->token_ends.clear();
-  for (std::size_t p = 1; p < n; ++p) {
+  rules->token_ends.reserve(scratch.ends.size());
+  for (const std::size_t p : scratch.ends) {
+    if (p >= n) break;
     if (inside[p] != open) continue;
     const char16_t a = text[p - 1];
     const char16_t b = text[p];

@@ -258,7 +258,16 @@ void Prepare(std::u16string_view text, Scratch& scratch) {
   char16_t* folded = scratch.folded.data();
   std::uint8_t* flags = scratch.flags.data();
   std::uint8_t* classes = scratch.classes.data();
-  std::uint8_t any_unit = 0;
+  // Which characters join the one before them in a unit (TitleSpans.h): a
+  // character without unit classes belongs to no unit and ends every run,
+  // so each stretch of characters with classes is marked on its own, and
+  // the Chinese characters between them are not looked at again.
+  std::size_t stretch = 0;  // the characters [stretch, i) all have classes
+  const auto mark_stretch = [&](std::size_t end) {
+    if (end - stretch >= 2) {
+      MarkGapsInsideUnitsOfClasses(classes + stretch, end - stretch, flags + stretch, kJoined);
+    }
+  };
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = text[i];
     folded[i] = WordDictionary::Fold(c);
@@ -267,13 +276,13 @@ void Prepare(std::u16string_view text, Scratch& scratch) {
     // IsUnitChar; a character that a unit joins to the next is one.
     const bool unit = (unit_classes & (kUnitAlnum | kUnitJoiner)) != 0;
     flags[i] = unit ? kWordChar : 0;
-    any_unit |= unit_classes;
+    if (unit_classes == 0) {
+      mark_stretch(i);
+      stretch = i + 1;
+    }
   }
   flags[n] = 0;
-  // Which characters join the one before them in a unit (TitleSpans.h):
-  // none where no character may belong to one.
-  if (any_unit == 0) return;
-  MarkGapsInsideUnitsOfClasses(classes, n, flags, kJoined);
+  mark_stretch(n);
 }
 
 // The words of the prepared text by `dict`.
