@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/TitleSpans.h"
 #include "core/WordDictionary.h"
 
 namespace ts {
@@ -138,6 +139,26 @@ TEST(WordSegmenterTest, AnsiTitleHasTheWordsOfItsText) {
     FindAnsiWordEnds(title, cp, Fixture(), &from_bytes);
     FindWordEnds(cp.ToText(title), Fixture(), &from_text);
     ASSERT_EQ(from_bytes, from_text) << Utf8(cp.ToText(title));
+  }
+}
+
+// No word ends inside a unit (TitleSpans.h), wherever the unit stands among
+// Chinese characters, blanks and other units: random titles of letters,
+// digits and joiners, ASCII and full-width, between the fixture's words.
+TEST(WordSegmenterTest, NoWordEndsInsideAUnit) {
+  const std::u16string alphabet = u"短裙女包臀新款aZ09.+-*/%#&_ＡＺ０９．＋－／％ 、";
+  std::mt19937 random(23);
+  std::vector<std::uint32_t> ends;
+  for (int k = 0; k < 3000; ++k) {
+    std::u16string title;
+    const std::size_t length = 1 + random() % 24;
+    while (title.size() < length) title += alphabet[random() % alphabet.size()];
+    std::vector<std::uint8_t> inside(title.size() + 1, 0);
+    MarkGapsInsideUnits(title, &inside);
+    FindWordEnds(title, Fixture(), &ends);
+    for (const std::uint32_t end : ends) {
+      ASSERT_EQ(inside[end], 0) << Utf8(title) << " ends a word at " << end;
+    }
   }
 }
 
