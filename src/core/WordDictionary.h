@@ -45,6 +45,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace ts {
@@ -180,7 +181,8 @@ class WordDictionary {
     // 1, as word mode's dictionary and its second reading are.
     bool in_order() const { return r_ == 0 && o_ == 1; }
     // At for a walk that is in_order(), with the readings' flags known
-    // when compiling.
+    // when compiling; the length of a word of one character comes as a
+    // std::integral_constant of 1, that of any other as a std::size_t.
     template <typename Visit>
     void AtInOrder(std::u16string_view folded, Visit&& visit) const;
 
@@ -232,7 +234,9 @@ class WordDictionary {
   // The walk of both: calls visit(length, flags, log_frequency) for every
   // node along `text` from its start whose flags hold a bit of `words`
   // (log_frequency: its frequencies, one for each reading), and goes on
-  // while they hold a bit of `longer`.
+  // while they hold a bit of `longer`. The length of the first character's
+  // node comes as a kOneCharacter, which converts to 1.
+  using kOneCharacter = std::integral_constant<std::size_t, 1>;
   template <bool kFold, typename Visit>
   void WalkTable(std::u16string_view text, std::uint8_t words, std::uint8_t longer,
                  Visit&& visit) const;
@@ -334,7 +338,7 @@ void WordDictionary::WalkTables(const First* firsts, const Node* table, const st
                                 Visit&& visit) {
   if (text.empty()) return;
   const First& first = firsts[kFold ? Fold(text[0]) : text[0]];
-  if (first.flags & words) visit(std::size_t{1}, first.flags, first.log_frequency);
+  if (first.flags & words) visit(kOneCharacter{}, first.flags, first.log_frequency);
   const std::size_t size = text.size();
   if (!(first.flags & longer) || size == 1) return;
   const Region region = RegionOf(first);
@@ -400,7 +404,7 @@ void WordDictionary::BothWalk::AtInOrder(std::u16string_view folded, Visit&& vis
   constexpr std::uint8_t longer = kLonger | kLonger << 2;
   if (firsts_ == nullptr) return;
   WalkTables<false>(firsts_, nodes_, filter_, folded, word | other_word, longer,
-                    [&](std::size_t length, std::uint8_t flags, const float* log_frequency) {
+                    [&](auto length, std::uint8_t flags, const float* log_frequency) {
                       visit(length, (flags & word) != 0, double{log_frequency[0]},
                             (flags & other_word) != 0, double{log_frequency[1]},
                             (flags & kShop) != 0);

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "core/AnsiChars.h"
 #include "core/CharacterStates.h"
@@ -110,9 +111,12 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
       b[k] = kNone;
       to[k] = i + 1;
     }
-    const auto edge = [&](std::size_t k, std::size_t e, double log_frequency) {
+    // With `first` true, the edge is the first at i (a word of one
+    // character, which the walk meets before any other): it beats kNone,
+    // as every value of a path does (none is NaN).
+    const auto edge = [&](std::size_t k, std::size_t e, double log_frequency, auto first) {
       const double v = log_frequency - log_total[k] + best[k][e];
-      if (v >= b[k]) {
+      if (decltype(first)::value || v >= b[k]) {
         b[k] = v;
         to[k] = e;
       }
@@ -121,16 +125,19 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
     if constexpr (kCount == 1) {
       readings[0]->ForEachWordAtFolded(rest, [&](std::size_t length, double log_frequency) {
         const std::size_t e = i + length;
-        if (!(flags[e] & kJoined)) edge(0, e, log_frequency);
+        if (!(flags[e] & kJoined)) edge(0, e, log_frequency, std::false_type{});
       });
     } else {
-      const auto visit = [&](std::size_t length, bool in_first, double f, bool in_second, double f2,
+      const auto visit = [&](auto length, bool in_first, double f, bool in_second, double f2,
                              bool shop) {
+        const std::integral_constant<
+            bool, std::is_same_v<decltype(length), std::integral_constant<std::size_t, 1>>>
+            first;
         const std::size_t e = i + length;
         if (kMarkShop && shop) shop_to[i] = static_cast<std::uint32_t>(e);
         if (flags[e] & kJoined) return;
-        if (in_first) edge(0, e, f);
-        if (in_second) edge(1, e, f2);
+        if (in_first) edge(0, e, f, first);
+        if (in_second) edge(1, e, f2, first);
       };
       if constexpr (kInOrder) {
         both_walk->AtInOrder(rest, visit);
@@ -270,16 +277,19 @@ void Prepare(std::u16string_view text, Scratch& scratch) {
   };
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = text[i];
-    folded[i] = WordDictionary::Fold(c);
     const std::uint8_t unit_classes = UnitClassOf(c);
+    if (unit_classes == 0) {
+      folded[i] = c;  // no letter: Fold leaves it
+      flags[i] = 0;
+      mark_stretch(i);
+      stretch = i + 1;
+      continue;
+    }
+    folded[i] = WordDictionary::Fold(c);
     classes[i] = unit_classes;
     // IsUnitChar; a character that a unit joins to the next is one.
     const bool unit = (unit_classes & (kUnitAlnum | kUnitJoiner)) != 0;
     flags[i] = unit ? kWordChar : 0;
-    if (unit_classes == 0) {
-      mark_stretch(i);
-      stretch = i + 1;
-    }
   }
   flags[n] = 0;
   mark_stretch(n);
