@@ -301,7 +301,9 @@ void EndsOfPrepared(std::u16string_view text, const WordDictionary& dict, Scratc
   const WordDictionary* const readings[] = {&dict};
   std::vector<std::uint32_t>* const outs[] = {ends};
   FindEnds<1, false>(scratch, text.size(), readings, outs, nullptr);
-  if (!dict.empty()) SplitSingleRuns(text, dict, scratch.runs[0], scratch, ends, EveryRun{});
+  if (!dict.empty() && !scratch.runs[0].empty()) {
+    SplitSingleRuns(text, dict, scratch.runs[0], scratch, ends, EveryRun{});
+  }
 }
 
 }  // namespace
@@ -351,17 +353,19 @@ bool FindEndsTwice(std::u16string_view text, const WordDictionary& dict,
     // the first's against the second's path, the second's against the
     // first's ends as they come out.
     const std::uint8_t* closed = mark_shop ? shop_gaps->data() : nullptr;
-    if (!dict.empty()) {
+    if (!dict.empty() && !scratch.runs[0].empty()) {
       SplitSingleRuns(text, dict, scratch.runs[0], scratch, ends,
                       RunsWithOtherEnds{second_ends->data(), second_ends->size(), closed});
     }
-    if (!second->empty()) {
+    if (!second->empty() && !scratch.runs[1].empty()) {
       SplitSingleRuns(text, *second, scratch.runs[1], scratch, second_ends,
                       RunsWithOtherEnds{ends->data(), ends->size(), closed});
     }
   } else {
-    if (!dict.empty()) SplitSingleRuns(text, dict, scratch.runs[0], scratch, ends, EveryRun{});
-    if (!second->empty()) {
+    if (!dict.empty() && !scratch.runs[0].empty()) {
+      SplitSingleRuns(text, dict, scratch.runs[0], scratch, ends, EveryRun{});
+    }
+    if (!second->empty() && !scratch.runs[1].empty()) {
       SplitSingleRuns(text, *second, scratch.runs[1], scratch, second_ends, EveryRun{});
     }
   }
