@@ -101,15 +101,16 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
   std::size_t run_end = n;  // end of the run of word characters around i
   for (std::size_t i = n; i-- > 0;) {
     if (!(flags[i + 1] & kJoined)) run_end = i + 1;
-    if (flags[i] & kJoined) {
+    const std::uint8_t here = flags[i];
+    if (here & kJoined) {
       for (std::size_t k = 0; k < kCount; ++k) best[k][i] = kNone;  // no path passes here
       continue;
     }
-    double b[kCount];  // stays kNone while no word begins here
-    std::size_t to[kCount];
+    double b[kCount];        // stays kNone while no word begins here
+    std::size_t to[kCount];  // and this 0
     for (std::size_t k = 0; k < kCount; ++k) {
       b[k] = kNone;
-      to[k] = i + 1;
+      to[k] = 0;
     }
     // With `first` true, the edge is the first at i (a word of one
     // character, which the walk meets before any other): it beats kNone,
@@ -146,13 +147,13 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
       }
     }
     for (std::size_t k = 0; k < kCount; ++k) {
-      if (flags[i] & kWordChar) {
+      if (here & kWordChar) {
         const double v = unknown[k] + best[k][run_end];
         if (v > b[k]) {
           b[k] = v;
           to[k] = run_end;
         }
-      } else if (b[k] == kNone) {
+      } else if (to[k] == 0) {
         b[k] = unknown[k] + best[k][i + 1];
         to[k] = i + 1;
       }
