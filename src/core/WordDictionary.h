@@ -235,8 +235,8 @@ class WordDictionary {
   // node along `text` from its start whose flags hold a bit of `words`
   // (log_frequency: its frequencies, one for each reading), and goes on
   // while they hold a bit of `longer`. The length of the first character's
-  // node comes as a kOneCharacter, which converts to 1.
-  using kOneCharacter = std::integral_constant<std::size_t, 1>;
+  // node comes as a OneCharacter, which converts to 1.
+  using OneCharacter = std::integral_constant<std::size_t, 1>;
   template <bool kFold, typename Visit>
   void WalkTable(std::u16string_view text, std::uint8_t words, std::uint8_t longer,
                  Visit&& visit) const;
@@ -338,7 +338,7 @@ void WordDictionary::WalkTables(const First* firsts, const Node* table, const st
                                 Visit&& visit) {
   if (text.empty()) return;
   const First& first = firsts[kFold ? Fold(text[0]) : text[0]];
-  if (first.flags & words) visit(kOneCharacter{}, first.flags, first.log_frequency);
+  if (first.flags & words) visit(OneCharacter{}, first.flags, first.log_frequency);
   const std::size_t size = text.size();
   if (!(first.flags & longer) || size == 1) return;
   const Region region = RegionOf(first);
