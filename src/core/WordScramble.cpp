@@ -71,6 +71,7 @@ class Scrambler {
   [[gnu::noinline]] Seam Judge(const Token& left, const Token& right, std::uint8_t* left_listed,
                                std::uint8_t* right_listed) const;
   bool Listed(const Token& t, std::uint8_t* known) const;
+  bool ListedByEveryReading(std::u16string_view text) const;
   bool NewWordIn(std::u16string_view joined, WordAcrossSeam across) const;
   bool WordAcross(std::u16string_view joined, std::size_t seam) const;
   [[gnu::always_inline]] inline Seam SeamOf(std::size_t left, std::size_t right);
@@ -132,14 +133,27 @@ std::int64_t Scrambler::Bytes(std::size_t i, std::size_t* width) const {
 // True when every reading lists the token `t` as a word; *known caches
 // the answer for the title (0: not known yet, 1: listed, 2: not).
 bool Scrambler::Listed(const Token& t, std::uint8_t* known) const {
-  if (*known == 0) {
-    bool listed = true;
-    for (const WordDictionary* reading : {dict_, dict_->second_reading()}) {
-      listed = listed && (reading == nullptr || reading->Find(Text(t)).is_word);
-    }
-    *known = listed ? 1 : 2;
-  }
+  if (*known == 0) *known = ListedByEveryReading(Text(t)) ? 1 : 2;
   return *known == 1;
+}
+
+bool Scrambler::ListedByEveryReading(std::u16string_view text) const {
+  const WordDictionary* second = dict_->second_reading();
+  if (second == nullptr || !dict_->SharesTableWith(*second)) {
+    return dict_->Find(text).is_word && (second == nullptr || second->Find(text).is_word);
+  }
+  // One walk along the shared table answers for both readings; a text
+  // longer than any word is none.
+  if (text.size() > WordDictionary::kMaxWordLength) return false;
+  std::array<char16_t, WordDictionary::kMaxWordLength> folded;
+  for (std::size_t i = 0; i < text.size(); ++i) folded[i] = WordDictionary::Fold(text[i]);
+  bool listed = false;
+  dict_->ForEachWordOfBothAtFolded(
+      std::u16string_view(folded.data(), text.size()), *second,
+      [&](std::size_t length, bool in_first, double, bool in_second, double, bool) {
+        if (length == text.size()) listed = in_first && in_second;
+      });
+  return listed;
 }
 
 Seam Scrambler::Judge(const Token& left, const Token& right, std::uint8_t* left_listed,
