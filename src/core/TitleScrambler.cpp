@@ -582,11 +582,14 @@ bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
     // code page, so the result converts back exactly.
     Scratch& scratch = GetScratch();
     scratch.word_text.clear();
-    if (!exact) {
-      cp.AppendText(title, &scratch.word_text);
-    } else if (!cp.AppendTextIfRoundTrips(title, &scratch.word_text)) {
-      return false;
+    if (exact) {
+      // The result's characters are the title's: their bytes are copied.
+      if (!cp.AppendTextIfRoundTrips(title, &scratch.word_text)) return false;
+      AppendWordScrambleOfAnsi(title, scratch.word_text, rules->token_ends, level, start, cp,
+                               *rules->seam_words, out, rules->seam_memo);
+      return true;
     }
+    cp.AppendText(title, &scratch.word_text);
     scratch.word_result.clear();
     AppendWordScramble(scratch.word_text, rules->token_ends, level, start, cp, *rules->seam_words,
                        &scratch.word_result, rules->seam_memo);

@@ -37,6 +37,46 @@ WordAcrossSeam FirstWordAcross(std::size_t seam, const std::vector<std::uint32_t
   return {};
 }
 
+// Where the result goes: the title's own characters, as text.
+class TextOut {
+ public:
+  TextOut(std::u16string_view title, std::u16string* out) : title_(title), out_(out) {}
+  // Characters [begin, end) of the title.
+  void Range(std::size_t begin, std::size_t end) {
+    out_->append(title_.data() + begin, end - begin);
+  }
+  void Put(char16_t c) { out_->push_back(c); }
+
+ private:
+  std::u16string_view title_;
+  std::u16string* out_;
+};
+
+// Where the result goes: the bytes of an ANSI title that survives the trip
+// through text, whose characters' bytes are copied as they are.
+class AnsiOut {
+ public:
+  // byte_of[i]: the offset in `ansi` of the bytes of character i of the
+  // title's text, byte_of[size] = ansi.size().
+  AnsiOut(std::string_view ansi, const std::uint32_t* byte_of, const CodePage& cp, std::string* out)
+      : ansi_(ansi.data()), byte_of_(byte_of), cp_(&cp), out_(out) {}
+  void Range(std::size_t begin, std::size_t end) {
+    out_->append(ansi_ + byte_of_[begin], byte_of_[end] - byte_of_[begin]);
+  }
+  // A blank: a space, or U+3000.
+  void Put(char16_t c) {
+    const std::uint16_t code = c < 0x80 ? c : cp_->AnsiCode(c);
+    if (code >= 0x100) out_->push_back(static_cast<char>(code >> 8));
+    out_->push_back(static_cast<char>(code & 0xFF));
+  }
+
+ private:
+  const char* ansi_;
+  const std::uint32_t* byte_of_;
+  const CodePage* cp_;
+  std::string* out_;
+};
+
 // What a seam between two tokens (without a blank) does to the result.
 enum Seam : std::uint8_t { kClean = 0, kNewWord = 1, kGlue = 2, kUnknown = 3 };
 
@@ -60,8 +100,17 @@ class Scrambler {
     pieces_ = 0;
   }
 
-  void Run(const std::vector<std::uint32_t>& ends, std::int32_t level, std::int32_t start,
-           std::u16string* out);
+  // Reads the tokens and chooses the cuts and the order (all the draws).
+  void Run(const std::vector<std::uint32_t>& ends, std::int32_t level, std::int32_t start);
+  // Writes the result that Run chose.
+  template <typename Out>
+  void Write(Out& out) {
+    if (pieces_ == 0) {
+      AppendUnchanged(out);
+    } else {
+      AppendPieces(chosen_.data(), pieces_, out);
+    }
+  }
 
  private:
   std::u16string_view Text(const Token& t) const { return title_.substr(t.begin, t.end - t.begin); }
@@ -79,12 +128,17 @@ class Scrambler {
   int SeamCost(const std::vector<std::uint16_t>& order, std::size_t j);
   bool EverySeamClean();
   void Mend(std::vector<std::uint16_t>* order);
-  void AppendToken(const Token& t, std::u16string* out) const;
+  template <typename Out>
+  void AppendToken(const Token& t, Out& out) const;
+  template <typename Out>
   void AppendTokens(const std::vector<Token>& tokens, const std::vector<char16_t>& after,
-                    std::size_t from, std::size_t to, std::u16string* out) const;
-  void AppendPieces(const std::uint16_t* order, std::size_t n, std::u16string* out);
-  void AppendPrefix(std::u16string* out) const;
-  void AppendUnchanged(std::u16string* out) const;
+                    std::size_t from, std::size_t to, Out& out) const;
+  template <typename Out>
+  void AppendPieces(const std::uint16_t* order, std::size_t n, Out& out);
+  template <typename Out>
+  void AppendPrefix(Out& out) const;
+  template <typename Out>
+  void AppendUnchanged(Out& out) const;
 
   std::u16string_view title_;
   const CodePage* cp_ = nullptr;
@@ -104,7 +158,7 @@ class Scrambler {
   // listed_[t]: Listed of rest_[t] (t = rest_.size(): of the prefix's last
   // token), 0 while not known.
   std::vector<std::uint8_t> listed_;
-  std::size_t pieces_ = 0;
+  std::size_t pieces_ = 0;  // 0: the title stays as it is
   // The two readings' word ends of a seam, Judge's.
   mutable std::vector<std::uint32_t> ends_;
   mutable std::vector<std::uint32_t> second_ends_;
@@ -115,6 +169,10 @@ class Scrambler {
   TIntegerArray cuts_;
   std::vector<std::uint16_t> chosen_;
   std::vector<std::uint32_t> best_;
+
+ public:
+  // AppendWordScrambleOfAnsi's offsets of the characters' bytes.
+  std::vector<std::uint32_t> byte_of;
 };
 
 // The code-page bytes of the character at offset i, and in *width its code
@@ -343,15 +401,16 @@ void Scrambler::Mend(std::vector<std::uint16_t>* order_in) {
   }
 }
 
-void Scrambler::AppendToken(const Token& t, std::u16string* out) const {
+template <typename Out>
+void Scrambler::AppendToken(const Token& t, Out& out) const {
   bool blank = false;  // the last character appended is a blank
   for (std::uint32_t i = t.begin; i < t.end; ++i) {
     const char16_t c = title_[i];
     if (IsBlankChar(c)) {
-      if (!blank) out->push_back(BlankFor(c));
+      if (!blank) out.Put(BlankFor(c));
       blank = true;
     } else {
-      out->push_back(c);
+      out.Range(i, i + 1);
       blank = false;
     }
   }
@@ -360,12 +419,13 @@ void Scrambler::AppendToken(const Token& t, std::u16string* out) const {
 // Appends tokens[from, to), each but the last followed by its blank in
 // `after` (0: none); the characters of tokens that follow each other in the
 // title without a blank go in one piece.
+template <typename Out>
 void Scrambler::AppendTokens(const std::vector<Token>& tokens, const std::vector<char16_t>& after,
-                             std::size_t from, std::size_t to, std::u16string* out) const {
+                             std::size_t from, std::size_t to, Out& out) const {
   std::size_t begin = 0;  // the characters [begin, end) of the title not yet appended
   std::size_t end = 0;
   auto flush = [&] {
-    out->append(title_.data() + begin, end - begin);
+    out.Range(begin, end);
     begin = end;
   };
   for (std::size_t t = from; t < to; ++t) {
@@ -382,17 +442,19 @@ void Scrambler::AppendTokens(const std::vector<Token>& tokens, const std::vector
     }
     if (t + 1 < to && after[t] != 0) {
       flush();
-      out->push_back(after[t]);
+      out.Put(after[t]);
     }
   }
   flush();
 }
 
-void Scrambler::AppendPrefix(std::u16string* out) const {
+template <typename Out>
+void Scrambler::AppendPrefix(Out& out) const {
   AppendTokens(prefix_, prefix_after_, 0, prefix_.size(), out);
 }
 
-void Scrambler::AppendPieces(const std::uint16_t* order, std::size_t n, std::u16string* out) {
+template <typename Out>
+void Scrambler::AppendPieces(const std::uint16_t* order, std::size_t n, Out& out) {
   // seam_blank[j]: the blank before order[j] (j = 0: after the prefix).
   std::vector<char16_t>& seam_blank = seam_blank_;
   std::vector<Seam>& seam = seam_;
@@ -422,9 +484,9 @@ void Scrambler::AppendPieces(const std::uint16_t* order, std::size_t n, std::u16
   for (std::size_t j = 0; j < n; ++j) {
     if (j >= first_seam) {
       if (seam_blank[j] != 0) {
-        out->push_back(seam_blank[j]);
+        out.Put(seam_blank[j]);
       } else if (seam[j] == kGlue) {
-        out->push_back(u' ');
+        out.Put(u' ');
       }
     }
     const std::size_t piece = order[j];
@@ -432,15 +494,16 @@ void Scrambler::AppendPieces(const std::uint16_t* order, std::size_t n, std::u16
   }
 }
 
-void Scrambler::AppendUnchanged(std::u16string* out) const {
+template <typename Out>
+void Scrambler::AppendUnchanged(Out& out) const {
   AppendPrefix(out);
   if (rest_.empty()) return;
-  if (!prefix_.empty() && prefix_blank_ != 0) out->push_back(prefix_blank_);
+  if (!prefix_.empty() && prefix_blank_ != 0) out.Put(prefix_blank_);
   AppendTokens(rest_, after_, 0, rest_.size(), out);
 }
 
-void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, std::int32_t start,
-                    std::u16string* out) {
+void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level,
+                    std::int32_t start) {
   // 1-2. Tokens, the prefix, and the blanks between the rest's tokens.
   std::int64_t bytes = 0;  // of the title up to the token at hand
   bool in_prefix = start > 0;
@@ -488,10 +551,7 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
   const std::size_t boundaries = rest_.empty() ? 0 : rest_.size() - 1;
   const std::size_t k =
       level <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(level), boundaries);
-  if (k == 0) {
-    AppendUnchanged(out);
-    return;
-  }
+  if (k == 0) return;
   TIntegerArray& cuts = cuts_;
   cuts.clear();
   if (k == boundaries) {
@@ -562,7 +622,11 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
     }
     if (best_cost > 0) Mend(&chosen);
   }
-  AppendPieces(chosen.data(), n, out);
+}
+
+Scrambler& GetScrambler() {
+  static thread_local Scrambler scrambler;
+  return scrambler;
 }
 
 }  // namespace
@@ -570,11 +634,37 @@ void Scrambler::Run(const std::vector<std::uint32_t>& ends, std::int32_t level, 
 void AppendWordScramble(std::u16string_view title, const std::vector<std::uint32_t>& ends,
                         std::int32_t level, std::int32_t start, const CodePage& cp,
                         const WordDictionary& dict, std::u16string* out, SeamMemo* memo) {
-  static thread_local Scrambler scrambler;
+  Scrambler& scrambler = GetScrambler();
   // Longer than the title only by a blank at some seams.
   out->reserve(out->size() + title.size() + 8);
   scrambler.Reset(title, cp, dict, memo);
-  scrambler.Run(ends, level, start, out);
+  scrambler.Run(ends, level, start);
+  TextOut text_out(title, out);
+  scrambler.Write(text_out);
+}
+
+void AppendWordScrambleOfAnsi(std::string_view ansi, std::u16string_view title,
+                              const std::vector<std::uint32_t>& ends, std::int32_t level,
+                              std::int32_t start, const CodePage& cp, const WordDictionary& dict,
+                              std::string* out, SeamMemo* memo) {
+  Scrambler& scrambler = GetScrambler();
+  scrambler.Reset(title, cp, dict, memo);
+  scrambler.Run(ends, level, start);
+  // Where each character's bytes begin: a lead byte begins a pair.
+  std::vector<std::uint32_t>& byte_of = scrambler.byte_of;
+  byte_of.resize(title.size() + 1);
+  const std::uint8_t* lead = cp.tables().lead;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(ansi.data());
+  std::uint32_t b = 0;
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    byte_of[i] = b;
+    b += lead[bytes[b]] != 0 ? 2 : 1;
+  }
+  byte_of[title.size()] = b;
+  // Longer than the title only by a blank (at most two bytes) at some seams.
+  out->reserve(out->size() + ansi.size() + 16);
+  AnsiOut ansi_out(ansi, byte_of.data(), cp, out);
+  scrambler.Write(ansi_out);
 }
 
 }  // namespace ts

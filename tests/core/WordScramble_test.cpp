@@ -179,6 +179,40 @@ std::size_t Count(std::u16string_view text, char16_t c) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
 }
 
+TEST(WordScrambleTest, TheCodePageRouteGivesTheTextRoutesBytesAndDraws) {
+  // A title in the code page that survives the trip through text has its
+  // result written from its own bytes; the text route converts the text's
+  // result. Titles mixing one- and two-byte characters, blanks of every
+  // kind (a space, U+3000, control characters, blanks inside a group) and
+  // units that a blank must part.
+  const std::u16string titles[] = {
+      u"短裙 女包臀裙子新款运动鞋",
+      u"AB短裙CD女\u3000包臀 XL裙子",
+      u"新款\t\t短裙【短裙  女】包臀\u3000\u3000裙子 S-3XL ５０％",
+      u" 女A1短裙B2包臀C3裙子D4新款E5运动鞋F6 ",
+  };
+  for (const std::u16string& title : titles) {
+    const std::string ansi = A(title);
+    ASSERT_TRUE(AnsiCodePage().RoundTrips(ansi)) << test::Utf8(title);
+    for (std::int32_t level : {1, 2, 5, 999}) {
+      for (std::int32_t start : {0, 3, 7}) {
+        for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+          SeedRandomSource(seed);
+          const std::u16string text = ScrambleKeepingEveryChar(title, Words(level, start));
+          const std::uint32_t next = RandomBelow(1000);
+          SeedRandomSource(seed);
+          std::string out = "x";  // appended to
+          ASSERT_TRUE(AppendScrambledAnsiLine(ansi, Words(level, start), &out));
+          std::string expected = "x";
+          expected += A(text);
+          ASSERT_EQ(out, expected) << test::Utf8(title) << " -l " << level << " -s " << start;
+          ASSERT_EQ(RandomBelow(1000), next);
+        }
+      }
+    }
+  }
+}
+
 TEST(WordScrambleTest, BlanksStaySeparatorsAndNeverStandAtAnEndOrTwice) {
   const struct {
     std::u16string title;
