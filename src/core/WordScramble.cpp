@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/AllType.h"
 #include "core/CharacterStates.h"
@@ -91,6 +92,9 @@ class Scrambler {
     title_ = title;
     cp_ = &cp;
     dict_ = &dict;
+    const WordDictionary* second = dict.second_reading();
+    both_.reset();
+    if (second != nullptr && dict.SharesTableWith(*second)) both_.emplace(dict, *second);
     memo_ = memo;
     prefix_.clear();
     prefix_after_.clear();
@@ -120,9 +124,17 @@ class Scrambler {
   [[gnu::noinline]] Seam Judge(const Token& left, const Token& right, std::uint8_t* left_listed,
                                std::uint8_t* right_listed) const;
   bool Listed(const Token& t, std::uint8_t* known) const;
-  bool ListedByEveryReading(std::u16string_view text) const;
+  // True when every reading lists `folded` (Fold of a text) as a word.
+  bool ListedFolded(std::u16string_view folded) const;
+  // Calls visit(length, in_first, in_every) for every word of the first
+  // reading that `folded` begins with, shortest first; in_first is true,
+  // in_every whether every reading lists it.
+  template <typename Visit>
+  void WalkFrom(std::u16string_view folded, Visit&& visit) const;
+  bool ListedAndNoWordAcross(const Token& left, const Token& right, std::u16string_view joined,
+                             std::size_t seam, std::uint8_t* left_listed,
+                             std::uint8_t* right_listed) const;
   bool NewWordIn(std::u16string_view joined, WordAcrossSeam across) const;
-  bool WordAcross(std::u16string_view joined, std::size_t seam) const;
   [[gnu::always_inline]] inline Seam SeamOf(std::size_t left, std::size_t right);
   int Cost(const std::uint16_t* order, std::size_t n, int bound);
   int SeamCost(const std::vector<std::uint16_t>& order, std::size_t j);
@@ -163,6 +175,9 @@ class Scrambler {
   mutable std::vector<std::uint32_t> ends_;
   mutable std::vector<std::uint32_t> second_ends_;
   mutable std::array<char16_t, 2 * kSeamReach> joined_{};  // Judge's
+  mutable std::array<char16_t, 2 * kSeamReach> folded_{};  // Fold of joined_
+  // One walk for both readings, where they share a table.
+  std::optional<WordDictionary::BothWalk> both_;
   mutable std::vector<std::uint8_t> units_;
   std::vector<char16_t> seam_blank_;  // AppendPieces'
   std::vector<Seam> seam_;
@@ -191,27 +206,40 @@ std::int64_t Scrambler::Bytes(std::size_t i, std::size_t* width) const {
 // True when every reading lists the token `t` as a word; *known caches
 // the answer for the title (0: not known yet, 1: listed, 2: not).
 bool Scrambler::Listed(const Token& t, std::uint8_t* known) const {
-  if (*known == 0) *known = ListedByEveryReading(Text(t)) ? 1 : 2;
+  if (*known == 0) {
+    const std::u16string_view text = Text(t);
+    // A text longer than any word is none.
+    bool listed = false;
+    if (text.size() <= WordDictionary::kMaxWordLength) {
+      std::array<char16_t, WordDictionary::kMaxWordLength> folded;
+      for (std::size_t i = 0; i < text.size(); ++i) folded[i] = WordDictionary::Fold(text[i]);
+      listed = ListedFolded(std::u16string_view(folded.data(), text.size()));
+    }
+    *known = listed ? 1 : 2;
+  }
   return *known == 1;
 }
 
-bool Scrambler::ListedByEveryReading(std::u16string_view text) const {
-  const WordDictionary* second = dict_->second_reading();
-  if (second == nullptr || !dict_->SharesTableWith(*second)) {
-    return dict_->Find(text).is_word && (second == nullptr || second->Find(text).is_word);
-  }
-  // One walk along the shared table answers for both readings; a text
-  // longer than any word is none.
-  if (text.size() > WordDictionary::kMaxWordLength) return false;
-  std::array<char16_t, WordDictionary::kMaxWordLength> folded;
-  for (std::size_t i = 0; i < text.size(); ++i) folded[i] = WordDictionary::Fold(text[i]);
+bool Scrambler::ListedFolded(std::u16string_view folded) const {
   bool listed = false;
-  dict_->ForEachWordOfBothAtFolded(
-      std::u16string_view(folded.data(), text.size()), *second,
-      [&](std::size_t length, bool in_first, double, bool in_second, double, bool) {
-        if (length == text.size()) listed = in_first && in_second;
-      });
+  WalkFrom(folded, [&](std::size_t length, bool, bool in_every) {
+    if (length == folded.size()) listed = in_every;
+  });
   return listed;
+}
+
+template <typename Visit>
+void Scrambler::WalkFrom(std::u16string_view folded, Visit&& visit) const {
+  if (both_.has_value()) {
+    both_->At(folded, [&](std::size_t length, bool in_first, double, bool in_second, double, bool) {
+      visit(length, in_first, in_first && in_second);
+    });
+    return;
+  }
+  const WordDictionary* second = dict_->second_reading();
+  dict_->ForEachWordAtFolded(folded, [&](std::size_t length, double) {
+    visit(length, true, second == nullptr || second->Find(folded.substr(0, length)).is_word);
+  });
 }
 
 Seam Scrambler::Judge(const Token& left, const Token& right, std::uint8_t* left_listed,
@@ -240,9 +268,7 @@ Seam Scrambler::Judge(const Token& left, const Token& right, std::uint8_t* left_
   // both readings list (a word of the second reading is one of the first
   // too) one look along the first reading decides. Characters that no listed word covers may
   // still make a word across the seam (CharacterStates.h).
-  if (Listed(left, left_listed) && Listed(right, right_listed) && !WordAcross(joined, seam)) {
-    return kClean;
-  }
+  if (ListedAndNoWordAcross(left, right, joined, seam, left_listed, right_listed)) return kClean;
   // Both readings at once: the first rarely finds a new word, so the
   // second is nearly always needed.
   const WordDictionary* second = dict_->second_reading();
@@ -260,17 +286,43 @@ Seam Scrambler::Judge(const Token& left, const Token& right, std::uint8_t* left_
   return kClean;
 }
 
-// True when some word of the dictionary begins before offset `seam` of
-// `joined` and ends after it.
-bool Scrambler::WordAcross(std::u16string_view joined, std::size_t seam) const {
-  for (std::size_t from = 0; from < seam; ++from) {
-    bool across = false;
-    dict_->ForEachWordAt(joined.substr(from), [&](std::size_t length, double) {
-      across = across || from + length > seam;
-    });
-    if (across) return true;
+// True when every reading lists both tokens and no word of the
+// dictionary begins before offset `seam` of `joined` and ends after it.
+// The walk from the start of `joined` also tells whether the left token is
+// listed where `joined` holds all of it.
+bool Scrambler::ListedAndNoWordAcross(const Token& left, const Token& right,
+                                      std::u16string_view joined, std::size_t seam,
+                                      std::uint8_t* left_listed, std::uint8_t* right_listed) const {
+  const bool whole_left = seam == left.end - left.begin;
+  if (!whole_left && !Listed(left, left_listed)) return false;
+  if (*left_listed == 2) return false;
+  char16_t* folded = folded_.data();
+  for (std::size_t i = 0; i < joined.size(); ++i) folded[i] = WordDictionary::Fold(joined[i]);
+  const std::u16string_view text(folded, joined.size());
+  bool across = false;
+  bool left_word = false;
+  WalkFrom(text, [&](std::size_t length, bool in_first, bool in_every) {
+    if (length == seam) left_word = in_every;
+    across = across || (in_first && length > seam);
+  });
+  if (*left_listed == 0) *left_listed = left_word ? 1 : 2;
+  if (*left_listed == 2 || across) return false;
+  if (*right_listed == 0) {
+    const bool whole_right = text.size() - seam == right.end - right.begin;
+    if (whole_right) {
+      *right_listed = ListedFolded(text.substr(seam)) ? 1 : 2;
+    } else {
+      Listed(right, right_listed);
+    }
   }
-  return false;
+  if (*right_listed == 2) return false;
+  for (std::size_t from = 1; from < seam; ++from) {
+    WalkFrom(text.substr(from), [&](std::size_t length, bool in_first, bool) {
+      across = across || (in_first && from + length > seam);
+    });
+    if (across) return false;
+  }
+  return true;
 }
 
 // True when `across` is a word of `joined` that the title does not hold.
