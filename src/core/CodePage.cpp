@@ -168,7 +168,14 @@ bool CodePage::RoundTrips(std::string_view ansi) const {
   return true;
 }
 
-bool CodePage::AppendTextIfRoundTrips(std::string_view ansi, std::u16string* out) const {
+namespace {
+
+// AppendTextIfRoundTrips, and with kOffsets the offsets of the characters'
+// bytes into byte_of (which has room for one more than ansi.size()).
+template <bool kOffsets>
+bool TextIfRoundTrips(const CodePage& cp, std::string_view ansi, std::u16string* out,
+                      std::uint32_t* byte_of) {
+  const CodePageTables& tables = cp.tables();
   const std::size_t n = ansi.size();
   const auto* s = reinterpret_cast<const unsigned char*>(ansi.data());
   const std::size_t old = out->size();
@@ -176,6 +183,7 @@ bool CodePage::AppendTextIfRoundTrips(std::string_view ansi, std::u16string* out
   char16_t* dst = out->data() + old;
   std::size_t i = 0;
   while (i < n) {
+    if constexpr (kOffsets) *byte_of++ = static_cast<std::uint32_t>(i);
     const unsigned char b = s[i];
     if (b < 0x80) {
       *dst++ = b;
@@ -183,17 +191,30 @@ bool CodePage::AppendTextIfRoundTrips(std::string_view ansi, std::u16string* out
       continue;
     }
     // An exact pair's trail byte is above 0x20 (IsExact), so never a NUL.
-    const bool pair = tables_.lead[b] != 0;
+    const bool pair = tables.lead[b] != 0;
     const auto code = static_cast<std::uint16_t>(pair ? (b << 8) | (i + 1 < n ? s[i + 1] : 0) : b);
-    if ((pair && i + 1 >= n) || !IsExact(code)) {
+    if ((pair && i + 1 >= n) || !cp.IsExact(code)) {
       out->resize(old);
       return false;
     }
-    *dst++ = tables_.to_text[code];
+    *dst++ = tables.to_text[code];
     i += pair ? 2 : 1;
   }
+  if constexpr (kOffsets) *byte_of = static_cast<std::uint32_t>(n);
   out->resize(static_cast<std::size_t>(dst - out->data()));
   return true;
+}
+
+}  // namespace
+
+bool CodePage::AppendTextIfRoundTrips(std::string_view ansi, std::u16string* out) const {
+  return TextIfRoundTrips<false>(*this, ansi, out, nullptr);
+}
+
+bool CodePage::AppendTextIfRoundTrips(std::string_view ansi, std::u16string* out,
+                                      std::vector<std::uint32_t>* byte_of) const {
+  byte_of->resize(ansi.size() + 1);
+  return TextIfRoundTrips<true>(*this, ansi, out, byte_of->data());
 }
 
 const CodePage& AnsiCodePage() {

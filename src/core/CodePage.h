@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ts {
 
@@ -114,6 +115,11 @@ class CodePage {
   // *out and returns true when `ansi` round-trips; else returns false with
   // *out as it was.
   bool AppendTextIfRoundTrips(std::string_view ansi, std::u16string* out) const;
+  // The same, and where it returns true, (*byte_of)[i] is the offset in
+  // `ansi` of the bytes of character i of the text appended, followed by
+  // ansi.size() (entries after those are left as they are).
+  bool AppendTextIfRoundTrips(std::string_view ansi, std::u16string* out,
+                              std::vector<std::uint32_t>* byte_of) const;
 
   // True when the single byte or the pair (lead << 8 | trail) `code` is a
   // character that converts back to the same bytes, and a pair's trail byte

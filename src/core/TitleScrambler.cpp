@@ -580,15 +580,13 @@ bool AppendScrambled(std::string_view title, std::int32_t level, std::int32_t st
   if (rules != nullptr && rules->seam_words != nullptr) {
     // Word mode, by the title's text: its characters all come from the
     // code page, so the result converts back exactly.
-    Scratch& scratch = GetScratch();
-    scratch.word_text.clear();
     if (exact) {
       // The result's characters are the title's: their bytes are copied.
-      if (!cp.AppendTextIfRoundTrips(title, &scratch.word_text)) return false;
-      AppendWordScrambleOfAnsi(title, scratch.word_text, rules->token_ends, level, start, cp,
-                               *rules->seam_words, out, rules->seam_memo);
-      return true;
+      return AppendWordScrambleOfAnsi(title, rules->token_ends, level, start, cp,
+                                      *rules->seam_words, out, rules->seam_memo);
     }
+    Scratch& scratch = GetScratch();
+    scratch.word_text.clear();
     cp.AppendText(title, &scratch.word_text);
     scratch.word_result.clear();
     AppendWordScramble(scratch.word_text, rules->token_ends, level, start, cp, *rules->seam_words,

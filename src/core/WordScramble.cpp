@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "core/AllType.h"
@@ -58,24 +59,30 @@ class TextOut {
 class AnsiOut {
  public:
   // byte_of[i]: the offset in `ansi` of the bytes of character i of the
-  // title's text, byte_of[size] = ansi.size().
-  AnsiOut(std::string_view ansi, const std::uint32_t* byte_of, const CodePage& cp, std::string* out)
-      : ansi_(ansi.data()), byte_of_(byte_of), cp_(&cp), out_(out) {}
+  // title's text, byte_of[size] = ansi.size(). Writes at dst, which must
+  // have room for the whole result.
+  AnsiOut(std::string_view ansi, const std::uint32_t* byte_of, const CodePage& cp, char* dst)
+      : ansi_(ansi.data()), byte_of_(byte_of), cp_(&cp), dst_(dst) {}
   void Range(std::size_t begin, std::size_t end) {
-    out_->append(ansi_ + byte_of_[begin], byte_of_[end] - byte_of_[begin]);
+    const std::uint32_t from = byte_of_[begin];
+    const std::uint32_t size = byte_of_[end] - from;
+    std::memcpy(dst_, ansi_ + from, size);
+    dst_ += size;
   }
   // A blank: a space, or U+3000.
   void Put(char16_t c) {
     const std::uint16_t code = c < 0x80 ? c : cp_->AnsiCode(c);
-    if (code >= 0x100) out_->push_back(static_cast<char>(code >> 8));
-    out_->push_back(static_cast<char>(code & 0xFF));
+    if (code >= 0x100) *dst_++ = static_cast<char>(code >> 8);
+    *dst_++ = static_cast<char>(code & 0xFF);
   }
+  // The end of what it wrote.
+  char* end() const { return dst_; }
 
  private:
   const char* ansi_;
   const std::uint32_t* byte_of_;
   const CodePage* cp_;
-  std::string* out_;
+  char* dst_;
 };
 
 // What a seam between two tokens (without a blank) does to the result.
@@ -106,6 +113,9 @@ class Scrambler {
 
   // Reads the tokens and chooses the cuts and the order (all the draws).
   void Run(const std::vector<std::uint32_t>& ends, std::int32_t level, std::int32_t start);
+  // At most how many spaces the result adds to the title's characters:
+  // one at each seam.
+  std::size_t MostAddedSpaces() const { return pieces_; }
   // Writes the result that Run chose.
   template <typename Out>
   void Write(Out& out) {
@@ -186,7 +196,9 @@ class Scrambler {
   std::vector<std::uint32_t> best_;
 
  public:
-  // AppendWordScrambleOfAnsi's offsets of the characters' bytes.
+  // AppendWordScrambleOfAnsi's text of the title and the offsets of its
+  // characters' bytes.
+  std::u16string text;
   std::vector<std::uint32_t> byte_of;
 };
 
@@ -695,28 +707,24 @@ void AppendWordScramble(std::u16string_view title, const std::vector<std::uint32
   scrambler.Write(text_out);
 }
 
-void AppendWordScrambleOfAnsi(std::string_view ansi, std::u16string_view title,
-                              const std::vector<std::uint32_t>& ends, std::int32_t level,
-                              std::int32_t start, const CodePage& cp, const WordDictionary& dict,
-                              std::string* out, SeamMemo* memo) {
+bool AppendWordScrambleOfAnsi(std::string_view ansi, const std::vector<std::uint32_t>& ends,
+                              std::int32_t level, std::int32_t start, const CodePage& cp,
+                              const WordDictionary& dict, std::string* out, SeamMemo* memo) {
   Scrambler& scrambler = GetScrambler();
+  std::u16string& title = scrambler.text;
+  std::vector<std::uint32_t>& byte_of = scrambler.byte_of;
+  title.clear();
+  if (!cp.AppendTextIfRoundTrips(ansi, &title, &byte_of)) return false;
   scrambler.Reset(title, cp, dict, memo);
   scrambler.Run(ends, level, start);
-  // Where each character's bytes begin: a lead byte begins a pair.
-  std::vector<std::uint32_t>& byte_of = scrambler.byte_of;
-  byte_of.resize(title.size() + 1);
-  const std::uint8_t* lead = cp.tables().lead;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(ansi.data());
-  std::uint32_t b = 0;
-  for (std::size_t i = 0; i < title.size(); ++i) {
-    byte_of[i] = b;
-    b += lead[bytes[b]] != 0 ? 2 : 1;
-  }
-  byte_of[title.size()] = b;
-  // Longer than the title only by a blank (at most two bytes) at some seams.
-  out->reserve(out->size() + ansi.size() + 16);
-  AnsiOut ansi_out(ansi, byte_of.data(), cp, out);
+  // Longer than the title only by a space at some seams: every other
+  // blank stands for a run of blanks at least as long.
+  const std::size_t old = out->size();
+  out->resize(old + ansi.size() + scrambler.MostAddedSpaces());
+  AnsiOut ansi_out(ansi, byte_of.data(), cp, out->data() + old);
   scrambler.Write(ansi_out);
+  out->resize(static_cast<std::size_t>(ansi_out.end() - out->data()));
+  return true;
 }
 
 }  // namespace ts

@@ -60,15 +60,17 @@ void AppendWordScramble(std::u16string_view title, const std::vector<std::uint32
                         std::int32_t level, std::int32_t start, const CodePage& cp,
                         const WordDictionary& dict, std::u16string* out, SeamMemo* memo = nullptr);
 
-// AppendWordScramble for an ANSI title `ansi` that survives the trip
-// through text and back (CodePage::RoundTrips), whose text is `title`
-// (cp.ToText(ansi)): appends the result's ANSI form to *out, the bytes of
-// the title's characters copied as they are. Gives the bytes of
-// cp.ToAnsi() of AppendWordScramble's result, with the same draws.
-void AppendWordScrambleOfAnsi(std::string_view ansi, std::u16string_view title,
-                              const std::vector<std::uint32_t>& ends, std::int32_t level,
-                              std::int32_t start, const CodePage& cp, const WordDictionary& dict,
-                              std::string* out, SeamMemo* memo = nullptr);
+// AppendWordScramble for the text of the ANSI title `ansi`
+// (cp.ToText(ansi)), when `ansi` survives the trip through text and back
+// (CodePage::RoundTrips): appends the result's ANSI form to *out, the
+// bytes of the title's characters copied as they are, and returns true.
+// Gives the bytes of cp.ToAnsi() of AppendWordScramble's result, with the
+// same draws. For any other title returns false, having drawn nothing and
+// appended nothing.
+bool AppendWordScrambleOfAnsi(std::string_view ansi, const std::vector<std::uint32_t>& ends,
+                              std::int32_t level, std::int32_t start, const CodePage& cp,
+                              const WordDictionary& dict, std::string* out,
+                              SeamMemo* memo = nullptr);
 
 }  // namespace ts
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/Unicode.h"
@@ -90,6 +91,21 @@ TEST(CodePageTest, AppendTextIfRoundTripsIsRoundTripsThenAppendText) {
     std::u16string want = u"前";
     if (exact) want += cp.ToText(s);
     EXPECT_EQ(out, want) << testing::PrintToString(s);
+    // With the offsets of the characters' bytes: the same text, and each
+    // character's bytes where the offsets say.
+    std::u16string text = u"前";
+    std::vector<std::uint32_t> byte_of;
+    ASSERT_EQ(cp.AppendTextIfRoundTrips(s, &text, &byte_of), exact);
+    EXPECT_EQ(text, want) << testing::PrintToString(s);
+    if (!exact) return;
+    const std::size_t chars = text.size() - 1;
+    ASSERT_GE(byte_of.size(), chars + 1);
+    EXPECT_EQ(byte_of[0], 0u);
+    EXPECT_EQ(byte_of[chars], s.size()) << testing::PrintToString(s);
+    for (std::size_t i = 0; i < chars; ++i) {
+      EXPECT_EQ(s.substr(byte_of[i], byte_of[i + 1] - byte_of[i]), cp.ToAnsi(text.substr(i + 1, 1)))
+          << testing::PrintToString(s) << " character " << i;
+    }
   };
   for (int code = 0; code < 0x10000; ++code) {
     const std::string s = Bytes(static_cast<std::uint16_t>(code));
