@@ -181,6 +181,7 @@ bool TextIfRoundTrips(const CodePage& cp, std::string_view ansi, std::u16string*
   const std::size_t old = out->size();
   out->resize(old + n);  // never more characters than bytes
   char16_t* dst = out->data() + old;
+  const std::uint8_t* steps = tables.steps;
   std::size_t i = 0;
   while (i < n) {
     if constexpr (kOffsets) *byte_of++ = static_cast<std::uint32_t>(i);
@@ -190,14 +191,15 @@ bool TextIfRoundTrips(const CodePage& cp, std::string_view ansi, std::u16string*
       ++i;
       continue;
     }
-    // An exact pair's trail byte is above 0x20 (IsExact), so never a NUL.
-    const bool pair = tables.lead[b] != 0;
-    const auto code = static_cast<std::uint16_t>(pair ? (b << 8) | (i + 1 < n ? s[i + 1] : 0) : b);
-    if ((pair && i + 1 >= n) || !cp.IsExact(code)) {
+    // One look in the step table: the character's length and whether it
+    // converts back (a lone lead byte does not).
+    const std::uint8_t step = steps[StepKey(s, i, n)];
+    if (step & kStepInexact) {
       out->resize(old);
       return false;
     }
-    *dst++ = tables.to_text[code];
+    const bool pair = (step & kStepLength) == 2;
+    *dst++ = tables.to_text[static_cast<std::uint16_t>(pair ? (b << 8) | s[i + 1] : b)];
     i += pair ? 2 : 1;
   }
   if constexpr (kOffsets) *byte_of = static_cast<std::uint32_t>(n);
