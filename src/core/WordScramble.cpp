@@ -293,8 +293,11 @@ Seam Scrambler::Judge(const Token& left, const Token& right, std::uint8_t* left_
     if (memo_ != nullptr) memo_->Add(joined, seam, read);
     reading = &read;
   }
-  if (NewWordIn(joined, reading->first)) return kNewWord;
-  if (second != nullptr && NewWordIn(joined, reading->second)) return kNewWord;
+  // Most readings find no word across the seam (to == 0).
+  if (reading->first.to != 0 && NewWordIn(joined, reading->first)) return kNewWord;
+  if (second != nullptr && reading->second.to != 0 && NewWordIn(joined, reading->second)) {
+    return kNewWord;
+  }
   return kClean;
 }
 
@@ -322,7 +325,7 @@ bool Scrambler::ListedAndNoWordAcross(const Token& left, const Token& right,
   if (*right_listed == 0) {
     const bool whole_right = text.size() - seam == right.end - right.begin;
     if (whole_right) {
-      *right_listed = ListedFolded(text.substr(seam)) ? 1 : 2;
+      *right_listed = ListedFolded(std::u16string_view(folded + seam, text.size() - seam)) ? 1 : 2;
     } else {
       Listed(right, right_listed);
     }
@@ -337,10 +340,10 @@ bool Scrambler::ListedAndNoWordAcross(const Token& left, const Token& right,
   return true;
 }
 
-// True when `across` is a word of `joined` that the title does not hold.
+// True when `across`, a word (to != 0), is one of `joined` that the title does not hold.
 bool Scrambler::NewWordIn(std::u16string_view joined, WordAcrossSeam across) const {
-  return across.to != 0 && title_.find(joined.substr(across.from, across.to - across.from)) ==
-                               std::u16string_view::npos;
+  return title_.find(joined.substr(across.from, across.to - across.from)) ==
+         std::u16string_view::npos;
 }
 
 // The seam between the last token of piece `left` (pieces_ for the prefix)
