@@ -264,8 +264,17 @@ Seam Scrambler::Judge(const Token& left, const Token& right, std::uint8_t* left_
   // characters of each.
   const std::size_t seam = std::min<std::size_t>(kSeamReach, left.end - left.begin);
   const std::size_t right_length = std::min<std::size_t>(kSeamReach, right.end - right.begin);
-  std::copy_n(title_.data() + left.end - seam, seam, joined_.data());
-  std::copy_n(title_.data() + right.begin, right_length, joined_.data() + seam);
+  // Copied and folded (WordDictionary::Fold, for the walks) in one loop.
+  const char16_t* from_left = title_.data() + left.end - seam;
+  for (std::size_t i = 0; i < seam; ++i) {
+    joined_[i] = from_left[i];
+    folded_[i] = WordDictionary::Fold(from_left[i]);
+  }
+  const char16_t* from_right = title_.data() + right.begin;
+  for (std::size_t i = 0; i < right_length; ++i) {
+    joined_[seam + i] = from_right[i];
+    folded_[seam + i] = WordDictionary::Fold(from_right[i]);
+  }
   const std::u16string_view joined(joined_.data(), seam + right_length);
   if (units) {
     // Glued where the two ends read as one unit.
@@ -311,8 +320,7 @@ bool Scrambler::ListedAndNoWordAcross(const Token& left, const Token& right,
   const bool whole_left = seam == left.end - left.begin;
   if (!whole_left && !Listed(left, left_listed)) return false;
   if (*left_listed == 2) return false;
-  char16_t* folded = folded_.data();
-  for (std::size_t i = 0; i < joined.size(); ++i) folded[i] = WordDictionary::Fold(joined[i]);
+  const char16_t* folded = folded_.data();  // Judge's Fold of joined
   const std::u16string_view text(folded, joined.size());
   bool across = false;
   bool left_word = false;
