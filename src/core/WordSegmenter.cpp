@@ -67,9 +67,12 @@ void Reserve(Scratch& scratch, std::size_t n) {
 // gives the edges of both; with kMarkShop, the gaps inside every shop word
 // met are set in shop_gaps. scratch.runs[k] gets the runs of words of one
 // Chinese character in *ends[k] (SingleRun).
+//
+// BestPaths is its first half: scratch.best[k] and scratch.next[k] from
+// the end down to 0 (with kMarkShop, scratch.shop_to too); the paths from
+// 0 are read after it.
 template <std::size_t kCount, bool kMarkShop, bool kInOrder = false>
-void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* readings,
-              std::vector<std::uint32_t>* const* ends, std::uint8_t* shop_gaps) {
+void BestPaths(Scratch& scratch, std::size_t n, const WordDictionary* const* readings) {
   // Every entry that the walk below reads is written first: best[i] and
   // next[i] for each i from the end down, and the path from 0 only meets
   // offsets that do not lie inside a run.
@@ -161,6 +164,15 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
       next[k][i] = static_cast<std::uint32_t>(to[k]);
     }
   }
+}
+
+template <std::size_t kCount, bool kMarkShop, bool kInOrder = false>
+void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* readings,
+              std::vector<std::uint32_t>* const* ends, std::uint8_t* shop_gaps) {
+  BestPaths<kCount, kMarkShop, kInOrder>(scratch, n, readings);
+  const char16_t* folded = scratch.folded.data();
+  const std::uint32_t* next[kCount];
+  for (std::size_t k = 0; k < kCount; ++k) next[k] = scratch.next[k].data();
 
   // The paths from 0, and their runs of words of one Chinese character,
   // which SplitSingleRuns looks at.
@@ -195,6 +207,7 @@ void FindEnds(Scratch& scratch, std::size_t n, const WordDictionary* const* read
   if constexpr (kMarkShop) {
     // Gap p lies inside a shop word when one begins before character p and
     // ends after it.
+    const std::uint32_t* shop_to = scratch.shop_to.data();
     std::size_t reach = 0;
     for (std::size_t p = 1; p < n; ++p) {
       if (shop_to[p - 1] > reach) reach = shop_to[p - 1];
@@ -387,6 +400,109 @@ bool FindTokenWordEnds(std::u16string_view text, const WordDictionary& dict,
                        std::vector<std::uint32_t>* second_ends,
                        std::vector<std::uint8_t>* shop_gaps) {
   return FindEndsTwice<true>(text, dict, ends, second, second_ends, shop_gaps);
+}
+
+namespace {
+
+// FirstWordAcross(seam, ends) for the ends that FindWordEndsTwice gives
+// `dict`'s reading of the prepared `text` whose best path is `next`
+// (BestPaths), with 0 < seam: the path is read from 0 only up to the seam,
+// and a run of words of one Chinese character is split again only where
+// the seam lies inside it. A word that begins before the seam and ends
+// after it has two or more characters, so no run holds it and the split
+// of a run before it keeps its start; a word that ends at the seam stays
+// an end unless the seam lies inside a run that is split again.
+WordAcrossSeam FirstWordAcrossPath(std::u16string_view text, std::size_t seam,
+                                   const WordDictionary& dict, const std::uint32_t* next,
+                                   Scratch& scratch) {
+  const std::size_t n = text.size();
+  const char16_t* folded = scratch.folded.data();
+  const auto single = [&](std::size_t i) { return next[i] == i + 1 && IsHanChar(folded[i]); };
+  std::size_t run = 0;  // where the run of such words up to i begins
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t e = next[i];
+    if (!single(i)) {
+      run = e;
+    }
+    if (e > seam) return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(e)};
+    if (e < seam) {
+      i = e;
+      continue;
+    }
+    // A word ends at the seam: inside a run when the words on both sides
+    // are single Chinese characters.
+    if (run == e || seam == n || !single(seam) || dict.empty()) return {};
+    std::size_t run_end = seam + 1;
+    while (run_end < n && single(run_end)) ++run_end;
+    const std::u16string_view chars = text.substr(run, run_end - run);
+    if (dict.Lists(chars)) return {};
+    std::vector<std::uint32_t>& split = scratch.resplit;
+    split.clear();
+    SplitUnknownRun(chars, &split);
+    std::size_t from = run;
+    for (const std::uint32_t end : split) {
+      const std::size_t at = run + end;
+      if (at == seam) return {};
+      if (at > seam) return {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(at)};
+      from = at;
+    }
+    return {};
+  }
+  return {};
+}
+
+// FirstWordAcross(seam, ends) of each reading of FindWordEndsTwice.
+SeamReading ReadSeamBySegmenting(std::u16string_view joined, std::size_t seam,
+                                 const WordDictionary& dict, const WordDictionary* second) {
+  const auto across = [seam](const std::vector<std::uint32_t>& ends) -> WordAcrossSeam {
+    std::size_t from = 0;
+    for (const std::uint32_t end : ends) {
+      if (end == seam) break;
+      if (end > seam) return {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(end)};
+      from = end;
+    }
+    return {};
+  };
+  std::vector<std::uint32_t> ends, second_ends;
+  FindWordEndsTwice(joined, dict, &ends, second, &second_ends);
+  SeamReading read;
+  read.first = across(ends);
+  if (second != nullptr) read.second = across(second_ends);
+  return read;
+}
+
+}  // namespace
+
+SeamReading ReadSeam(std::u16string_view joined, std::size_t seam, const WordDictionary& dict,
+                     const WordDictionary* second) {
+  if (seam == 0) {
+    return ReadSeamBySegmenting(joined, seam, dict, second);
+  }
+  SeamReading read;
+  if (seam >= joined.size()) return read;
+  Scratch& scratch = GetScratch();
+  Prepare(joined, scratch);
+  const std::size_t n = joined.size();
+  if (second != nullptr && dict.SharesTableWith(*second)) {
+    const WordDictionary* const readings[] = {&dict, second};
+    if (WordDictionary::BothWalk(dict, *second).in_order()) {
+      BestPaths<2, false, true>(scratch, n, readings);
+    } else {
+      BestPaths<2, false>(scratch, n, readings);
+    }
+    read.first = FirstWordAcrossPath(joined, seam, dict, scratch.next[0].data(), scratch);
+    read.second = FirstWordAcrossPath(joined, seam, *second, scratch.next[1].data(), scratch);
+    return read;
+  }
+  const WordDictionary* const first[] = {&dict};
+  BestPaths<1, false>(scratch, n, first);
+  read.first = FirstWordAcrossPath(joined, seam, dict, scratch.next[0].data(), scratch);
+  if (second != nullptr) {
+    const WordDictionary* const other[] = {second};
+    BestPaths<1, false>(scratch, n, other);
+    read.second = FirstWordAcrossPath(joined, seam, *second, scratch.next[0].data(), scratch);
+  }
+  return read;
 }
 
 void FindAnsiWordEnds(std::string_view title, const CodePage& cp, const WordDictionary& dict,

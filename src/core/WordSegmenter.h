@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/CodePage.h"
+#include "core/SeamMemo.h"
 #include "core/WordDictionary.h"
 
 namespace ts {
@@ -59,6 +60,18 @@ bool FindTokenWordEnds(std::u16string_view text, const WordDictionary& dict,
                        std::vector<std::uint32_t>* ends, const WordDictionary* second,
                        std::vector<std::uint32_t>* second_ends,
                        std::vector<std::uint8_t>* shop_gaps = nullptr);
+
+// What a seam's reading (SeamMemo.h) finds at offset `seam` of `joined`:
+// for each of `dict` and `second` (when not null; else .second stays
+// empty), the first word of its FindWordEndsTwice(joined, dict, ..,
+// second, ..) that ends after `seam`, as [from, to), or nothing where one
+// of its words ends at `seam` (or none ends after it). Cheaper than that
+// segmentation for a text of at most 2 * kSeamReach characters and a seam
+// after its first: the path from 0 is read only up to the seam, and the
+// character-state model runs only on a run of single characters that the
+// seam lies inside.
+SeamReading ReadSeam(std::u16string_view joined, std::size_t seam, const WordDictionary& dict,
+                     const WordDictionary* second);
 
 // FindWordEnds for the text of the ANSI `title`: the characters of
 // cp.ToText(title), one for each single byte and each double-byte pair,

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/SeamMemo.h"
+#include "core/ShopWords.h"
 #include "core/TitleSpans.h"
 #include "core/WordDictionary.h"
 
@@ -227,6 +229,85 @@ TEST(WordSegmenterTest, TokenEndsAreWhereBothReadingsEndAWord) {
       if (!title.empty()) {
         EXPECT_EQ(token_ends.back(), title.size()) << Utf8(title);
         EXPECT_EQ(token_second_ends.back(), title.size()) << Utf8(title);
+      }
+    }
+  }
+}
+
+// The first word of `ends` that ends after `seam`, or nothing where one
+// ends at it: what a seam's reading keeps of a whole segmentation.
+WordAcrossSeam WordAcrossOf(std::size_t seam, const std::vector<std::uint32_t>& ends) {
+  std::size_t from = 0;
+  for (const std::uint32_t end : ends) {
+    if (end == seam) break;
+    if (end > seam) return {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(end)};
+    from = end;
+  }
+  return {};
+}
+
+// ReadSeam gives, at every seam of a joined text, what the whole
+// segmentation by both readings gives: over random joined texts of shop
+// words, random Chinese characters (runs the character-state model
+// splits), units and blanks, by dictionaries that share their table, by
+// two of their own and by one alone; with the installed dictionary and
+// the shop words where there is one.
+TEST(WordSegmenterTest, SeamReadingIsTheFirstWordAcrossOfTheWholeSegmentation) {
+  struct Readings {
+    const char* name;
+    const WordDictionary* dict;
+    const WordDictionary* second;
+  };
+  static const WordDictionary both = WordDictionary::WithSecondReading(
+      "短裙 200\n女 1000\n裙子 500\n新款 800\n手机 500\n味 20\n",
+      "包邮 300\n显瘦 300\n卫衣 300\n香辣 200\n辣味 200\n手机壳 100\n");
+  static const WordDictionary other = WordDictionary::FromWordList("女包 300\n包邮 200\n裙 10\n");
+  static const WordDictionary empty;
+  std::vector<Readings> readings = {{"shared", &both, both.second_reading()},
+                                    {"own tables", &Fixture(), &other},
+                                    {"one", &Fixture(), nullptr},
+                                    {"empty second", &both, &empty}};
+  std::ifstream file("/usr/lib/python3/dist-packages/jieba/dict.txt", std::ios::binary);
+  static WordDictionary installed;
+  if (file) {
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    installed = WordDictionary::WithSecondReading(bytes.str(), ShopWordList());
+    readings.push_back({"installed", &installed, installed.second_reading()});
+  }
+  const std::u16string pieces[] = {
+      u"包邮",   u"显瘦", u"卫衣",   u"香辣", u"辣味", u"手机壳", u"连衣裙", u"新款", u"短裙",
+      u"女",     u"运动", u"羽绒服", u"XL",   u"2024", u"3.5",    u"L-XXL",  u"cm",   u" ",
+      u"\u3000", u"T恤",  u"的",     u"是",   u"了",   u"纯棉",   u"USB"};
+  std::mt19937 random(29);
+  std::vector<std::u16string> texts = {u"的是不了人我在有他这", u"香辣味女装短裙", u"包邮显瘦"};
+  for (int k = 0; k < 4000; ++k) {
+    std::u16string text;
+    const std::size_t length = 1 + random() % (2 * kSeamReach);
+    while (text.size() < length) {
+      if (random() % 3 == 0) {
+        text += static_cast<char16_t>(0x4E00 + random() % 0x51D6);  // a random Chinese character
+      } else {
+        text += pieces[random() % std::size(pieces)];
+      }
+    }
+    texts.push_back(text.substr(0, length));
+  }
+  std::vector<std::uint32_t> ends, second_ends;
+  for (const Readings& r : readings) {
+    for (const std::u16string& text : texts) {
+      FindWordEndsTwice(text, *r.dict, &ends, r.second, &second_ends);
+      for (std::size_t seam = 0; seam <= text.size() + 1; ++seam) {
+        const SeamReading read = ReadSeam(text, seam, *r.dict, r.second);
+        const WordAcrossSeam first = WordAcrossOf(seam, ends);
+        const WordAcrossSeam second =
+            r.second == nullptr ? WordAcrossSeam{} : WordAcrossOf(seam, second_ends);
+        const std::string where =
+            std::string(r.name) + " " + Utf8(text) + " at " + std::to_string(seam);
+        EXPECT_EQ(read.first.from, first.from) << where;
+        EXPECT_EQ(read.first.to, first.to) << where;
+        EXPECT_EQ(read.second.from, second.from) << where;
+        EXPECT_EQ(read.second.to, second.to) << where;
       }
     }
   }
