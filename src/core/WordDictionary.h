@@ -178,11 +178,12 @@ class WordDictionary {
     template <typename Visit>
     void At(std::u16string_view folded, Visit&& visit) const;
     // True when `first` is its table's reading 0 and `second` its reading
-    // 1, as word mode's dictionary and its second reading are.
-    bool in_order() const { return r_ == 0 && o_ == 1; }
+    // 1, as word mode's dictionary and its second reading are, and the
+    // table is not empty.
+    bool in_order() const { return firsts_ != nullptr && r_ == 0 && o_ == 1; }
     // At for a walk that is in_order(), with the readings' flags known
-    // when compiling; the length of a word of one character comes as a
-    // std::integral_constant of 1, that of any other as a std::size_t.
+    // when compiling and no test for an empty table; the length of a word of one character comes as
+    // a std::integral_constant of 1, that of any other as a std::size_t.
     template <typename Visit>
     void AtInOrder(std::u16string_view folded, Visit&& visit) const;
 
@@ -402,7 +403,6 @@ void WordDictionary::BothWalk::AtInOrder(std::u16string_view folded, Visit&& vis
   constexpr std::uint8_t word = kWord;
   constexpr std::uint8_t other_word = kWord << 2;
   constexpr std::uint8_t longer = kLonger | kLonger << 2;
-  if (firsts_ == nullptr) return;
   WalkTables<false>(firsts_, nodes_, filter_, folded, word | other_word, longer,
                     [&](auto length, std::uint8_t flags, const float* log_frequency) {
                       visit(length, (flags & word) != 0, double{log_frequency[0]},
