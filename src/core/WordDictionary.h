@@ -187,6 +187,20 @@ class WordDictionary {
     template <typename Visit>
     void AtInOrder(std::u16string_view folded, Visit&& visit) const;
 
+    // AtInOrder written out as a cursor, for a caller that keeps its own
+    // values in plain locals through the walk (no closure holds them):
+    // Cursor(walk, text, from, size) stands at the node of text[from]
+    // (from < size); flags() holds kFirstWord, kSecondWord and kShopWord
+    // as the readings list the node's text (log_frequency() then giving
+    // their frequencies, reading 0's first), which is text[from, end());
+    // Next() moves to the node one character longer, or returns false
+    // where the walk ends. The nodes with a word among them are those that
+    // AtInOrder visits, in the same order.
+    class Cursor;
+    static constexpr std::uint8_t kFirstWord = 2;   // kWord of reading 0
+    static constexpr std::uint8_t kSecondWord = 8;  // kWord of reading 1
+    static constexpr std::uint8_t kShopWord = 32;   // kShop
+
    private:
     const First* firsts_;  // null for an empty table
     const Node* nodes_;
@@ -397,6 +411,53 @@ void WordDictionary::BothWalk::At(std::u16string_view folded, Visit&& visit) con
                             (flags & kShop) != 0);
                     });
 }
+
+class WordDictionary::BothWalk::Cursor {
+  static_assert(kFirstWord == kWord && kSecondWord == kWord << 2 && kShopWord == kShop);
+
+ public:
+  Cursor(const BothWalk& walk, const char16_t* text, std::size_t from, std::size_t size)
+      : text_(text), nodes_(walk.nodes_), filter_(walk.filter_), end_(from + 1), size_(size) {
+    const First& first = walk.firsts_[text[from]];
+    flags_ = first.flags;
+    log_frequency_ = first.log_frequency;
+    region_ = first.slot;
+    shift_ = 64 - static_cast<int>(first.log2);
+  }
+  std::uint8_t flags() const { return flags_; }
+  const float* log_frequency() const { return log_frequency_; }
+  std::size_t end() const { return end_; }
+  bool Next() {
+    constexpr std::uint8_t longer = kLonger | kLonger << 2;
+    if (!(flags_ & longer) || end_ == size_) return false;
+    const char16_t ch = text_[end_];
+    const std::uint64_t hash = ChildHash(region_ + index_, ch);
+    if (!MayHaveChild(filter_, hash)) return false;
+    const Node* nodes = nodes_ + region_;
+    std::uint32_t i = static_cast<std::uint32_t>(hash >> shift_);
+    while (nodes[i].parent != index_ || nodes[i].ch != ch) {
+      if (nodes[i].flags == 0) return false;
+      i = (i + 1) & static_cast<std::uint32_t>(~std::uint64_t{0} >> shift_);
+    }
+    index_ = i;
+    ++end_;
+    flags_ = nodes[i].flags;
+    log_frequency_ = nodes[i].log_frequency;
+    return true;
+  }
+
+ private:
+  const char16_t* text_;
+  const Node* nodes_;
+  const std::uint64_t* filter_;
+  const float* log_frequency_;
+  std::size_t end_;  // where the node's text ends in text_
+  std::size_t size_;
+  std::uint32_t region_;     // the region's first slot
+  std::uint32_t index_ = 0;  // the node's slot in its region
+  int shift_;                // of a child's hash to its home in the region
+  std::uint8_t flags_;
+};
 
 template <typename Visit>
 void WordDictionary::BothWalk::AtInOrder(std::u16string_view folded, Visit&& visit) const {

@@ -144,7 +144,52 @@ void BestPaths(Scratch& scratch, std::size_t n, const WordDictionary* const* rea
         if (in_second) edge(1, e, f2, first);
       };
       if constexpr (kInOrder) {
-        both_walk->AtInOrder(rest, visit);
+        // The walk written out, its edges' values in plain locals: the
+        // same edges in the same order as AtInOrder with `visit`.
+        using Walk = WordDictionary::BothWalk;
+        Walk::Cursor at(*both_walk, folded, i, n);
+        double b0 = kNone, b1 = kNone;
+        std::size_t to0 = 0, to1 = 0;
+        std::uint8_t f = at.flags();
+        if (f & (Walk::kFirstWord | Walk::kSecondWord)) {
+          const std::size_t e = i + 1;
+          if (kMarkShop && (f & Walk::kShopWord)) shop_to[i] = static_cast<std::uint32_t>(e);
+          if (!(flags[e] & kJoined)) {
+            if (f & Walk::kFirstWord) {
+              b0 = double{at.log_frequency()[0]} - log_total[0] + best[0][e];
+              to0 = e;
+            }
+            if (f & Walk::kSecondWord) {
+              b1 = double{at.log_frequency()[1]} - log_total[1] + best[1][e];
+              to1 = e;
+            }
+          }
+        }
+        while (at.Next()) {
+          f = at.flags();
+          if (!(f & (Walk::kFirstWord | Walk::kSecondWord))) continue;
+          const std::size_t e = at.end();
+          if (kMarkShop && (f & Walk::kShopWord)) shop_to[i] = static_cast<std::uint32_t>(e);
+          if (flags[e] & kJoined) continue;
+          if (f & Walk::kFirstWord) {
+            const double v = double{at.log_frequency()[0]} - log_total[0] + best[0][e];
+            if (v >= b0) {
+              b0 = v;
+              to0 = e;
+            }
+          }
+          if (f & Walk::kSecondWord) {
+            const double v = double{at.log_frequency()[1]} - log_total[1] + best[1][e];
+            if (v >= b1) {
+              b1 = v;
+              to1 = e;
+            }
+          }
+        }
+        b[0] = b0;
+        b[1] = b1;
+        to[0] = to0;
+        to[1] = to1;
       } else {
         both_walk->At(rest, visit);
       }
