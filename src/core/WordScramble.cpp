@@ -27,18 +27,6 @@ struct Token {
   bool blanks = false;  // it holds a blank
 };
 
-// The first word of `ends` (a reading's word ends) that ends after offset
-// `seam`, where none ends at it.
-WordAcrossSeam FirstWordAcross(std::size_t seam, const std::vector<std::uint32_t>& ends) {
-  std::size_t from = 0;
-  for (std::uint32_t end : ends) {
-    if (end == seam) break;
-    if (end > seam) return {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(end)};
-    from = end;
-  }
-  return {};
-}
-
 // Where the result goes: the title's own characters, as text.
 class TextOut {
  public:
@@ -181,9 +169,6 @@ class Scrambler {
   // token), 0 while not known.
   std::vector<std::uint8_t> listed_;
   std::size_t pieces_ = 0;  // 0: the title stays as it is
-  // The two readings' word ends of a seam, Judge's.
-  mutable std::vector<std::uint32_t> ends_;
-  mutable std::vector<std::uint32_t> second_ends_;
   mutable std::array<char16_t, 2 * kSeamReach> joined_{};  // Judge's
   mutable std::array<char16_t, 2 * kSeamReach> folded_{};  // Fold of joined_
   // One walk for both readings, where they share a table.
@@ -296,9 +281,7 @@ Seam Scrambler::Judge(const Token& left, const Token& right, std::uint8_t* left_
   const SeamReading* reading = memo_ == nullptr ? nullptr : memo_->Find(dict_, joined, seam);
   SeamReading read;
   if (reading == nullptr) {
-    FindWordEndsTwice(joined, *dict_, &ends_, second, &second_ends_);
-    read.first = FirstWordAcross(seam, ends_);
-    if (second != nullptr) read.second = FirstWordAcross(seam, second_ends_);
+    read = ReadSeam(joined, seam, *dict_, second);
     if (memo_ != nullptr) memo_->Add(joined, seam, read);
     reading = &read;
   }

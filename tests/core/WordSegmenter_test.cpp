@@ -263,10 +263,15 @@ TEST(WordSegmenterTest, SeamReadingIsTheFirstWordAcrossOfTheWholeSegmentation) {
       "包邮 300\n显瘦 300\n卫衣 300\n香辣 200\n辣味 200\n手机壳 100\n");
   static const WordDictionary other = WordDictionary::FromWordList("女包 300\n包邮 200\n裙 10\n");
   static const WordDictionary empty;
+  // Runs of single characters that are listed words as a whole, which are
+  // not split again although the path takes their characters one by one.
+  static const WordDictionary runs = WordDictionary::WithSecondReading(
+      "手机 1\n手 100000000\n机 100000000\n新款 1\n新 100000000\n款 100000000\n", "");
   std::vector<Readings> readings = {{"shared", &both, both.second_reading()},
                                     {"own tables", &Fixture(), &other},
                                     {"one", &Fixture(), nullptr},
-                                    {"empty second", &both, &empty}};
+                                    {"empty second", &both, &empty},
+                                    {"listed runs", &runs, runs.second_reading()}};
   std::ifstream file("/usr/lib/python3/dist-packages/jieba/dict.txt", std::ios::binary);
   static WordDictionary installed;
   if (file) {
@@ -280,7 +285,8 @@ TEST(WordSegmenterTest, SeamReadingIsTheFirstWordAcrossOfTheWholeSegmentation) {
       u"女",     u"运动", u"羽绒服", u"XL",   u"2024", u"3.5",    u"L-XXL",  u"cm",   u" ",
       u"\u3000", u"T恤",  u"的",     u"是",   u"了",   u"纯棉",   u"USB"};
   std::mt19937 random(29);
-  std::vector<std::u16string> texts = {u"的是不了人我在有他这", u"香辣味女装短裙", u"包邮显瘦"};
+  std::vector<std::u16string> texts = {
+      u"的是不了人我在有他这", u"香辣味女装短裙", u"包邮显瘦", u"手机", u"新款手机", u"手机新款"};
   for (int k = 0; k < 4000; ++k) {
     std::u16string text;
     const std::size_t length = 1 + random() % (2 * kSeamReach);
