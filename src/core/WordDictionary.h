@@ -434,7 +434,7 @@ class WordDictionary::BothWalk::Cursor {
     const std::uint64_t hash = ChildHash(region_ + index_, ch);
     if (!MayHaveChild(filter_, hash)) return false;
     const Node* nodes = nodes_ + region_;
-    std::uint32_t i = static_cast<std::uint32_t>(hash >> shift_);
+    auto i = static_cast<std::uint32_t>(hash >> shift_);
     while (nodes[i].parent != index_ || nodes[i].ch != ch) {
       if (nodes[i].flags == 0) return false;
       i = (i + 1) & static_cast<std::uint32_t>(~std::uint64_t{0} >> shift_);
