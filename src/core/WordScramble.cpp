@@ -169,6 +169,7 @@ class Scrambler {
   // token), 0 while not known.
   std::vector<std::uint8_t> listed_;
   std::size_t pieces_ = 0;  // 0: the title stays as it is
+
   mutable std::array<char16_t, 2 * kSeamReach> joined_{};  // Judge's
   mutable std::array<char16_t, 2 * kSeamReach> folded_{};  // Fold of joined_
   // One walk for both readings, where they share a table.
