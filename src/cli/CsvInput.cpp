@@ -86,7 +86,9 @@ bool CsvInputScrambler::Drain(std::string* out) {
                   }
                   // The common case, as ScrambleTitle gives it without the
                   // list of variants, appended straight to the output:
-                  // without cut rules, written into room made once.
+                  // without cut rules, written into room made once. This is
+                  // AppendTitleOutOrderIfItSurvivesTextTrip's own way, written
+                  // out here: calling it costs 16 instructions a row more.
                   const WordProtection protection{job.scramble.dictionary, job.scramble.keywords};
                   if (!protection.active()) {
                     const std::size_t at = result->size();
